@@ -1,0 +1,41 @@
+#pragma once
+// The command packets the program writes to the player. Every packet is a zero-filled
+// buffer framed as '#', 0, length byte n, ':' followed by the command bytes; commands
+// that act on one memory carry its letter ('M' internal, 'S' card, from f_internal at
+// the moment the packet is built) in byte 4.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace playerlink {
+
+constexpr std::size_t ShortPacketSize = 64;
+constexpr std::size_t LongPacketSize = 1024;
+constexpr std::size_t ReplySize = 64;
+
+using ShortPacket = std::array<unsigned char, ShortPacketSize>;
+using LongPacket = std::array<unsigned char, LongPacketSize>;
+
+constexpr unsigned char WriteFileCode = 0x90;
+
+// Bytes 0 to 3 of every packet.
+void writeFrame(unsigned char* packet, unsigned char n);
+
+ShortPacket buildIdentify();   // ':' 'I' '.'            n = 3
+ShortPacket buildDirectory();  // ':' letter 'G' '.'     n = 4
+ShortPacket buildFinish();     // ':' 'F' '.'            n = 3
+ShortPacket buildFormat();     // ':' letter 'F' '.'     n = 4
+
+// Erase and Read file name a file by its entry of the player file table: the short-name
+// text (12 characters with the dot, as listed) and the long name's first L units (L
+// counts the ending NUL unit; empty when the entry has no long name).
+LongPacket buildErase(std::string_view shortNameText, std::span<const std::uint16_t> longName);
+LongPacket buildReadFile(std::string_view shortNameText, std::span<const std::uint16_t> longName);
+
+// The Write file frame: '#', 0, n, ':', letter, 0x90. The file description that follows
+// is written by the transfers.
+void writeWriteFileFrame(unsigned char* packet, unsigned char n);
+
+}  // namespace playerlink

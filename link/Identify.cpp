@@ -1,0 +1,31 @@
+#include "link/Identify.h"
+
+#include "link/CommandPackets.h"
+
+namespace playerlink {
+
+namespace {
+constexpr unsigned char IdentifyFailed = 0xFF;
+}
+
+unsigned char B_Invoke(PlayerLink& link) {
+    if (!link.OpenDevice()) {
+        link.ArmPoll();
+        return IdentifyFailed;
+    }
+    if (!link.B_StartCmd()) {  // armed the poll itself
+        link.CloseDevice();
+        return IdentifyFailed;
+    }
+    const ShortPacket packet = buildIdentify();
+    unsigned char reply[ReplySize] = {0};
+    if (!link.B_WriteBulk(packet.data(), ShortPacketSize) || !link.B_ReadBulk(reply, ReplySize) ||
+        !link.B_EndCmd()) {
+        link.CloseDevice();
+        return IdentifyFailed;
+    }
+    link.CloseDevice();
+    return reply[4];
+}
+
+}  // namespace playerlink

@@ -1,0 +1,11 @@
+#pragma once
+#include "link/PlayerLink.h"
+
+namespace playerlink {
+
+// Identifies the player: the memory presence byte of its Identify reply (bit 0 internal
+// memory, bit 1 card), or 0xFF on any failure. Never shows a message; a failure arms
+// the poll. The device is always closed when it returns.
+unsigned char B_Invoke(PlayerLink& link);
+
+}  // namespace playerlink

@@ -1,0 +1,79 @@
+#include "link/PlayerLink.h"
+
+#include "link/ControlCodes.h"
+#include "link/MemorySelection.h"
+
+namespace playerlink {
+
+PlayerLink::PlayerLink(platform::DeviceChannel& device, std::function<void()> armPoll)
+    : device_(device), armPoll_(std::move(armPoll)) {}
+
+int PlayerLink::OpenDevice() {
+    if (hDevice)
+        return 1;  // never a second handle
+    hDevice = device_.open();
+    // A failed open does not arm the poll: its callers do.
+    return hDevice ? 1 : 0;
+}
+
+int PlayerLink::CloseDevice() {
+    hDevice.reset();
+    return 1;
+}
+
+void PlayerLink::ArmPoll() {
+    if (armPoll_)
+        armPoll_();
+}
+
+int PlayerLink::fail() {
+    ArmPoll();
+    return 0;
+}
+
+int PlayerLink::control(unsigned code, const unsigned char* in, unsigned inLength) {
+    if (!hDevice)
+        return fail();  // the request fails on the invalid handle like any other
+    unsigned char out[1] = {0};  // one output byte, not examined
+    if (!hDevice->control(code, in, inLength, out, sizeof(out), ControlTimeoutMs))
+        return fail();
+    return 1;
+}
+
+int PlayerLink::B_StartCmd() {
+    OpenDevice();  // result ignored: a closed device makes the request fail below
+    const unsigned char zeros[8] = {0};
+    return control(IoctlStartCmd, zeros, sizeof(zeros));
+}
+
+int PlayerLink::B_EndCmd() {
+    const unsigned char zeros[8] = {0};
+    return control(IoctlEndCmd, zeros, sizeof(zeros));
+}
+
+int PlayerLink::B_ExtCmd(unsigned value) {
+    const unsigned char in[8] = {static_cast<unsigned char>(value & 0xFF),
+                                 static_cast<unsigned char>((value >> 8) & 0xFF), 0, 0, 0, 0, 0, 0};
+    return control(IoctlExtCmd, in, sizeof(in));
+}
+
+int PlayerLink::B_InCmd() { return control(IoctlInCmd, nullptr, 0); }
+
+int PlayerLink::B_OutCmd() { return control(IoctlOutCmd, nullptr, 0); }
+
+int PlayerLink::B_WriteBulk(const unsigned char* data, unsigned length) {
+    if (!hDevice)
+        return fail();
+    const unsigned timeout = f_internal == 1 ? InternalBulkTimeoutMs : ExternalWriteTimeoutMs;
+    return hDevice->write(data, length, timeout) ? 1 : fail();
+}
+
+int PlayerLink::B_ReadBulk(unsigned char* buffer, unsigned length) {
+    if (!hDevice)
+        return fail();
+    const unsigned timeout = f_internal == 1 ? InternalBulkTimeoutMs : ExternalReadTimeoutMs;
+    // The count actually delivered is not compared: a short read leaves the caller's zeros.
+    return hDevice->read(buffer, length, timeout, nullptr) ? 1 : fail();
+}
+
+}  // namespace playerlink

@@ -1,0 +1,45 @@
+#pragma once
+// The player link: the one handle of the player's device (`hDevice`) and the nine
+// primitives every other part of the program reaches the player through. Each returns 1
+// or 0, blocks until the request completes or its time-out expires, and arms the link
+// poll when a request fails.
+
+#include "platform/DeviceChannel.h"
+
+#include <functional>
+#include <memory>
+
+namespace playerlink {
+
+class PlayerLink {
+public:
+    // `armPoll` is called on every failed request; the main frame arms timer 1 (2000 ms).
+    PlayerLink(platform::DeviceChannel& device, std::function<void()> armPoll);
+
+    int OpenDevice();
+    int CloseDevice();
+    int B_StartCmd();
+    int B_EndCmd();
+    int B_ExtCmd(unsigned value);
+    int B_InCmd();
+    int B_OutCmd();
+    int B_WriteBulk(const unsigned char* data, unsigned length);
+    int B_ReadBulk(unsigned char* buffer, unsigned length);
+
+    bool deviceOpen() const { return hDevice != nullptr; }
+    // Arms the link poll; for callers whose failure is not a failed request (an open).
+    void ArmPoll();
+    void setArmPoll(std::function<void()> armPoll) { armPoll_ = std::move(armPoll); }
+
+    // The open device, or null when closed; there is never more than one.
+    std::unique_ptr<platform::DeviceHandle> hDevice;
+
+private:
+    int control(unsigned code, const unsigned char* in, unsigned inLength);
+    int fail();
+
+    platform::DeviceChannel& device_;
+    std::function<void()> armPoll_;
+};
+
+}  // namespace playerlink

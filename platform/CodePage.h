@@ -1,0 +1,22 @@
+#pragma once
+// Code-page conversion for names that travel to and from the player. The player keeps
+// names in the Windows code page of the system language (949 on Korean systems, 1252
+// otherwise); PC file names on Linux are UTF-8; long names are UTF-16.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The Windows code page of a system language id: 949 for Korean (1042), 1252 otherwise.
+int ansiCodePage(int languageId);
+
+// UTF-16 to bytes of `codePage`; a character the code page cannot hold becomes '_'.
+std::string utf16ToCodePage(std::u16string_view text, int codePage);
+// Bytes of `codePage` to UTF-16; an undecodable byte becomes U+FFFD.
+std::u16string codePageToUtf16(std::string_view bytes, int codePage);
+
+std::u16string utf8ToUtf16(std::string_view text);
+std::string utf16ToUtf8(std::u16string_view text);
+
+}  // namespace platform

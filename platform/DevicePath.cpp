@@ -1,0 +1,16 @@
+#include "platform/DevicePath.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace platform {
+
+std::string defaultDevicePath() {
+    if (const char* explicitPath = std::getenv("VEXLINK_DEVICE"); explicitPath && *explicitPath)
+        return explicitPath;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return std::string(runtime) + "/Vexlink0";
+    return "/tmp/Vexlink0-" + std::to_string(getuid());
+}
+
+}  // namespace platform

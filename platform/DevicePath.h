@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// Where the device channel's socket lives: $VEXLINK_DEVICE, else
+// $XDG_RUNTIME_DIR/Vexlink0, else /tmp/Vexlink0-<uid>.
+std::string defaultDevicePath();
+
+}  // namespace platform

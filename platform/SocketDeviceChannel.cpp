@@ -1,0 +1,183 @@
+#include "platform/SocketDeviceChannel.h"
+
+#include "platform/LinkWire.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+long long nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes. False on time-out.
+bool waitReady(int fd, short events, long long deadlineMs) {
+    for (;;) {
+        long long left = deadlineMs - nowMs();
+        if (left < 0)
+            left = 0;
+        pollfd p{fd, events, 0};
+        int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1 << 30)));
+        if (r > 0)
+            return true;
+        if (r == 0)
+            return false;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+}  // namespace
+
+SocketDeviceChannel::SocketDeviceChannel(std::string path) : path_(std::move(path)) {}
+
+std::unique_ptr<DeviceHandle> SocketDeviceChannel::open() {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path_.empty() || path_.size() >= sizeof(addr.sun_path))
+        return nullptr;
+    std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
+
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    // The device must be served by this user: a socket of another user at the same
+    // path (say in a shared /tmp) is not our player.
+    ucred cred{};
+    socklen_t credLength = sizeof(cred);
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &credLength) != 0 || cred.uid != ::getuid()) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<SocketDeviceHandle>(fd);
+}
+
+SocketDeviceHandle::SocketDeviceHandle(int fd) : fd_(fd) {}
+
+SocketDeviceHandle::~SocketDeviceHandle() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool SocketDeviceHandle::control(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength,
+                                 std::uint8_t* out, std::uint32_t outLength, std::uint32_t timeoutMs) {
+    Reply reply;
+    if (!transact(wire::OpControl, code, in, inLength, inLength, timeoutMs, reply))
+        return false;
+    if (reply.payload.size() != outLength)
+        return false;  // a control request answers with exactly its output bytes
+    if (outLength)
+        std::memcpy(out, reply.payload.data(), outLength);
+    return true;
+}
+
+bool SocketDeviceHandle::write(const std::uint8_t* data, std::uint32_t length, std::uint32_t timeoutMs) {
+    Reply reply;
+    if (!transact(wire::OpWrite, 0, data, length, length, timeoutMs, reply))
+        return false;
+    return reply.payload.empty();
+}
+
+bool SocketDeviceHandle::read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs,
+                              std::uint32_t* transferred) {
+    Reply reply;
+    if (!transact(wire::OpRead, 0, nullptr, 0, length, timeoutMs, reply))
+        return false;
+    if (reply.payload.size() > length)
+        return false;  // more than was asked for: not an answer to this read
+    std::copy(reply.payload.begin(), reply.payload.end(), buffer);
+    if (transferred)
+        *transferred = static_cast<std::uint32_t>(reply.payload.size());
+    return true;
+}
+
+bool SocketDeviceHandle::transact(std::uint8_t op, std::uint32_t code, const std::uint8_t* payload,
+                                  std::uint32_t payloadLength, std::uint32_t lengthField,
+                                  std::uint32_t timeoutMs, Reply& reply) {
+    if (broken_ || fd_ < 0)
+        return false;
+    const long long deadline = nowMs() + timeoutMs;
+    const std::uint32_t seq = ++nextSeq_;
+
+    std::vector<std::uint8_t> frame(wire::RequestHeaderSize + payloadLength);
+    wire::encode(wire::RequestHeader{op, seq, code, lengthField}, frame.data());
+    if (payloadLength)
+        std::memcpy(frame.data() + wire::RequestHeaderSize, payload, payloadLength);
+    if (!sendAll(frame.data(), frame.size(), deadline))
+        return false;
+    if (!receiveReply(seq, deadline, reply))
+        return false;
+    return reply.status == 0;
+}
+
+bool SocketDeviceHandle::sendAll(const std::uint8_t* data, std::size_t length, long long deadlineMs) {
+    std::size_t sent = 0;
+    while (sent < length) {
+        ssize_t n = ::send(fd_, data + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (waitReady(fd_, POLLOUT, deadlineMs))
+                continue;
+        }
+        // Peer gone, or a frame cut off half sent: the stream is out of step for good.
+        broken_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool SocketDeviceHandle::receiveReply(std::uint32_t seq, long long deadlineMs, Reply& reply) {
+    for (;;) {
+        // Take every complete frame out of what has arrived; replies to requests that
+        // were given up on (their seq is not ours) are dropped here.
+        while (pending_.size() >= wire::ReplyHeaderSize) {
+            const wire::ReplyHeader h = wire::decodeReply(pending_.data());
+            if (h.length > wire::MaxPayload) {
+                broken_ = true;  // garbage: no way to find the next frame
+                return false;
+            }
+            const std::size_t frameSize = wire::ReplyHeaderSize + h.length;
+            if (pending_.size() < frameSize)
+                break;
+            const bool ours = h.seq == seq;
+            if (ours) {
+                reply.status = h.status;
+                reply.payload.assign(pending_.begin() + wire::ReplyHeaderSize, pending_.begin() + frameSize);
+            }
+            pending_.erase(pending_.begin(), pending_.begin() + frameSize);
+            if (ours)
+                return true;
+        }
+        if (!waitReady(fd_, POLLIN, deadlineMs))
+            return false;  // time-out: the late reply will be dropped by its seq
+        std::uint8_t chunk[65536];
+        ssize_t n = ::recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
+        if (n > 0) {
+            pending_.insert(pending_.end(), chunk, chunk + n);
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            broken_ = true;  // the peer closed, possibly in the middle of a reply
+            return false;
+        }
+    }
+}
+
+}  // namespace platform

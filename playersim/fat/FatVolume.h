@@ -1,0 +1,86 @@
+#pragma once
+// One memory of the simulated player: a FAT volume kept in an image file, with a flat
+// root directory of files with VFAT long names. This is the player's own file system;
+// the firmware (playersim/firmware) is its only user.
+//
+// Every change is written through to the image file before the call returns, so the
+// image is consistent (fsck.fat -n clean, readable by mtools) between any two calls.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace playersim {
+
+// One root-directory file as the directory shows it.
+struct FatFileInfo {
+    std::array<std::uint8_t, 32> shortEntry{};  // the 32-byte short entry as stored
+    std::vector<std::uint16_t> longName;        // UTF-16 units, no terminator; empty: none
+    std::uint32_t size = 0;
+};
+
+// What the firmware asks for when it creates a file.
+struct FatNewFile {
+    std::array<std::uint8_t, 11> shortName{};   // requested 8.3 name (8 + 3, space padded)
+    std::vector<std::uint16_t> longName;        // UTF-16 units without terminator; may be empty
+    std::uint16_t date = 0;                     // FAT date and time for the entry
+    std::uint16_t time = 0;
+    std::uint32_t size = 0;                     // exact size the data will have
+};
+
+class FatFileWriter;
+
+class FatVolume {
+public:
+    // Creates (or truncates) the image and writes an empty volume of `sizeBytes` with
+    // clusters of `clusterBytes` (a power of two, 512 .. 65536).
+    static std::unique_ptr<FatVolume> create(const std::string& imagePath, std::uint64_t sizeBytes,
+                                             std::uint32_t clusterBytes, std::string* error);
+    // Opens an existing image; null with `error` set when it is not a volume we can use.
+    static std::unique_ptr<FatVolume> open(const std::string& imagePath, std::string* error);
+
+    virtual ~FatVolume() = default;
+
+    virtual std::uint64_t totalBytes() const = 0;  // data area bytes: clusters x cluster size
+    virtual std::uint64_t freeBytes() const = 0;   // free clusters x cluster size
+    virtual std::uint32_t clusterBytes() const = 0;
+    virtual std::uint64_t imageBytes() const = 0;
+
+    // Files of the root directory in directory order.
+    virtual std::vector<FatFileInfo> list() const = 0;
+
+    // Finds a file by its stored 11-byte short name and, when `longName` is not empty,
+    // also by its long name (compared unit for unit). Index into list().
+    virtual std::optional<std::size_t> find(const std::array<std::uint8_t, 11>& shortName,
+                                            const std::vector<std::uint16_t>& longName) const = 0;
+
+    // The whole content of file `index` of list().
+    virtual bool readFile(std::size_t index, std::vector<std::uint8_t>& out, std::string* error) const = 0;
+
+    virtual bool erase(std::size_t index, std::string* error) = 0;
+
+    // Starts a new file. Refused (null, `error` set) when the name cannot be stored or the
+    // size does not fit the free space. The stored short name is the requested one made
+    // valid and unique (upper case, invalid bytes replaced, a numeric tail on a clash);
+    // the long-name entries carry the checksum of the stored name.
+    virtual std::unique_ptr<FatFileWriter> beginFile(const FatNewFile& file, std::string* error) = 0;
+
+    // Empties the volume: same size, same cluster size.
+    virtual bool reformat(std::string* error) = 0;
+};
+
+// Receives a new file's data. The directory entry appears only on commit(); a writer
+// destroyed without commit leaves no trace (no entry, no allocated cluster).
+class FatFileWriter {
+public:
+    virtual ~FatFileWriter() = default;
+    virtual bool append(const std::uint8_t* data, std::size_t length, std::string* error) = 0;
+    virtual std::uint64_t written() const = 0;
+    // Requires exactly `size` bytes appended.
+    virtual bool commit(std::string* error) = 0;
+};
+
+}  // namespace playersim
