@@ -1,0 +1,78 @@
+#pragma once
+// The one port through which the player operations reach the window: message boxes,
+// status panes, the progress control and dialog, the wait dialogs, the poll timer,
+// message pumping and waits, the player file list, and the PC side. The window program
+// implements it with widgets, playerdesk-cli with a terminal, the tests with a recording
+// fake on a virtual clock.
+//
+// Texts are UTF-8.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace playerfiles {
+
+enum class MessageIcon { Error, Information, Warning, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+enum class WaitDialog { Delete, Format };
+
+// Status bar panes: 1 progress control, 2 transfer rate, 3 state word, 4 to 6 capacity,
+// 8 selected size.
+enum StatusPane : int { PaneRate = 2, PaneState = 3, PaneTotal = 4, PaneUsed = 5, PaneAvail = 6, PaneSelectedSize = 8 };
+
+class FrameServices {
+public:
+    virtual ~FrameServices() = default;
+
+    virtual MessageAnswer messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                                     MessageButtons buttons = MessageButtons::Ok) = 0;
+    virtual void setStatusText(int pane, const std::string& text) = 0;
+
+    // The progress control of the status bar (m_Progress). Ranges are not cut to 16 bits.
+    virtual void setProgressRange(int low, int high) = 0;
+    virtual void setProgressPos(int position) = 0;
+    virtual int progressPos() = 0;
+
+    // The transfer progress dialog: created, sent codes 1 to 8 with a value, destroyed.
+    virtual void createProgressDialog() = 0;
+    virtual void progressDialogMessage(int code, long value) = 0;
+    virtual void destroyProgressDialog() = 0;
+
+    virtual void showWaitDialog(WaitDialog which) = 0;
+    virtual void hideWaitDialog(WaitDialog which) = 0;
+
+    // Timer 1, the link poll: arming (re)starts its 2000 ms period.
+    virtual void armPollTimer() = 0;
+    virtual void killPollTimer() = 0;
+
+    // The command bar lock of a running command (DisableButton / EnableButton).
+    virtual void setCommandsLocked(bool locked) = 0;
+    // The memory radio buttons of the player memory view.
+    virtual void setMemoryButtonsEnabled(bool enabled) = 0;
+
+    // Handle every pending window message, without waiting.
+    virtual void pumpMessages() = 0;
+    virtual void sleep(std::uint32_t ms) = 0;         // nothing is handled meanwhile
+    virtual void sleepPumping(std::uint32_t ms) = 0;  // messages are handled all the while
+    virtual std::uint32_t tickCount() = 0;
+
+    // The player file list: row i is entry i of the player file table.
+    virtual int playerRowCount() = 0;
+    virtual std::string playerRowText(int row, int column) = 0;
+    virtual std::vector<int> playerSelectedRows() = 0;  // ascending
+    virtual void deleteAllPlayerRows() = 0;
+    virtual void insertPlayerRow(int row, const std::string& name, const std::string& size,
+                                 const std::string& type) = 0;
+    virtual void selectPlayerRows(const std::vector<int>& rows) = 0;
+
+    // The PC side: the folder of the folder tree (ends with '/'), the names of the selected
+    // rows of the PC file list in ascending row order, the list's refill, the preview.
+    virtual std::string pcFolder() = 0;
+    virtual std::vector<std::string> pcSelectedNames() = 0;
+    virtual void refillPcList() = 0;
+    virtual void stopPreview() = 0;
+};
+
+}  // namespace playerfiles
