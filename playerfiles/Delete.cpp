@@ -1,0 +1,102 @@
+#include "playerfiles/Delete.h"
+
+#include "link/CommandPackets.h"
+#include "playerfiles/RefreshRoot.h"
+
+#include <algorithm>
+#include <span>
+
+namespace playerfiles {
+
+namespace {
+
+using playerlink::LongPacketSize;
+using playerlink::ReplySize;
+using playerlink::ShortPacketSize;
+
+constexpr std::uint32_t DrawDialogMs = 1000;
+
+// Whether the failure exit closes the device: not after a failed open, nor after a
+// failure at the very start of an erase exchange.
+enum class CloseDevice { No, Yes };
+
+int deleteFailed(PlayerFrame& frame, CloseDevice close) {
+    if (close == CloseDevice::Yes)
+        frame.link.CloseDevice();
+    frame.ui.hideWaitDialog(WaitDialog::Delete);
+    frame.ui.messageBox(frame.texts.szMsgDeleteFail, applicationTitle(), MessageIcon::Error);
+    frame.ui.setStatusText(PaneState, "Failed");
+    frame.ui.armPollTimer();
+    return 0;
+}
+
+enum class EraseResult { Erased, FailedAtStart, Failed };
+
+// One erase exchange for entry `i`, up to its first failed request.
+EraseResult eraseEntry(PlayerFrame& frame, int i) {
+    playerlink::PlayerLink& link = frame.link;
+    const PlayerFileTable& table = frame.table;
+    const auto at = static_cast<std::size_t>(i);
+
+    if (!link.B_StartCmd() || !link.B_ExtCmd(0))
+        return EraseResult::FailedAtStart;
+
+    const int length = std::clamp(table.uniFileLength[at], 0, MaxLongNameUnits);
+    playerlink::LongPacket packet = playerlink::buildErase(
+        table.szFilename[at], std::span<const std::uint16_t>(table.uniFileName[at].data(), static_cast<std::size_t>(length)));
+    unsigned char reply[ReplySize] = {0};
+    if (!link.B_WriteBulk(packet.data(), LongPacketSize) || !link.B_StartCmd() || !link.B_ReadBulk(reply, ReplySize))
+        return EraseResult::Failed;
+
+    std::fill(packet.begin(), packet.begin() + ShortPacketSize, 0);
+    const playerlink::ShortPacket finish = playerlink::buildFinish();
+    std::copy(finish.begin(), finish.end(), packet.begin());
+    if (!link.B_WriteBulk(packet.data(), ShortPacketSize))
+        return EraseResult::Failed;
+    // The player erases meanwhile; nothing is handled during the wait.
+    frame.ui.sleep(eraseWaitMs(table.szFileLength[at]));
+    std::fill(std::begin(reply), std::end(reply), 0);
+    if (!link.B_ReadBulk(reply, ReplySize) || !link.B_EndCmd())
+        return EraseResult::Failed;
+    return EraseResult::Erased;
+}
+
+}  // namespace
+
+std::uint32_t eraseWaitMs(std::uint32_t fileSize) { return 200 * (fileSize / 1048576 + 1); }
+
+int B_Delete(PlayerFrame& frame) {
+    frame.ui.setStatusText(PaneState, "Processing");
+    frame.ui.showWaitDialog(WaitDialog::Delete);
+    frame.ui.sleepPumping(DrawDialogMs);  // lets the dialog be drawn
+
+    if (!frame.link.OpenDevice())
+        return deleteFailed(frame, CloseDevice::No);
+    for (int row : frame.ui.playerSelectedRows()) {
+        if (row < 0 || row >= MaxPlayerFiles)  // no entry of the table stands for it
+            return deleteFailed(frame, CloseDevice::Yes);
+        const EraseResult result = eraseEntry(frame, row);
+        if (result != EraseResult::Erased)
+            return deleteFailed(frame, result == EraseResult::FailedAtStart ? CloseDevice::No : CloseDevice::Yes);
+    }
+    frame.link.CloseDevice();
+    frame.ui.setStatusText(PaneState, "Completed");
+    frame.ui.hideWaitDialog(WaitDialog::Delete);
+    frame.ui.armPollTimer();
+    return 1;
+}
+
+void OnDelete(PlayerFrame& frame) {
+    frame.ui.killPollTimer();
+    if (frame.ui.playerSelectedRows().empty()) {
+        frame.ui.messageBox(frame.texts.szMsgDownloadSelect, frame.texts.AppTitle, MessageIcon::Error);
+    } else {
+        const int result = B_Delete(frame);
+        B_RefreshRoot(frame);
+        if (result == 1)
+            frame.ui.messageBox(frame.texts.szMsgDeleteComplete, frame.texts.AppTitle, MessageIcon::Information);
+    }
+    frame.ui.armPollTimer();
+}
+
+}  // namespace playerfiles

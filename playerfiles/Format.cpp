@@ -1,0 +1,98 @@
+#include "playerfiles/Format.h"
+
+#include "link/CommandPackets.h"
+#include "link/MemorySelection.h"
+#include "playerfiles/RefreshRoot.h"
+
+namespace playerfiles {
+
+namespace {
+
+using playerlink::ReplySize;
+using playerlink::ShortPacketSize;
+
+constexpr std::uint32_t SettleMs = 1000;
+
+int formatFailed(PlayerFrame& frame) {
+    frame.link.CloseDevice();  // nothing to do when it was never opened
+    frame.ui.hideWaitDialog(WaitDialog::Format);
+    frame.ui.messageBox(frame.texts.szMsgFormatFail, applicationTitle(), MessageIcon::Error);
+    frame.ui.setStatusText(PaneState, "Failed");
+    frame.ui.armPollTimer();
+    return 0;
+}
+
+}  // namespace
+
+std::uint32_t formatWaitMs(int internalSelected, std::uint32_t reportedTotal) {
+    if (internalSelected == 0)
+        return 1000;
+    constexpr std::uint32_t MiB = 1048576;
+    switch (nominalSize(reportedTotal) / MiB) {
+    case 16: return 3000;
+    case 32: return 5000;
+    case 64: return 10000;
+    case 96: return 18000;
+    case 128: return 22000;
+    default: return 35000;  // 256 MiB
+    }
+}
+
+int B_Format(PlayerFrame& frame) {
+    playerlink::PlayerLink& link = frame.link;
+    frame.ui.setStatusText(PaneState, "Processing");
+    frame.ui.showWaitDialog(WaitDialog::Format);
+    if (!link.OpenDevice() || !link.B_StartCmd())
+        return formatFailed(frame);
+
+    const playerlink::ShortPacket format = playerlink::buildFormat();
+    unsigned char reply[ReplySize] = {0};
+    if (!link.B_WriteBulk(format.data(), ShortPacketSize) || !link.B_ReadBulk(reply, ReplySize))
+        return formatFailed(frame);
+    const playerlink::ShortPacket finish = playerlink::buildFinish();
+    if (!link.B_WriteBulk(finish.data(), ShortPacketSize))
+        return formatFailed(frame);
+
+    // The player formats meanwhile; the wait dialog stays drawn.
+    frame.ui.sleepPumping(formatWaitMs(playerlink::f_internal, frame.table.ul_totalmemory));
+    if (!link.B_ReadBulk(reply, ReplySize))
+        return formatFailed(frame);
+    frame.ui.sleep(SettleMs);
+    if (!link.B_EndCmd())
+        return formatFailed(frame);
+
+    link.CloseDevice();
+    frame.ui.hideWaitDialog(WaitDialog::Format);
+    frame.ui.setStatusText(PaneState, "Completed");
+    return 1;
+}
+
+void OnFormat(PlayerFrame& frame) {
+    frame.ui.killPollTimer();
+    if (!frame.link.OpenDevice()) {
+        frame.ui.messageBox(frame.texts.szMsgDisconnect, frame.texts.AppTitle, MessageIcon::Error);
+        frame.ui.armPollTimer();
+        return;
+    }
+    // The memory formatted is the one selected now, whatever happens while the
+    // question is open.
+    const int memory = playerlink::f_internal;
+    frame.ui.setMemoryButtonsEnabled(false);
+    const MessageAnswer answer =
+        frame.ui.messageBox(frame.texts.szMsgFormatQ, frame.texts.AppTitle, MessageIcon::Question, MessageButtons::YesNo);
+    if (answer == MessageAnswer::Yes) {
+        playerlink::f_internal = memory;
+        frame.usbcomm = 1;
+        frame.ui.setCommandsLocked(true);
+        if (B_Format(frame) == 1)
+            frame.ui.messageBox(frame.texts.szMsgFormatComplete, frame.texts.AppTitle, MessageIcon::Information);
+        frame.usbcomm = 0;
+        frame.ui.setCommandsLocked(false);
+        playerlink::f_internal = memory;
+        B_RefreshRoot(frame);
+    }
+    frame.ui.setMemoryButtonsEnabled(true);
+    frame.ui.armPollTimer();
+}
+
+}  // namespace playerfiles

@@ -1,0 +1,11 @@
+#include "playerfiles/FormatWaitDialogLook.h"
+
+namespace playerfiles {
+
+WaitDialogLook formatWaitDialogLook(int langid) {
+    if (langid == 1042)
+        return {"초기화중입니다. 잠시만 기다려 주십시오.", "굴림"};
+    return {"Formatting. Please wait...", "FixedSys"};
+}
+
+}  // namespace playerfiles

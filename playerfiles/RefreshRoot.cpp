@@ -1,0 +1,152 @@
+#include "playerfiles/RefreshRoot.h"
+
+#include "link/CommandPackets.h"
+#include "playerfiles/DirectoryRecord.h"
+
+#include <cstdio>
+#include <span>
+#include <vector>
+
+namespace playerfiles {
+
+namespace {
+
+using playerlink::ReplySize;
+using playerlink::ShortPacketSize;
+
+constexpr std::uint32_t DirectoryWaitMs = 100;
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+
+// The number of records the Directory reply announces: (V - 8) / 32 with V the
+// big-endian 16-bit value at bytes 6 and 7, divided as signed integers (V below 8 gives 0).
+int announcedRecordCount(const unsigned char* reply) {
+    const int v = reply[6] << 8 | reply[7];
+    return (v - 8) / 32;
+}
+
+void writeCapacityTexts(PlayerFrame& frame) {
+    const auto texts = capacityTexts(frame.table.ul_totalmemory, frame.table.ul_availmemory);
+    frame.ui.setStatusText(PaneTotal, texts[0]);
+    frame.ui.setStatusText(PaneUsed, texts[1]);
+    frame.ui.setStatusText(PaneAvail, texts[2]);
+}
+
+// Entry i from its record once the record has been read: short-name text and size.
+void storeShortNameAndSize(PlayerFileTable& table, int i, const unsigned char* record) {
+    const auto at = static_cast<std::size_t>(i);
+    table.szFilename[at] = shortNameText(record);
+    table.szFileLength[at] = recordFileSize(record);
+}
+
+// The long name of entry i (or none), and its row in the player file list.
+void storeLongNameAndInsertRow(PlayerFrame& frame, int i, const unsigned char* record) {
+    PlayerFileTable& table = frame.table;
+    const auto at = static_cast<std::size_t>(i);
+    std::string name;
+    if (recordHasLongName(record)) {
+        std::array<std::uint16_t, RecordLongNameUnits> units{};
+        const int length = recordLongName(record, units);
+        std::copy(units.begin(), units.begin() + length, table.uniFileName[at].begin());
+        table.uniFileLength[at] = length;
+        name = longNameDisplay(std::span<const std::uint16_t>(units.data(), static_cast<std::size_t>(length)));
+    } else {
+        // No long name: the length says so; the entry's old units stay as they were.
+        table.uniFileLength[at] = 0;
+        name = playerBytesDisplay(table.szFilename[at]);
+    }
+    frame.ui.insertPlayerRow(i, name, sizeText(table.szFileLength[at]),
+                             playerBytesDisplay(typeText(table.szFilename[at])));
+}
+
+// Every failure after the device was opened: the device is closed; the failed request
+// has already armed the poll.
+int failClosed(PlayerFrame& frame) {
+    frame.link.CloseDevice();
+    return 0;
+}
+
+}  // namespace
+
+std::array<std::string, 3> capacityTexts(std::uint32_t reportedTotal, std::uint32_t available) {
+    const double total = static_cast<double>(nominalSize(reportedTotal)) / 1024 / 1024;
+    const double avail = static_cast<double>(available) / 1024 / 1024;
+    char buffer[3][64];
+    std::snprintf(buffer[0], sizeof buffer[0], "Total : %5.1fMB", total);
+    std::snprintf(buffer[1], sizeof buffer[1], "Used : %5.1fMB", total - avail);
+    std::snprintf(buffer[2], sizeof buffer[2], "Avail : %5.1fMB", avail);
+    return {buffer[0], buffer[1], buffer[2]};
+}
+
+int B_RefreshRoot(PlayerFrame& frame) {
+    playerlink::PlayerLink& link = frame.link;
+    PlayerFileTable& table = frame.table;
+
+    frame.ui.deleteAllPlayerRows();
+    if (!link.OpenDevice()) {
+        frame.ui.armPollTimer();
+        return 0;
+    }
+    if (!link.B_StartCmd())
+        return failClosed(frame);
+
+    // The Directory request; the player needs the pauses around it.
+    const playerlink::ShortPacket directory = playerlink::buildDirectory();
+    unsigned char reply[ReplySize] = {0};
+    frame.ui.sleep(DirectoryWaitMs);
+    if (!link.B_WriteBulk(directory.data(), ShortPacketSize))
+        return failClosed(frame);
+    frame.ui.sleep(DirectoryWaitMs);
+    if (!link.B_ReadBulk(reply, ReplySize))
+        return failClosed(frame);
+    const int count = announcedRecordCount(reply);
+
+    if (!link.B_InCmd() || !link.B_EndCmd() || !link.B_StartCmd())
+        return failClosed(frame);
+
+    // Finish: the reply carries the capacity of the memory.
+    const playerlink::ShortPacket finish = playerlink::buildFinish();
+    unsigned char capacity[ReplySize] = {0};
+    if (!link.B_WriteBulk(finish.data(), ShortPacketSize) || !link.B_ReadBulk(capacity, ReplySize))
+        return failClosed(frame);
+    table.ul_totalmemory = bigEndian32(capacity);
+    table.ul_availmemory = bigEndian32(capacity + 4);
+
+    if (count <= 0) {
+        // An empty memory: the exchange is left without its end request.
+        link.CloseDevice();
+        writeCapacityTexts(frame);
+        frame.ui.armPollTimer();
+        return 0;
+    }
+
+    // The records follow back to back, one read each. The table holds 255 entries: the
+    // records beyond are read too, so the exchange stays in step, and dropped.
+    const int kept = count < MaxPlayerFiles ? count : MaxPlayerFiles;
+    std::vector<unsigned char> records(static_cast<std::size_t>(kept) * DirectoryRecordSize, 0);
+    unsigned char dropped[DirectoryRecordSize];
+    for (int i = 0; i < count; ++i) {
+        unsigned char* record = i < kept ? records.data() + static_cast<std::size_t>(i) * DirectoryRecordSize : dropped;
+        if (i >= kept)
+            std::fill(std::begin(dropped), std::end(dropped), 0);
+        if (!link.B_ReadBulk(record, DirectoryRecordSize))
+            return failClosed(frame);
+        if (i < kept)
+            storeShortNameAndSize(table, i, record);
+    }
+
+    frame.ui.deleteAllPlayerRows();
+    for (int i = 0; i < kept; ++i)
+        storeLongNameAndInsertRow(frame, i, records.data() + static_cast<std::size_t>(i) * DirectoryRecordSize);
+
+    writeCapacityTexts(frame);
+    if (!link.B_EndCmd())
+        return failClosed(frame);
+    link.CloseDevice();
+    return 1;
+}
+
+}  // namespace playerfiles
