@@ -1,0 +1,55 @@
+#pragma once
+// Recognising and checking the command packets the player receives. Every packet is
+// '#', 0, n, ':' then the command bytes; a packet that differs in any byte from the form
+// of its command is refused with a reason.
+
+#include "playersim/fat/FatVolume.h"
+#include "playersim/firmware/PlayerOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace playersim {
+
+enum class Command { Identify, Directory, Finish, Format, Erase, ReadFile, WriteFile };
+
+const char* commandName(Command command);
+
+constexpr std::size_t ShortPacketSize = 64;
+constexpr std::size_t LongPacketSize = 1024;
+constexpr std::size_t ReplySize = 64;
+constexpr std::uint8_t WriteFileCode = 0x90;
+
+struct CommandHead {
+    Command command = Command::Identify;
+    std::optional<Memory> memory;  // for the commands that act on one memory
+};
+
+// Recognises the packet of one bulk write that starts a command. Identify, Directory,
+// Finish and Format must be their whole 64-byte packet, Erase and Read file their whole
+// 1024-byte packet, Write file the first 64-byte piece of its 1024 bytes.
+bool recognizeCommand(const std::uint8_t* data, std::size_t length, CommandHead& head, std::string& reason);
+
+// The file an Erase or Read file packet names: the 11 stored short-name bytes (from
+// byte 6) and, when bytes 18-19 give a length, the long name (its units before the
+// first 0x0000).
+struct NamedFile {
+    std::array<std::uint8_t, 11> shortName{};
+    std::vector<std::uint16_t> longName;
+};
+
+bool parseNamedCommand(const std::uint8_t* packet, Command command, NamedFile& file, std::string& reason);
+
+// A whole Write file command: the file to create, and the VBR mark of byte 12.
+struct WriteFileRequest {
+    Memory memory = Memory::Internal;
+    FatNewFile file;
+    bool vbr = false;
+};
+
+bool parseWriteFileCommand(const std::uint8_t* packet, WriteFileRequest& request, std::string& reason);
+
+}  // namespace playersim

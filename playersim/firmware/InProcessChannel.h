@@ -1,0 +1,24 @@
+#pragma once
+// A device channel that reaches the simulated player by direct calls: no socket, no
+// thread. A request the player stalls lets the clock run for the request's time-out (at
+// once on a VirtualClock) and then fails, as the real channel does when a device does not
+// answer.
+
+#include "platform/Clock.h"
+#include "platform/DeviceChannel.h"
+#include "playersim/firmware/Player.h"
+
+namespace playersim {
+
+class InProcessChannel final : public platform::DeviceChannel {
+public:
+    InProcessChannel(Player& player, platform::Clock& clock) : player_(player), clock_(clock) {}
+    // Null while the cable is pulled. The handle must not outlive the player.
+    std::unique_ptr<platform::DeviceHandle> open() override;
+
+private:
+    Player& player_;
+    platform::Clock& clock_;
+};
+
+}  // namespace playersim

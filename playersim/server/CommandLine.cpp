@@ -1,0 +1,106 @@
+#include "playersim/server/CommandLine.h"
+
+#include <charconv>
+
+namespace playersim {
+
+const char* const Usage =
+    "usage: playersim --dir DIR [--internal-size BYTES] [--internal-cluster BYTES]\n"
+    "                 [--card-size BYTES] [--card-cluster BYTES] [--no-card] [--device PATH]\n"
+    "       playersim ctl [--device PATH] pull|plug|eject|insert|stall|fail-nth N|\n"
+    "                     corrupt wrong-v|cluster-exponent|read-n|many-records [VALUE]|status\n"
+    "Sizes in bytes, or with K, M or G. The device path defaults to $VEXLINK_DEVICE,\n"
+    "then $XDG_RUNTIME_DIR/Vexlink0, then /tmp/Vexlink0-<uid>.\n";
+
+std::optional<std::uint64_t> parseSize(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || p == text.data())
+        return std::nullopt;
+    std::uint64_t unit = 1;
+    if (p != end) {
+        if (end - p != 1)
+            return std::nullopt;
+        switch (*p) {
+        case 'K': case 'k': unit = 1ull << 10; break;
+        case 'M': case 'm': unit = 1ull << 20; break;
+        case 'G': case 'g': unit = 1ull << 30; break;
+        default: return std::nullopt;
+        }
+    }
+    if (value > (~0ull) / unit)
+        return std::nullopt;
+    return value * unit;
+}
+
+namespace {
+
+bool validCluster(std::uint64_t bytes) { return bytes >= 512 && bytes <= 65536 && (bytes & (bytes - 1)) == 0; }
+
+Arguments fail(std::string* error, const std::string& text) {
+    if (error)
+        *error = text;
+    return {};
+}
+
+}  // namespace
+
+Arguments parseArguments(const std::vector<std::string>& args, std::string* error) {
+    Arguments result;
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        result.help = true;
+        return result;
+    }
+    if (!args.empty() && args[0] == "ctl") {
+        CtlArguments ctl;
+        std::size_t i = 1;
+        if (i < args.size() && args[i] == "--device") {
+            if (i + 1 >= args.size())
+                return fail(error, "--device wants a path");
+            ctl.devicePath = args[i + 1];
+            i += 2;
+        }
+        ctl.command.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+        if (ctl.command.empty())
+            return fail(error, "ctl wants a command");
+        result.ctl = ctl;
+        return result;
+    }
+
+    ServeArguments serve;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--no-card") {
+            serve.options.cardInserted = false;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return fail(error, "unknown argument or missing value: " + a);
+        const std::string& v = args[++i];
+        if (a == "--dir") {
+            serve.folder = v;
+        } else if (a == "--device") {
+            serve.devicePath = v;
+        } else if (a == "--internal-size" || a == "--card-size") {
+            const auto size = parseSize(v);
+            if (!size || *size == 0)
+                return fail(error, a + ": not a size: " + v);
+            (a == "--internal-size" ? serve.options.internal : serve.options.card).sizeBytes = *size;
+        } else if (a == "--internal-cluster" || a == "--card-cluster") {
+            const auto size = parseSize(v);
+            if (!size || !validCluster(*size))
+                return fail(error, a + ": a cluster is a power of two from 512 to 65536 bytes, not " + v);
+            (a == "--internal-cluster" ? serve.options.internal : serve.options.card).clusterBytes =
+                static_cast<std::uint32_t>(*size);
+        } else {
+            return fail(error, "unknown argument: " + a);
+        }
+    }
+    if (serve.folder.empty())
+        return fail(error, "--dir DIR is required");
+    result.serve = serve;
+    return result;
+}
+
+}  // namespace playersim

@@ -1,0 +1,308 @@
+#include "playersim/server/DeviceServer.h"
+
+#include "platform/LinkWire.h"
+#include "playersim/server/ControlCommands.h"
+#include "playersim/server/UnixSocket.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace playersim {
+
+namespace {
+constexpr std::size_t MaxControlLine = 4096;
+}
+
+DeviceServer::DeviceServer(Player& player, std::string devicePath, LogSink log)
+    : player_(player), devicePath_(std::move(devicePath)), log_(std::move(log)) {}
+
+DeviceServer::~DeviceServer() {
+    shutdown();
+    for (int& fd : stopPipe_) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+
+bool DeviceServer::start(std::string* error) {
+    if (::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        if (error)
+            *error = "cannot make the stop pipe";
+        return false;
+    }
+    controlFd_ = listenAt(controlPath(), error);
+    if (controlFd_ < 0)
+        return false;
+    if (!player_.cablePulled()) {
+        deviceFd_ = listenAt(devicePath_, error);
+        if (deviceFd_ < 0) {
+            ::close(controlFd_);
+            ::unlink(controlPath().c_str());
+            controlFd_ = -1;
+            return false;
+        }
+    }
+    log_("serving the player at " + devicePath_ + ", control at " + controlPath());
+    return true;
+}
+
+void DeviceServer::stop() {
+    if (stopPipe_[1] >= 0) {
+        const char byte = 's';
+        [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &byte, 1);
+    }
+}
+
+void DeviceServer::run() {
+    for (;;) {
+        std::vector<pollfd> fds;
+        fds.push_back({stopPipe_[0], POLLIN, 0});
+        const std::size_t deviceAt = fds.size();
+        fds.push_back({deviceFd_, POLLIN, 0});  // a negative fd is skipped by poll
+        fds.push_back({controlFd_, POLLIN, 0});
+        const std::size_t firstDevice = fds.size();
+        for (const Connection& c : devices_)
+            fds.push_back({c.fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+        const std::size_t firstControl = fds.size();
+        for (const Connection& c : controls_)
+            fds.push_back({c.fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            log_("poll failed; stopping");
+            break;
+        }
+        if (fds[0].revents)
+            break;
+
+        for (std::size_t i = 0; i < devices_.size(); ++i) {
+            Connection& c = devices_[i];
+            const short ev = fds[firstDevice + i].revents;
+            if (c.fd < 0 || !ev)
+                continue;
+            if ((ev & (POLLIN | POLLHUP | POLLERR)) && !readInto(c))
+                continue;
+            serveRequests(c);
+            if (c.fd >= 0 && !c.out.empty())
+                flush(c);
+        }
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            Connection& c = controls_[i];
+            const short ev = fds[firstControl + i].revents;
+            if (c.fd < 0 || !ev)
+                continue;
+            if ((ev & (POLLIN | POLLHUP | POLLERR)) && !readInto(c))
+                continue;
+            serveControl(c);
+            if (c.fd >= 0 && !c.out.empty())
+                flush(c);
+        }
+        if (fds[deviceAt].revents & POLLIN)
+            acceptDevice();
+        if (fds[deviceAt + 1].revents & POLLIN)
+            acceptControl();
+
+        auto closed = [](const Connection& c) { return c.fd < 0; };
+        devices_.erase(std::remove_if(devices_.begin(), devices_.end(), closed), devices_.end());
+        controls_.erase(std::remove_if(controls_.begin(), controls_.end(), closed), controls_.end());
+    }
+    shutdown();
+}
+
+void DeviceServer::acceptDevice() {
+    for (;;) {
+        int fd = ::accept4(deviceFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        unsigned uid = 0;
+        if (!peerIsOurUser(fd, &uid)) {
+            log_("refused a connection from user " + std::to_string(uid));
+            ::close(fd);
+            continue;
+        }
+        const auto session = player_.open();
+        if (!session) {
+            ::close(fd);
+            continue;
+        }
+        Connection c;
+        c.fd = fd;
+        c.number = nextNumber_++;
+        c.session = *session;
+        log_("connection " + std::to_string(c.number) + ": opened handle " + std::to_string(c.session));
+        devices_.push_back(std::move(c));
+    }
+}
+
+void DeviceServer::acceptControl() {
+    for (;;) {
+        int fd = ::accept4(controlFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        unsigned uid = 0;
+        if (!peerIsOurUser(fd, &uid)) {
+            log_("refused a control connection from user " + std::to_string(uid));
+            ::close(fd);
+            continue;
+        }
+        Connection c;
+        c.fd = fd;
+        controls_.push_back(std::move(c));
+    }
+}
+
+bool DeviceServer::readInto(Connection& c) {
+    for (;;) {
+        std::uint8_t chunk[65536];
+        const ssize_t n = ::recv(c.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+        if (n > 0) {
+            c.in.insert(c.in.end(), chunk, chunk + n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        // The peer closed: what it sent before is still served, nothing more can be answered.
+        if (c.session)
+            serveRequests(c);
+        closeConnection(c, "closed by the client");
+        return false;
+    }
+}
+
+bool DeviceServer::flush(Connection& c) {
+    std::size_t sent = 0;
+    while (sent < c.out.size()) {
+        const ssize_t n = ::send(c.fd, c.out.data() + sent, c.out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        c.out.clear();
+        closeConnection(c, "the client went away");
+        return false;
+    }
+    c.out.erase(c.out.begin(), c.out.begin() + static_cast<std::ptrdiff_t>(sent));
+    if (c.out.empty() && c.closing)
+        closeConnection(c, nullptr);
+    return true;
+}
+
+void DeviceServer::serveRequests(Connection& c) {
+    namespace wire = platform::wire;
+    std::size_t at = 0;
+    while (c.fd >= 0 && c.in.size() - at >= wire::RequestHeaderSize) {
+        const wire::RequestHeader h = wire::decodeRequest(c.in.data() + at);
+        if ((h.op != wire::OpControl && h.op != wire::OpWrite && h.op != wire::OpRead) || h.length > wire::MaxPayload) {
+            c.in.clear();
+            closeConnection(c, "garbage on the link");
+            return;
+        }
+        const std::size_t payload = h.op == wire::OpRead ? 0 : h.length;
+        if (c.in.size() - at < wire::RequestHeaderSize + payload)
+            break;
+        const std::uint8_t* data = c.in.data() + at + wire::RequestHeaderSize;
+        RequestResult r;
+        if (h.op == wire::OpControl)
+            r = player_.control(c.session, h.code, data, payload);
+        else if (h.op == wire::OpWrite)
+            r = player_.write(c.session, data, payload);
+        else
+            r = player_.read(c.session, h.length);
+        at += wire::RequestHeaderSize + payload;
+        if (r.status == RequestStatus::Stalled)
+            continue;  // no answer at all: the client's time-out runs out
+        const std::uint32_t length = r.ok() ? static_cast<std::uint32_t>(r.data.size()) : 0;
+        std::uint8_t header[wire::ReplyHeaderSize];
+        wire::encode(wire::ReplyHeader{static_cast<std::uint8_t>(r.ok() ? 0 : 1), h.seq, length}, header);
+        c.out.insert(c.out.end(), header, header + sizeof(header));
+        if (length)
+            c.out.insert(c.out.end(), r.data.begin(), r.data.end());
+    }
+    if (c.fd >= 0)
+        c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void DeviceServer::serveControl(Connection& c) {
+    auto newline = std::find(c.in.begin(), c.in.end(), '\n');
+    if (newline == c.in.end()) {
+        if (c.in.size() > MaxControlLine)
+            closeConnection(c, nullptr);
+        return;
+    }
+    std::string line(c.in.begin(), newline);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    c.in.clear();
+    const std::string answer = runControlCommand(player_, line);
+    log_("control: " + line + " -> " + answer);
+    c.out.assign(answer.begin(), answer.end());
+    c.out.push_back('\n');
+    c.closing = true;
+    followCable();
+}
+
+void DeviceServer::closeConnection(Connection& c, const char* why) {
+    if (c.fd < 0)
+        return;
+    ::close(c.fd);
+    c.fd = -1;
+    if (c.session) {
+        player_.close(c.session);  // abandons whatever exchange the handle had under way
+        if (why)
+            log_("connection " + std::to_string(c.number) + ": " + why + ", handle " + std::to_string(c.session) +
+                 " closed");
+    }
+}
+
+void DeviceServer::followCable() {
+    if (player_.cablePulled()) {
+        for (Connection& c : devices_)
+            closeConnection(c, "cable pulled");
+        if (deviceFd_ >= 0) {
+            ::close(deviceFd_);
+            ::unlink(devicePath_.c_str());
+            deviceFd_ = -1;
+            log_("device socket " + devicePath_ + " removed while the cable is out");
+        }
+    } else if (deviceFd_ < 0 && controlFd_ >= 0) {
+        std::string error;
+        deviceFd_ = listenAt(devicePath_, &error);
+        log_(deviceFd_ >= 0 ? "device socket " + devicePath_ + " back" : "cannot serve the device again: " + error);
+    }
+}
+
+void DeviceServer::shutdown() {
+    if (deviceFd_ < 0 && controlFd_ < 0)
+        return;
+    for (Connection& c : devices_)
+        closeConnection(c, "the player stops");
+    for (Connection& c : controls_)
+        closeConnection(c, nullptr);
+    devices_.clear();
+    controls_.clear();
+    if (deviceFd_ >= 0) {
+        ::close(deviceFd_);
+        ::unlink(devicePath_.c_str());
+        deviceFd_ = -1;
+    }
+    if (controlFd_ >= 0) {
+        ::close(controlFd_);
+        ::unlink(controlPath().c_str());
+        controlFd_ = -1;
+    }
+    log_("stopped; socket files removed");
+}
+
+}  // namespace playersim

@@ -1,0 +1,68 @@
+#pragma once
+// Serves the simulated player on the device socket in the link's wire format (one
+// connection = one open handle), and its control interface on a second socket beside it
+// (DEVICEPATH.ctl, one command line per connection). A single thread runs everything in
+// one poll loop; each request is carried out whole before the next is looked at, so a
+// stop between two requests leaves the images consistent.
+//
+// While the player's cable is pulled the device socket is gone: connecting fails, and
+// every connection open at the pull is closed.
+
+#include "playersim/firmware/Player.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace playersim {
+
+class DeviceServer {
+public:
+    DeviceServer(Player& player, std::string devicePath, LogSink log);
+    ~DeviceServer();
+    DeviceServer(const DeviceServer&) = delete;
+    DeviceServer& operator=(const DeviceServer&) = delete;
+
+    // Listens on both sockets.
+    bool start(std::string* error);
+    // Serves until stop(); then closes every handle (abandoning unfinished exchanges) and
+    // removes the socket files.
+    void run();
+    // Safe from a signal handler or another thread.
+    void stop();
+
+    const std::string& devicePath() const { return devicePath_; }
+    std::string controlPath() const { return devicePath_ + ".ctl"; }
+
+private:
+    struct Connection {
+        int fd = -1;
+        unsigned number = 0;
+        Player::SessionId session = 0;
+        std::vector<std::uint8_t> in;
+        std::vector<std::uint8_t> out;
+        bool closing = false;  // close once `out` is sent
+    };
+
+    void acceptDevice();
+    void acceptControl();
+    bool readInto(Connection& c);
+    bool flush(Connection& c);
+    void serveRequests(Connection& c);
+    void serveControl(Connection& c);
+    void closeConnection(Connection& c, const char* why);
+    void followCable();
+    void shutdown();
+
+    Player& player_;
+    std::string devicePath_;
+    LogSink log_;
+    int deviceFd_ = -1;
+    int controlFd_ = -1;
+    int stopPipe_[2] = {-1, -1};
+    unsigned nextNumber_ = 1;
+    std::vector<Connection> devices_;
+    std::vector<Connection> controls_;
+};
+
+}  // namespace playersim

@@ -1,0 +1,95 @@
+#include "playersim/server/UnixSocket.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace playersim {
+
+namespace {
+
+bool fillAddress(const std::string& path, sockaddr_un& addr, std::string* error) {
+    addr = sockaddr_un{};
+    addr.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof(addr.sun_path)) {
+        if (error)
+            *error = "socket path '" + path + "' is empty or too long";
+        return false;
+    }
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool someoneAnswers(const sockaddr_un& addr) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
+    ::close(fd);
+    return answered;
+}
+
+}  // namespace
+
+int listenAt(const std::string& path, std::string* error) {
+    sockaddr_un addr;
+    if (!fillAddress(path, addr, error))
+        return -1;
+
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::exists(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec || ::chmod(folder.c_str(), 0700) != 0) {
+            if (error)
+                *error = "cannot make the socket folder " + folder.string();
+            return -1;
+        }
+    }
+
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode)) {
+            if (error)
+                *error = path + " exists and is not a socket";
+            return -1;
+        }
+        if (someoneAnswers(addr)) {
+            if (error)
+                *error = "another player already serves " + path;
+            return -1;
+        }
+        ::unlink(path.c_str());  // left behind by a player that was killed
+    }
+
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        if (error)
+            *error = std::string("socket: ") + std::strerror(errno);
+        return -1;
+    }
+    // Owner-only; peers are checked by their credentials as well.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+        if (error)
+            *error = "cannot listen at " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool peerIsOurUser(int fd, unsigned* peerUid) {
+    ucred cred{};
+    socklen_t length = sizeof(cred);
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+        return false;
+    if (peerUid)
+        *peerUid = cred.uid;
+    return cred.uid == ::getuid();
+}
+
+}  // namespace playersim
