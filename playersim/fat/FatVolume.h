@@ -48,6 +48,8 @@ public:
     virtual std::uint64_t freeBytes() const = 0;   // free clusters x cluster size
     virtual std::uint32_t clusterBytes() const = 0;
     virtual std::uint64_t imageBytes() const = 0;
+    // 12, 16 or 32: the FAT type the volume's cluster count gives.
+    virtual unsigned fatBits() const = 0;
 
     // Files of the root directory in directory order.
     virtual std::vector<FatFileInfo> list() const = 0;
@@ -73,7 +75,8 @@ public:
 };
 
 // Receives a new file's data. The directory entry appears only on commit(); a writer
-// destroyed without commit leaves no trace (no entry, no allocated cluster).
+// destroyed without commit leaves no trace (no entry, no allocated cluster). A writer
+// may outlive its volume object; after reformat() it refuses further data and commit.
 class FatFileWriter {
 public:
     virtual ~FatFileWriter() = default;

@@ -1,0 +1,243 @@
+#include "playersim/fat/FatImage.h"
+
+#include "playersim/fat/BootSector.h"
+
+#include <random>
+
+namespace playersim {
+namespace {
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+std::uint32_t newVolumeId() { return std::random_device{}(); }
+
+}  // namespace
+
+FatImage::FatImage(ImageFile image, const FatGeometry& geometry, FatTable fat, RootDirectory root)
+    : image_(std::move(image)),
+      geometry_(geometry),
+      fat_(std::move(fat)),
+      root_(std::move(root)),
+      reserved_(std::size_t{geometry.clusterCount} + 2, false) {}
+
+std::shared_ptr<FatImage> FatImage::create(const std::string& path, std::uint64_t sizeBytes,
+                                           std::uint32_t clusterBytes, std::string* error) {
+    auto geometry = planGeometry(sizeBytes, clusterBytes, error);
+    if (!geometry) return nullptr;
+    ImageFile file;
+    if (!ImageFile::create(path, geometry->volumeBytes(), file, error)) return nullptr;
+    FatTable fat = FatTable::empty(geometry->fatBits, geometry->clusterCount,
+                                   std::size_t{geometry->fatSectors} * kSectorBytes, kMediaByte);
+    if (geometry->fatBits == 32) fat.set(geometry->rootCluster, fat.endOfChain());
+    std::shared_ptr<FatImage> image(
+        new FatImage(std::move(file), *geometry, std::move(fat), RootDirectory::empty(*geometry)));
+    if (!image->writeFreshVolume(newVolumeId(), error)) return nullptr;
+    return image;
+}
+
+std::shared_ptr<FatImage> FatImage::open(const std::string& path, std::string* error) {
+    ImageFile file;
+    if (!ImageFile::open(path, file, error)) return nullptr;
+    Sector boot{};
+    if (file.size() < kSectorBytes) {
+        fail(error, "not a usable FAT volume: image smaller than one sector");
+        return nullptr;
+    }
+    if (!file.read(0, boot.data(), boot.size(), error)) return nullptr;
+    auto geometry = parseBootSector(boot, file.size(), error);
+    if (!geometry) return nullptr;
+
+    std::vector<std::uint8_t> raw(std::size_t{geometry->fatSectors} * kSectorBytes);
+    if (!file.read(geometry->fatOffset(0), raw.data(), raw.size(), error)) return nullptr;
+    FatTable fat(geometry->fatBits, geometry->clusterCount, std::move(raw));
+
+    if (geometry->fsInfoSector != 0) {
+        Sector info{};
+        if (!file.read(std::uint64_t{geometry->fsInfoSector} * kSectorBytes, info.data(), info.size(), error))
+            return nullptr;
+        if (!isFsInfo(info)) geometry->fsInfoSector = 0;  // none to keep up to date
+    }
+    RootDirectory root;
+    if (!RootDirectory::load(file, *geometry, fat, root, error)) return nullptr;
+    return std::shared_ptr<FatImage>(new FatImage(std::move(file), *geometry, std::move(fat), std::move(root)));
+}
+
+bool FatImage::writeFreshVolume(std::uint32_t volumeId, std::string* error) {
+    Sector boot = encodeBootSector(geometry_, volumeId);
+    if (!image_.write(0, boot.data(), boot.size(), error)) return false;
+    if (geometry_.backupBootSector != 0) {
+        std::uint64_t at = std::uint64_t{geometry_.backupBootSector} * kSectorBytes;
+        if (!image_.write(at, boot.data(), boot.size(), error)) return false;
+        Sector info = encodeFsInfo(fat_.freeCount(), 0xFFFFFFFF);
+        if (!image_.write(at + kSectorBytes, info.data(), info.size(), error)) return false;
+    }
+    for (std::uint32_t copy = 0; copy < geometry_.fatCount; ++copy)
+        if (!image_.write(geometry_.fatOffset(copy), fat_.bytes().data(), fat_.bytes().size(), error)) return false;
+    fat_.takeDirty();
+    if (!writeFsInfo(error)) return false;
+    return root_.writeAll(image_, error);
+}
+
+bool FatImage::reformat(std::string* error) {
+    fat_ = FatTable::empty(geometry_.fatBits, geometry_.clusterCount, std::size_t{geometry_.fatSectors} * kSectorBytes,
+                           kMediaByte);
+    if (geometry_.fatBits == 32) {
+        fat_.set(geometry_.rootCluster, fat_.endOfChain());
+        geometry_.fsInfoSector = geometry_.reservedSectors > 1 ? 1 : 0;
+        geometry_.backupBootSector = geometry_.reservedSectors > 7 ? 6 : 0;
+    }
+    root_ = RootDirectory::empty(geometry_);
+    reserved_.assign(reserved_.size(), false);
+    reservedCount_ = 0;
+    searchFrom_ = 2;
+    ++generation_;
+    return writeFreshVolume(newVolumeId(), error);
+}
+
+std::vector<DirectoryFile> FatImage::files() const { return scanDirectory(root_.entries(), root_.entryCount()); }
+
+bool FatImage::readFile(const DirectoryFile& file, std::vector<std::uint8_t>& out, std::string* error) const {
+    const std::uint32_t cb = geometry_.clusterBytes();
+    const std::uint32_t size = file.info.size;
+    out.assign(size, 0);
+    std::uint32_t cluster = entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32);
+    for (std::uint64_t done = 0; done < size;) {
+        if (!fat_.isDataCluster(cluster)) return fail(error, "file's cluster chain is broken");
+        std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(cb, size - done));
+        if (!image_.read(geometry_.clusterOffset(cluster), &out[done], part, error)) return false;
+        done += part;
+        if (done < size) cluster = fat_.get(cluster);
+    }
+    return true;
+}
+
+bool FatImage::erase(const DirectoryFile& file, std::string* error) {
+    for (std::size_t i = file.firstEntry; i <= file.shortEntry; ++i)
+        if (!root_.markDeleted(image_, i, error)) return false;
+    std::uint32_t cluster = entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32);
+    // Bounded by the cluster count, so a looping chain cannot hold us.
+    for (std::uint32_t steps = 0; fat_.isDataCluster(cluster) && steps < geometry_.clusterCount; ++steps) {
+        std::uint32_t next = fat_.get(cluster);
+        if (next == 0) break;
+        fat_.set(cluster, 0);
+        cluster = next;
+    }
+    return flushFat(error);
+}
+
+std::optional<std::vector<std::uint32_t>> FatImage::reserve(std::uint32_t count) {
+    if (count > availableClusters()) return std::nullopt;
+    std::vector<std::uint32_t> taken;
+    taken.reserve(count);
+    const std::uint32_t first = 2, end = geometry_.clusterCount + 2;
+    std::uint32_t c = searchFrom_ >= first && searchFrom_ < end ? searchFrom_ : first;
+    for (std::uint32_t looked = 0; taken.size() < count && looked < geometry_.clusterCount; ++looked) {
+        if (fat_.get(c) == 0 && !reserved_[c]) {
+            reserved_[c] = true;
+            taken.push_back(c);
+        }
+        c = c + 1 < end ? c + 1 : first;
+    }
+    reservedCount_ += static_cast<std::uint32_t>(taken.size());
+    searchFrom_ = c;
+    if (taken.size() < count) {
+        release(taken, generation_);
+        return std::nullopt;
+    }
+    return taken;
+}
+
+void FatImage::unreserve(std::uint32_t cluster) {
+    if (cluster < reserved_.size() && reserved_[cluster]) {
+        reserved_[cluster] = false;
+        --reservedCount_;
+    }
+}
+
+void FatImage::release(const std::vector<std::uint32_t>& clusters, std::uint64_t generation) {
+    if (generation != generation_) return;  // a reformat already dropped every reservation
+    for (std::uint32_t c : clusters) unreserve(c);
+}
+
+bool FatImage::writeData(std::uint32_t cluster, std::uint32_t offset, const std::uint8_t* data, std::size_t length,
+                         std::string* error) {
+    return image_.write(geometry_.clusterOffset(cluster) + offset, data, length, error);
+}
+
+ShortName FatImage::uniqueShortName(const ShortName& name) const {
+    std::vector<ShortName> taken;
+    for (std::size_t i = 0; i < root_.entryCount(); ++i) {
+        const std::uint8_t* e = root_.entry(i);
+        if (e[0] == kEntryEnd) break;
+        if (e[0] != kEntryDeleted && (e[11] & 0x3F) != kAttrLongName) taken.push_back(entryShortName(e));
+    }
+    auto isTaken = [&](const ShortName& candidate) {
+        for (const ShortName& t : taken)
+            if (sameShortName(t, candidate)) return true;
+        return false;
+    };
+    if (!isTaken(name)) return name;
+    // A directory holds at most 65536 entries, so a free tail turns up long before this.
+    for (unsigned n = 1; n < 1000000; ++n) {
+        ShortName candidate = withNumericTail(name, n);
+        if (!isTaken(candidate)) return candidate;
+    }
+    return name;
+}
+
+bool FatImage::addFile(const FatNewFile& file, const std::vector<std::uint32_t>& chain, std::string* error) {
+    const std::size_t entryCount = 1 + longNameEntryCount(file.longName.size());
+    auto growth = root_.growthFor(entryCount);
+    if (!growth) return fail(error, "root directory is full");
+    std::optional<std::size_t> at;
+    if (*growth == 0) {
+        at = root_.findFreeRun(entryCount);
+    } else {
+        auto extra = reserve(*growth);
+        if (!extra) return fail(error, "not enough free space for the root directory");
+        at = root_.grow(image_, fat_, *extra, error);
+        for (std::uint32_t c : *extra) unreserve(c);
+        if (!at) return false;
+    }
+
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        fat_.set(chain[i], i + 1 < chain.size() ? chain[i + 1] : fat_.endOfChain());
+        unreserve(chain[i]);
+    }
+    if (!flushFat(error)) return false;
+
+    ShortEntryFields fields;
+    fields.name = uniqueShortName(sanitizeShortName(file.shortName));
+    fields.date = file.date;
+    fields.time = file.time;
+    fields.firstCluster = chain.empty() ? 0 : chain.front();
+    fields.size = file.size;
+    std::vector<DirEntry> entries;
+    if (!file.longName.empty()) entries = encodeLongName(file.longName, shortNameChecksum(fields.name));
+    entries.push_back(encodeShortEntry(fields, geometry_.fatBits == 32));
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        if (!root_.writeEntry(image_, *at + k, entries[k], error)) return false;
+    return true;
+}
+
+bool FatImage::flushFat(std::string* error) {
+    FatTable::Range r = fat_.takeDirty();
+    if (r.begin != r.end) {
+        for (std::uint32_t copy = 0; copy < geometry_.fatCount; ++copy)
+            if (!image_.write(geometry_.fatOffset(copy) + r.begin, &fat_.bytes()[r.begin], r.end - r.begin, error))
+                return false;
+    }
+    return writeFsInfo(error);
+}
+
+bool FatImage::writeFsInfo(std::string* error) {
+    if (geometry_.fatBits != 32 || geometry_.fsInfoSector == 0) return true;
+    std::uint32_t hint = fat_.freeCount() == 0 ? 0xFFFFFFFF : searchFrom_;
+    Sector info = encodeFsInfo(fat_.freeCount(), hint);
+    return image_.write(std::uint64_t{geometry_.fsInfoSector} * kSectorBytes, info.data(), info.size(), error);
+}
+
+}  // namespace playersim

@@ -1,0 +1,74 @@
+#pragma once
+// An open FAT volume image with its allocation table and root directory held in memory.
+// Every change is written through to the image before the call returns. A FatImage is
+// shared by its volume and the file writers still open on it, so a writer may outlive
+// the volume object without harm.
+
+#include "playersim/fat/DirectoryEntries.h"
+#include "playersim/fat/FatGeometry.h"
+#include "playersim/fat/FatTable.h"
+#include "playersim/fat/FatVolume.h"
+#include "playersim/fat/ImageFile.h"
+#include "playersim/fat/RootDirectory.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace playersim {
+
+class FatImage {
+public:
+    static std::shared_ptr<FatImage> create(const std::string& path, std::uint64_t sizeBytes,
+                                            std::uint32_t clusterBytes, std::string* error);
+    static std::shared_ptr<FatImage> open(const std::string& path, std::string* error);
+
+    const FatGeometry& geometry() const { return geometry_; }
+    std::uint64_t imageBytes() const { return image_.size(); }
+    std::uint32_t freeClusters() const { return fat_.freeCount(); }
+
+    std::vector<DirectoryFile> files() const;
+    bool readFile(const DirectoryFile& file, std::vector<std::uint8_t>& out, std::string* error) const;
+    bool erase(const DirectoryFile& file, std::string* error);
+    // Writes an empty volume of the same layout; writers still open become void.
+    bool reformat(std::string* error);
+
+    // --- New files. Their clusters are reserved in memory while the data arrives and
+    // enter the FAT only when the file is added; a reservation leaves nothing on the image.
+
+    // Counts changes that void open writers (a reformat).
+    std::uint64_t generation() const { return generation_; }
+    // Free clusters not reserved by a writer.
+    std::uint32_t availableClusters() const { return fat_.freeCount() - reservedCount_; }
+    // Clusters the root directory must grow by to take `entries` more; nullopt: no room.
+    std::optional<std::uint32_t> rootGrowthFor(std::size_t entries) const { return root_.growthFor(entries); }
+    std::optional<std::vector<std::uint32_t>> reserve(std::uint32_t count);
+    void release(const std::vector<std::uint32_t>& clusters, std::uint64_t generation);
+    bool writeData(std::uint32_t cluster, std::uint32_t offset, const std::uint8_t* data, std::size_t length,
+                   std::string* error);
+    // Puts the file into the FAT and the root directory: `chain` holds its clusters in
+    // order (reserved, already holding the data); the short name is made valid and unique.
+    bool addFile(const FatNewFile& file, const std::vector<std::uint32_t>& chain, std::string* error);
+
+private:
+    FatImage(ImageFile image, const FatGeometry& geometry, FatTable fat, RootDirectory root);
+
+    bool writeFreshVolume(std::uint32_t volumeId, std::string* error);
+    bool flushFat(std::string* error);
+    bool writeFsInfo(std::string* error);
+    ShortName uniqueShortName(const ShortName& requested) const;
+    void unreserve(std::uint32_t cluster);
+
+    ImageFile image_;
+    FatGeometry geometry_;
+    FatTable fat_;
+    RootDirectory root_;
+    std::vector<bool> reserved_;
+    std::uint32_t reservedCount_ = 0;
+    std::uint32_t searchFrom_ = 2;  // where the next search for free clusters starts
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace playersim

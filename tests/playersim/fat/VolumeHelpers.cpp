@@ -1,0 +1,96 @@
+#include "VolumeHelpers.h"
+
+#include "FatTools.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+
+namespace fattest {
+
+playersim::FatNewFile newFile(const std::string& shortName, const std::string& longNameUtf8, std::uint32_t size) {
+    playersim::FatNewFile file;
+    for (std::size_t i = 0; i < file.shortName.size(); ++i)
+        file.shortName[i] = i < shortName.size() ? static_cast<std::uint8_t>(shortName[i]) : ' ';
+    std::u16string units = platform::utf8ToUtf16(longNameUtf8);
+    file.longName.assign(units.begin(), units.end());
+    file.date = 0x5A8F;  // 2025-04-15
+    file.time = 0x6C40;  // 13:34:00
+    file.size = size;
+    return file;
+}
+
+std::vector<std::uint8_t> pattern(std::size_t length, unsigned seed) {
+    std::vector<std::uint8_t> data(length);
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (auto& b : data) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(x >> 16);
+    }
+    return data;
+}
+
+std::string writeFile(playersim::FatVolume& volume, const playersim::FatNewFile& file,
+                      const std::vector<std::uint8_t>& data) {
+    std::string error;
+    auto writer = volume.beginFile(file, &error);
+    if (!writer) return "refused: " + error;
+    // Pieces that never line up with clusters.
+    for (std::size_t at = 0, piece = 1; at < data.size(); at += piece, piece = piece * 3 % 1997 + 1) {
+        piece = std::min(piece, data.size() - at);
+        if (!writer->append(data.data() + at, piece, &error)) return "append failed: " + error;
+    }
+    if (!writer->commit(&error)) return "commit failed: " + error;
+    return {};
+}
+
+std::string storedShortName(const playersim::FatFileInfo& info) {
+    return std::string(info.shortEntry.begin(), info.shortEntry.begin() + 11);
+}
+
+std::string longNameUtf8(const playersim::FatFileInfo& info) {
+    return platform::utf16ToUtf8(std::u16string(info.longName.begin(), info.longName.end()));
+}
+
+std::string displayName(const playersim::FatFileInfo& info) {
+    if (!info.longName.empty()) return longNameUtf8(info);
+    std::string name = storedShortName(info);
+    std::string base = name.substr(0, 8), ext = name.substr(8);
+    base.erase(base.find_last_not_of(' ') + 1);
+    ext.erase(ext.find_last_not_of(' ') + 1);
+    return ext.empty() ? base : base + "." + ext;
+}
+
+std::vector<std::string> toolDisagreements(const std::string& image, const playersim::FatVolume& volume,
+                                           const std::string& scratchDir) {
+    std::vector<std::string> problems;
+    for (const std::string& finding : fsckFindings(image)) problems.push_back("fsck.fat: " + finding);
+
+    std::vector<playersim::FatFileInfo> files = volume.list();
+    std::vector<std::string> listed;
+    for (const auto& f : files) listed.push_back(displayName(f));
+    std::vector<std::string> seen = mdirNames(image);
+    if (seen != listed) {
+        std::string text = "mdir shows";
+        for (const auto& s : seen) text += " [" + s + "]";
+        text += " but the volume lists";
+        for (const auto& s : listed) text += " [" + s + "]";
+        problems.push_back(text);
+    }
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::vector<std::uint8_t> ours, theirs;
+        std::string error;
+        if (!volume.readFile(i, ours, &error)) {
+            problems.push_back("readFile " + listed[i] + ": " + error);
+            continue;
+        }
+        if (!mcopyOut(image, listed[i], scratchDir + "/mcopy.out", theirs))
+            problems.push_back("mcopy cannot extract " + listed[i]);
+        else if (ours != theirs)
+            problems.push_back("mcopy extracts other bytes for " + listed[i]);
+        if (ours.size() != files[i].size) problems.push_back("readFile size differs for " + listed[i]);
+    }
+    return problems;
+}
+
+}  // namespace fattest

@@ -1,0 +1,32 @@
+#pragma once
+// Building files for a volume and comparing what the volume lists with what the FAT
+// tools see in its image.
+
+#include "playersim/fat/FatVolume.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fattest {
+
+// A request as the firmware makes it: `shortName` is exactly 11 bytes (any bytes).
+playersim::FatNewFile newFile(const std::string& shortName, const std::string& longNameUtf8, std::uint32_t size);
+
+std::vector<std::uint8_t> pattern(std::size_t length, unsigned seed);
+
+// Creates the file through a writer, in uneven pieces. Returns the error, empty on success.
+std::string writeFile(playersim::FatVolume& volume, const playersim::FatNewFile& file,
+                      const std::vector<std::uint8_t>& data);
+
+std::string storedShortName(const playersim::FatFileInfo& info);  // the 11 bytes
+std::string longNameUtf8(const playersim::FatFileInfo& info);
+// The name mtools shows: the long name, else the short name as BASE.EXT.
+std::string displayName(const playersim::FatFileInfo& info);
+
+// Every way the image, as fsck.fat and mtools see it, differs from what `volume` lists
+// and reads: fsck findings, names in another order or form, other file bytes.
+std::vector<std::string> toolDisagreements(const std::string& image, const playersim::FatVolume& volume,
+                                           const std::string& scratchDir);
+
+}  // namespace fattest
