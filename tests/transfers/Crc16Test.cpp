@@ -1,0 +1,18 @@
+#include "transfers/Crc16.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+TEST(Crc16, PublishedCheckValueOfXmodem) {
+    const char* check = "123456789";
+    EXPECT_EQ(transfers::usMMCGetCRC16id(reinterpret_cast<const std::uint8_t*>(check), std::strlen(check)), 0x31C3);
+}
+
+TEST(Crc16, OneBitChangesTheSectorCrc) {
+    std::vector<std::uint8_t> sector(512, 0);
+    EXPECT_EQ(transfers::usMMCGetCRC16id(sector.data()), 0x0000);
+    sector[511] = 1;
+    EXPECT_EQ(transfers::usMMCGetCRC16id(sector.data()), 0x1021);
+}

@@ -1,0 +1,220 @@
+// The media checks on synthetic files: the MP3 rewrite, the WMA bit rate, the VBR header.
+
+#include "playerfiles/PlayerFrame.h"
+#include "support/RecordingFrame.h"
+#include "support/TempDir.h"
+#include "transfers/OverSizeCheck.h"
+#include "transfers/VbrHeader.h"
+#include "transfers/WmaBitRate.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+using namespace transfers;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// `size` bytes without any frame sync (a counting pattern below 0xFF), with an MPEG frame
+// header FF FB placed at each offset given.
+Bytes mp3Like(std::size_t size, std::initializer_list<std::size_t> syncs) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i % 251);
+    for (std::size_t at : syncs) {
+        bytes[at] = 0xFF;
+        bytes[at + 1] = 0xFB;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(CheckOverSize, FortyThousandByteTagIsCutSoTheFrameStartsAt21494) {
+    testsupport::TempDir dir;
+    const Bytes original = mp3Like(52000, {40000});
+    const std::string path = dir.file("tagged.mp3");
+    writeFile(path, original);
+
+    EXPECT_EQ(checkOverSizeFile(path, "tagged.mp3"), OverSizeOutcome::Rewritten);
+    const Bytes now = readFile(path);
+    ASSERT_EQ(now.size(), original.size() - 18506);
+    EXPECT_TRUE(std::equal(now.begin(), now.begin() + 21494, original.begin()));
+    EXPECT_TRUE(std::equal(now.begin() + 21494, now.end(), original.begin() + 40000));
+    EXPECT_EQ(firstEvenFrameSync(now), 21494u);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+}
+
+TEST(CheckOverSize, FilesLeftAloneAndFilesRewritten) {
+    struct Case {
+        const char* label;
+        const char* name;
+        Bytes content;
+        OverSizeOutcome outcome;
+        std::size_t newSize;  // when rewritten
+    };
+    const Case cases[] = {
+        {"not an MP3 by name", "tagged.wav", mp3Like(52000, {40000}), OverSizeOutcome::NotMp3, 0},
+        {"upper-case .MP3 anywhere in the name", "x.MP3.old", mp3Like(30000, {25000}), OverSizeOutcome::Rewritten,
+         30000 - (25000 - 21494)},
+        {"exactly 21504 bytes", "small.mp3", mp3Like(21504, {}), OverSizeOutcome::SmallEnough, 0},
+        {"sync at the last even offset in time", "intime.mp3", mp3Like(30000, {21502}), OverSizeOutcome::SyncInTime,
+         0},
+        {"sync at 21504 is too late", "late.mp3", mp3Like(30000, {21504}), OverSizeOutcome::Rewritten, 30000 - 10},
+        {"odd-offset sync only, anywhere", "odd.mp3", mp3Like(30000, {101, 25001}), OverSizeOutcome::NoSync, 0},
+        {"odd sync in time does not count", "oddfirst.mp3", mp3Like(30000, {101, 26000}), OverSizeOutcome::Rewritten,
+         30000 - (26000 - 21494)},
+        {"no sync at all", "nosync.mp3", mp3Like(30000, {}), OverSizeOutcome::NoSync, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempDir dir;
+        const std::string path = dir.file(c.name);
+        writeFile(path, c.content);
+        EXPECT_EQ(checkOverSizeFile(path, c.name), c.outcome);
+        const Bytes now = readFile(path);
+        if (c.outcome == OverSizeOutcome::Rewritten)
+            EXPECT_EQ(now.size(), c.newSize);
+        else
+            EXPECT_EQ(now, c.content);
+    }
+}
+
+TEST(CheckOverSize, ExistingBakFileIsNeverOverwrittenAndTheMp3StaysAsItWas) {
+    testsupport::TempDir dir;
+    const Bytes original = mp3Like(52000, {40000});
+    const std::string path = dir.file("song.mp3");
+    writeFile(path, original);
+    writeFile(path + ".bak", Bytes{1, 2, 3});
+
+    EXPECT_EQ(checkOverSizeFile(path, "song.mp3"), OverSizeOutcome::RewriteFailed);
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_EQ(readFile(path + ".bak"), (Bytes{1, 2, 3}));
+}
+
+TEST(CheckOverSize, RewriteKeepsTheFileMode) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("mode.mp3");
+    writeFile(path, mp3Like(30000, {25000}));
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    ASSERT_EQ(checkOverSizeFile(path, "mode.mp3"), OverSizeOutcome::Rewritten);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+}
+
+TEST(CheckOverSize, RunsOverTheSelectedRowsOfThePcFolder) {
+    testsupport::TempDir dir;
+    const Bytes deep = mp3Like(52000, {40000});
+    writeFile(dir.file("one.mp3"), deep);
+    writeFile(dir.file("two.mp3"), deep);
+    platform::VirtualClock clock;
+    testsupport::RecordingFrame ui(clock);
+    ui.pcFolderPath = dir.path() + "/";
+    ui.pcSelection = {"two.mp3", "missing.mp3"};
+    // The frame's link is never used by the check.
+    struct NoDevice : platform::DeviceChannel {
+        std::unique_ptr<platform::DeviceHandle> open() override { return nullptr; }
+    } none;
+    playerlink::PlayerLink link(none, [] {});
+    playerfiles::PlayerFrame frame(link, ui);
+    CheckOverSize(frame);
+    EXPECT_EQ(readFile(dir.file("one.mp3")), deep);
+    EXPECT_EQ(readFile(dir.file("two.mp3")).size(), deep.size() - 18506);
+}
+
+namespace {
+
+const Bytes CodecListId = {0x52, 0xD1, 0x86, 0x1D, 0x31, 0xD0, 0x11, 0xA3, 0xA4, 0x00, 0xA0, 0xC9, 0x03, 0x48, 0xF6};
+
+// A file of `size` bytes with the codec list identifier at `idAt` and the UTF-16LE
+// description starting `gap` bytes after the identifier's last byte.
+Bytes wmaLike(std::size_t size, std::size_t idAt, std::size_t gap, const std::u16string& description) {
+    Bytes bytes(size, 0x11);
+    std::copy(CodecListId.begin(), CodecListId.end(), bytes.begin() + static_cast<std::ptrdiff_t>(idAt));
+    std::size_t at = idAt + 14 + gap;
+    for (char16_t c : description) {
+        bytes[at++] = static_cast<std::uint8_t>(c & 0xFF);
+        bytes[at++] = static_cast<std::uint8_t>(c >> 8);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(GetBitRateWMA, DescriptionCases) {
+    struct Case {
+        const char* label;
+        Bytes file;
+        int rate;
+    };
+    const Case cases[] = {
+        {"48 kbps after a space", wmaLike(1000, 40, 30, u"Audio 48 kbps, 44 kHz"), 48},
+        {"160 kbps", wmaLike(1000, 40, 30, u"160 kbps, 44 kHz, stereo"), 160},
+        {"128 kbps right after the identifier", wmaLike(1000, 40, 8, u"128 kbps"), 128},
+        {"64 kbps after a space", wmaLike(1000, 40, 2, u" 64 kbps"), 64},
+        {"VBR without kbps", wmaLike(1000, 40, 50, u"Quality VBR 90"), 128},
+        {"kbps beyond the 200 positions", wmaLike(1000, 40, 250, u"128 kbps"), 0},
+        {"no identifier", Bytes(1000, 0x11), 0},
+        {"identifier too close to the end", wmaLike(1000, 800, 10, u"128 kbps"), 0},
+        {"200 bytes or less", Bytes(200, 0x11), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(bitRateWMA(c.file), c.rate);
+    }
+}
+
+TEST(GetBitRateWMA, ReadsTheOpenFileWithoutClosingIt) {
+    testsupport::TempDir dir;
+    writeFile(dir.file("a.wma"), wmaLike(5000, 300, 30, u"Windows Media Audio 160 kbps"));
+    PcFile file = PcFile::openForReading(dir.file("a.wma"));
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_EQ(GetBitRateWMA(file), 160);
+    EXPECT_TRUE(file.isOpen());
+    EXPECT_EQ(GetBitRateWMA(file), 160);
+}
+
+TEST(VbrHeader, XingAfterTheFirstLayerThreeHeader) {
+    auto withXing = [](std::size_t size, std::size_t header, std::uint8_t second, std::size_t xingAt) {
+        Bytes bytes(size, 0);
+        if (header != SIZE_MAX) {
+            bytes[header] = 0xFF;
+            bytes[header + 1] = second;
+        }
+        if (xingAt + 4 <= size)
+            std::copy_n("Xing", 4, bytes.begin() + static_cast<std::ptrdiff_t>(xingAt));
+        return bytes;
+    };
+    struct Case {
+        const char* label;
+        Bytes head;
+        bool vbr;
+    };
+    const Case cases[] = {
+        {"FB header, Xing at +36", withXing(10000, 100, 0xFB, 136), true},
+        {"FA header (with CRC), Xing at +36", withXing(10000, 100, 0xFA, 136), true},
+        {"Xing at +37", withXing(10000, 100, 0xFB, 137), false},
+        {"fewer than 10000 bytes", withXing(9999, 100, 0xFB, 136), false},
+        {"no header: Xing at 36", withXing(10000, SIZE_MAX, 0, 36), true},
+        {"MPEG-2 header does not count: looked at 0", withXing(10000, 100, 0xF3, 136), false},
+        {"Xing past the 10000 bytes", withXing(10100, 9970, 0xFB, 10006), false},
+        {"longer head: only the first 10000 bytes count", withXing(12000, 9990, 0xFB, 10026), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(hasVbrHeader(c.head), c.vbr);
+    }
+}

@@ -1,0 +1,135 @@
+#include "transfers/DownloadDataPhase.h"
+
+#include "transfers/ClusterReply.h"
+#include "transfers/Crc16.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace transfers {
+
+namespace {
+
+constexpr std::uint32_t BlockBytes = 4096;
+constexpr std::uint32_t PieceBytes = 64;
+constexpr std::uint32_t UnitBytes = 32768;
+constexpr int SectorsPerUnit = 64;
+constexpr std::uint32_t RecordBytes = 576;
+constexpr std::uint32_t PadWaitMs = 5;
+constexpr std::uint32_t AfterFileWaitMs = 1000;
+
+// One sector in 8 writes of 64 bytes.
+bool sendSectorInPieces(playerlink::PlayerLink& link, const std::uint8_t* sector) {
+    for (std::uint32_t at = 0; at < SectorBytes; at += PieceBytes)
+        if (!link.B_WriteBulk(sector + at, PieceBytes))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void buildSectorRecord(const std::uint8_t* sector512, std::uint8_t* record576) {
+    std::memcpy(record576, sector512, SectorBytes);
+    const std::uint16_t crc = usMMCGetCRC16id(sector512, SectorBytes);
+    record576[512] = static_cast<std::uint8_t>(crc >> 8);
+    record576[513] = static_cast<std::uint8_t>(crc & 0xFF);
+    std::memset(record576 + 514, 0, RecordBytes - 514);
+}
+
+PhaseResult sendInternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress,
+                             std::span<const std::uint8_t> data, std::uint32_t clusterSize, int& sectorsLeft) {
+    playerlink::PlayerLink& link = frame.link;
+    const std::size_t size = data.size();
+    const std::size_t tail = size % clusterSize;
+    const std::size_t blocks = (size - tail) / BlockBytes;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        if (frame.CancelCheck)
+            return PhaseResult::Cancelled;
+        frame.ui.pumpMessages();
+        if (!link.B_WriteBulk(data.data() + BlockBytes * b, BlockBytes))
+            return PhaseResult::Failed;
+        progress.addBytes(BlockBytes);
+        progress.advanceControl(1);
+        progress.update(true);
+    }
+    if (tail == 0)
+        return PhaseResult::Done;
+    const std::uint8_t* at = data.data() + (size - tail);
+    for (std::size_t s = 0; s < tail / SectorBytes; ++s, at += SectorBytes) {
+        if (!sendSectorInPieces(link, at))
+            return PhaseResult::Failed;
+        progress.addBytes(SectorBytes);
+        progress.update(false);
+        --sectorsLeft;
+    }
+    if (const std::size_t partial = tail % SectorBytes; partial > 0) {
+        std::array<std::uint8_t, SectorBytes> sector{};
+        std::memcpy(sector.data(), at, partial);
+        if (!sendSectorInPieces(link, sector.data()))
+            return PhaseResult::Failed;
+        --sectorsLeft;
+    }
+    return PhaseResult::Done;
+}
+
+PhaseResult sendExternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress,
+                             std::span<const std::uint8_t> data, int& sectorsLeft) {
+    playerlink::PlayerLink& link = frame.link;
+    const std::size_t size = data.size();
+    const std::size_t units = size / UnitBytes;
+    const std::size_t tail = size % UnitBytes;
+    std::array<std::uint8_t, 2 * RecordBytes> pair{};
+    for (std::size_t u = 0; u < units; ++u) {
+        if (frame.CancelCheck)
+            return PhaseResult::Cancelled;
+        frame.ui.pumpMessages();
+        const std::uint8_t* unit = data.data() + UnitBytes * u;
+        for (int p = 0; p < SectorsPerUnit / 2; ++p) {
+            buildSectorRecord(unit + 2 * p * SectorBytes, pair.data());
+            buildSectorRecord(unit + (2 * p + 1) * SectorBytes, pair.data() + RecordBytes);
+            frame.ui.pumpMessages();
+            if (!link.B_WriteBulk(pair.data(), static_cast<unsigned>(pair.size())))
+                return PhaseResult::Failed;
+        }
+        progress.addBytes(UnitBytes);
+        progress.advanceControl(8);
+        progress.update(true);
+    }
+    if (tail > 0) {
+        const int tailSectors = static_cast<int>((tail + SectorBytes - 1) / SectorBytes);
+        std::array<std::uint8_t, SectorBytes> sector{};
+        std::array<std::uint8_t, RecordBytes> record{};
+        const std::uint8_t* at = data.data() + units * UnitBytes;
+        for (int s = 0; s < tailSectors; ++s) {
+            const std::size_t bytes = std::min<std::size_t>(SectorBytes, tail - static_cast<std::size_t>(s) * SectorBytes);
+            sector.fill(0);
+            std::memcpy(sector.data(), at + static_cast<std::size_t>(s) * SectorBytes, bytes);
+            buildSectorRecord(sector.data(), record.data());
+            frame.ui.pumpMessages();
+            if (!link.B_WriteBulk(record.data(), RecordBytes))
+                return PhaseResult::Failed;
+            --sectorsLeft;
+        }
+        const std::array<std::uint8_t, SectorBytes> zeros{};
+        for (int s = tailSectors; s < SectorsPerUnit; ++s) {
+            frame.ui.sleep(PadWaitMs);
+            frame.ui.pumpMessages();
+            if (!link.B_WriteBulk(zeros.data(), SectorBytes))
+                return PhaseResult::Failed;
+            --sectorsLeft;
+        }
+    }
+    frame.ui.sleep(AfterFileWaitMs);
+    return PhaseResult::Done;
+}
+
+bool sendZeroFill(playerlink::PlayerLink& link, int sectorsLeft) {
+    const std::array<std::uint8_t, PieceBytes> zeros{};
+    for (int piece = 0; piece < sectorsLeft * 8; ++piece)
+        if (!link.B_WriteBulk(zeros.data(), PieceBytes))
+            return false;
+    return true;
+}
+
+}  // namespace transfers

@@ -1,0 +1,25 @@
+#include "transfers/TransferTexts.h"
+
+#include "platform/LanguageId.h"
+
+namespace transfers {
+
+namespace {
+bool korean() { return platform::systemLanguageId() == 1042; }
+std::string quoted(const std::string& name) { return "'" + name + "'"; }
+}  // namespace
+
+std::string unsafeNameText(const std::string& name) {
+    return quoted(name) + (korean() ? " 이름으로는 PC에 파일을 만들 수 없습니다.!"
+                                    : " cannot be used as a file name on the PC.!");
+}
+
+std::string pcWriteFailText(const std::string& name) {
+    return quoted(name) + (korean() ? " 파일을 PC에 저장하지 못했습니다.!" : " could not be written to the PC.!");
+}
+
+std::string playerReplyFailText(const std::string& name) {
+    return quoted(name) + (korean() ? " 파일을 Player에서 읽지 못했습니다.!" : " could not be read from the player.!");
+}
+
+}  // namespace transfers

@@ -1,0 +1,198 @@
+#include "transfers/Upload.h"
+
+#include "playerfiles/RefreshRoot.h"
+#include "transfers/ClusterReply.h"
+#include "transfers/NameText.h"
+#include "transfers/TransferProgress.h"
+#include "transfers/TransferTexts.h"
+#include "transfers/UploadDataPhase.h"
+#include "transfers/UploadTarget.h"
+
+#include "link/CommandPackets.h"
+#include "link/MemorySelection.h"
+
+#include <span>
+#include <sys/stat.h>
+#include <vector>
+
+namespace transfers {
+
+using playerfiles::MessageAnswer;
+using playerfiles::MessageButtons;
+using playerfiles::MessageIcon;
+using playerfiles::PaneState;
+
+namespace {
+
+constexpr std::uint32_t ExternalAfterFileWaitMs = 1000;
+constexpr std::uint32_t ExternalCancelWaitMs = 5000;
+constexpr std::uint32_t CancelWaitMs = 1000;
+
+enum class RowOutcome { Transferred, Skipped, FileFailed, Cancelled, LinkFailed, BadReply };
+
+// The PC name of a player file: a name ending in "726" is written ending in "g726".
+std::string targetPathFor(const std::string& pcPath) {
+    if (endsWith(pcPath, "726"))
+        return pcPath.substr(0, pcPath.size() - 3) + "g726";
+    return pcPath;
+}
+
+bool existsOnPc(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+class UploadRun {
+public:
+    explicit UploadRun(playerfiles::PlayerFrame& frame)
+        : frame_(frame), ui_(frame.ui), link_(frame.link), texts_(frame.texts), progress_(frame.ui) {}
+
+    int run();
+
+private:
+    void box(const std::string& text, MessageIcon icon) { ui_.messageBox(text, texts_.AppTitle, icon); }
+    RowOutcome uploadRow(int row, std::uint64_t units);
+    int failureExit(bool showDisconnect, const std::string& name);
+    int endOfUpload(bool cancelled);
+
+    playerfiles::PlayerFrame& frame_;
+    playerfiles::FrameServices& ui_;
+    playerlink::PlayerLink& link_;
+    const playerfiles::MessageTexts& texts_;
+    TransferProgress progress_;
+
+    std::string folder_;
+    long fileNumber_ = 1;
+    int transferred_ = 0;
+    int failedFiles_ = 0;
+};
+
+RowOutcome UploadRun::uploadRow(int row, std::uint64_t units) {
+    const std::string name = ui_.playerRowText(row, 0);
+    if (row < 0 || row >= playerfiles::MaxPlayerFiles || !isSafePlayerName(name)) {
+        box(unsafeNameText(name), MessageIcon::Error);
+        return RowOutcome::FileFailed;
+    }
+    const std::string target = targetPathFor(folder_ + name);
+    if (existsOnPc(target) &&
+        ui_.messageBox("'" + name + "'" + texts_.szMsgUpLoadQuestion, texts_.AppTitle, MessageIcon::Question,
+                       MessageButtons::YesNo) == MessageAnswer::No)
+        return RowOutcome::Skipped;
+
+    progress_.beginFile(fileNumber_, units);
+    ++fileNumber_;
+    if (!link_.B_StartCmd() || !link_.B_ExtCmd(0))
+        return RowOutcome::LinkFailed;
+    const auto index = static_cast<std::size_t>(row);
+    const playerfiles::PlayerFileTable& table = frame_.table;
+    const int length = std::clamp(table.uniFileLength[index], 0, playerfiles::MaxLongNameUnits);
+    const playerlink::LongPacket packet = playerlink::buildReadFile(
+        table.szFilename[index],
+        std::span<const std::uint16_t>(table.uniFileName[index].data(), static_cast<std::size_t>(length)));
+
+    UploadTarget output(target);
+    unsigned char reply[playerlink::ReplySize] = {0};
+    if (!link_.B_WriteBulk(packet.data(), static_cast<unsigned>(packet.size())) || !link_.B_StartCmd() ||
+        !link_.B_ReadBulk(reply, sizeof(reply)))
+        return RowOutcome::LinkFailed;
+    const std::optional<ReadFileReply> parsed = parseReadFileReply(reply);
+    if (!parsed)
+        return RowOutcome::BadReply;
+
+    const PhaseResult phase = receiveFileData(frame_, progress_, *parsed, output);
+    if (phase == PhaseResult::Cancelled)
+        return RowOutcome::Cancelled;  // no B_EndCmd: closing the device abandons the exchange
+    if (phase == PhaseResult::Failed || !link_.B_EndCmd())
+        return RowOutcome::LinkFailed;
+    if (playerlink::f_internal != 1)
+        ui_.sleep(ExternalAfterFileWaitMs);
+    if (!output.committed()) {
+        box(pcWriteFailText(name), MessageIcon::Error);
+        return RowOutcome::FileFailed;
+    }
+    return RowOutcome::Transferred;
+}
+
+int UploadRun::failureExit(bool showDisconnect, const std::string& name) {
+    link_.CloseDevice();
+    ui_.destroyProgressDialog();
+    // A reply that cannot be read names the file; a link failure asks for the cable.
+    box(showDisconnect ? texts_.szMsgDisconnect : playerReplyFailText(name), MessageIcon::Error);
+    ui_.setStatusText(PaneState, "Failed");
+    ui_.armPollTimer();
+    return 0;
+}
+
+int UploadRun::endOfUpload(bool cancelled) {
+    ui_.destroyProgressDialog();
+    if (!cancelled && failedFiles_ > 0) {
+        ui_.setStatusText(PaneState, "Failed");  // each failed file had its box
+    } else if (!cancelled && transferred_ > 0) {
+        box(texts_.szMsgUpLoadComplete, MessageIcon::Information);
+        ui_.setStatusText(PaneState, "Completed");
+    } else {
+        if (playerlink::f_internal != 1)
+            ui_.sleep(ExternalCancelWaitMs);
+        box(texts_.szMsgCancel, MessageIcon::Warning);
+        ui_.setStatusText(PaneState, "Canceled");
+        ui_.sleep(CancelWaitMs);
+    }
+    frame_.CancelCheck = 0;
+    ui_.refillPcList();
+    ui_.setProgressPos(0);
+    link_.CloseDevice();
+    playerfiles::B_RefreshRoot(frame_);
+    playerfiles::B_RefreshRoot(frame_);
+    ui_.armPollTimer();
+    return failedFiles_ > 0 ? 0 : 1;
+}
+
+int UploadRun::run() {
+    ui_.stopPreview();
+    ui_.setStatusText(PaneState, "Processing");
+    if (!link_.OpenDevice()) {
+        box(texts_.szMsgDisconnect, MessageIcon::Error);
+        ui_.setStatusText(PaneState, "Failed");
+        ui_.armPollTimer();
+        return 0;
+    }
+    const std::vector<int> rows = ui_.playerSelectedRows();
+    if (rows.empty()) {
+        box(texts_.szMsgUploadSelect, MessageIcon::Error);
+        ui_.setStatusText(PaneState, "Failed");
+        ui_.armPollTimer();
+        return 0;
+    }
+    std::vector<std::uint64_t> units;
+    std::uint64_t totalUnits = 0;
+    for (int row : rows) {
+        const bool inTable = row >= 0 && row < playerfiles::MaxPlayerFiles;
+        units.push_back(inTable ? unitsOf(frame_.table.szFileLength[static_cast<std::size_t>(row)]) : 0);
+        totalUnits += units.back();
+    }
+    ui_.createProgressDialog();
+    progress_.begin(static_cast<long>(rows.size()), totalUnits);
+    frame_.CancelCheck = 0;
+    folder_ = ui_.pcFolder();
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        switch (uploadRow(rows[i], units[i])) {
+        case RowOutcome::Transferred: ++transferred_; break;
+        case RowOutcome::Skipped: break;
+        case RowOutcome::FileFailed: ++failedFiles_; break;
+        case RowOutcome::Cancelled: return endOfUpload(true);
+        case RowOutcome::LinkFailed: return failureExit(true, {});
+        case RowOutcome::BadReply: return failureExit(false, ui_.playerRowText(rows[i], 0));
+        }
+    }
+    return endOfUpload(false);
+}
+
+}  // namespace
+
+int B_Upload(playerfiles::PlayerFrame& frame) {
+    UploadRun run(frame);
+    return run.run();
+}
+
+}  // namespace transfers
