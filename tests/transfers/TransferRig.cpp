@@ -1,0 +1,164 @@
+#include "TransferRig.h"
+
+#include "link/MemorySelection.h"
+#include "playerfiles/RefreshRoot.h"
+#include "transfers/Download.h"
+#include "transfers/Upload.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace transfertest {
+
+Bytes patternBytes(std::size_t size, unsigned seed) {
+    Bytes bytes(size);
+    std::uint32_t x = seed * 2654435761u + 12345u;
+    for (std::size_t i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        bytes[i] = static_cast<std::uint8_t>(x >> 24);
+    }
+    return bytes;
+}
+
+TransferRig::TransferRig(bool internal)
+    : sim(playerDir.path(), playersim::SimulatedPlayer::smallOptions(), clock),
+      channel(sim.channel()),
+      ui(clock),
+      link(channel, [this] { ui.armPollTimer(); }),
+      frame(link, ui) {
+    playerlink::f_internal = internal ? 1 : 0;
+    frame.texts.ConvertMsg(1033);
+    ui.pcFolderPath = pc.path() + "/";
+    list();
+    ui.events.clear();
+    ui.boxes.clear();
+    ui.rowsAtBox.clear();
+    ui.armCount = 0;
+    mark();
+}
+
+TransferRig::~TransferRig() { playerlink::f_internal = 1; }
+
+std::string TransferRig::image() const {
+    return sim.imagePath(playerlink::f_internal == 1 ? playersim::Memory::Internal : playersim::Memory::Card);
+}
+
+void TransferRig::writePcFile(const std::string& name, const Bytes& bytes) const {
+    std::ofstream out(pc.file(name), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes TransferRig::readPcFile(const std::string& name) const {
+    std::ifstream in(pc.file(name), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool TransferRig::pcFileExists(const std::string& name) const { return std::filesystem::exists(pc.file(name)); }
+
+std::vector<std::string> TransferRig::pcFolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(pc.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int TransferRig::download(const std::vector<std::string>& pcNames) {
+    ui.pcSelection = pcNames;
+    return transfers::B_Download(frame, "ALL");
+}
+
+int TransferRig::upload(const std::vector<std::string>& playerNames) {
+    std::vector<int> rows;
+    for (const std::string& name : playerNames)
+        for (int row = 0; row < ui.playerRowCount(); ++row)
+            if (ui.playerRowText(row, 0) == name)
+                rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    ui.selectedRows = rows;
+    return transfers::B_Upload(frame);
+}
+
+int TransferRig::list() { return playerfiles::B_RefreshRoot(frame); }
+
+std::vector<std::string> TransferRig::playerNames() const {
+    std::vector<std::string> names;
+    for (const auto& row : ui.rows)
+        names.push_back(row[0]);
+    return names;
+}
+
+std::vector<std::string> TransferRig::requestRuns() const {
+    std::vector<std::string> runs;
+    std::string last;
+    int count = 0;
+    auto flush = [&] {
+        if (count > 0)
+            runs.push_back(count == 1 ? last : last + " x" + std::to_string(count));
+    };
+    for (const std::string& brief : channel.briefs(mark_)) {
+        if (brief == last) {
+            ++count;
+            continue;
+        }
+        flush();
+        last = brief;
+        count = 1;
+    }
+    flush();
+    return runs;
+}
+
+Bytes TransferRig::dataWrittenAfterOut(int n) const {
+    Bytes bytes;
+    int outs = 0;
+    for (std::size_t i = mark_; i < channel.events.size(); ++i) {
+        const auto& e = channel.events[i];
+        const std::string brief = e.brief();
+        if (brief == "out") {
+            ++outs;
+            continue;
+        }
+        if (outs == n && brief == "end")
+            break;
+        if (outs == n && e.kind == testsupport::ChannelEvent::Write)
+            bytes.insert(bytes.end(), e.bytes.begin(), e.bytes.end());
+    }
+    return bytes;
+}
+
+Bytes TransferRig::dataReadForFile(int n) const {
+    // The reply is the first 64-byte read after the second StartCmd of the exchange.
+    Bytes bytes;
+    int files = 0;
+    bool inData = false;
+    for (std::size_t i = mark_; i < channel.events.size(); ++i) {
+        const auto& e = channel.events[i];
+        if (e.kind == testsupport::ChannelEvent::Write && e.length == 1024) {
+            ++files;
+            inData = false;
+            continue;
+        }
+        if (files != n)
+            continue;
+        if (e.brief() == "end")
+            break;
+        if (e.kind == testsupport::ChannelEvent::Read) {
+            if (!inData) {
+                inData = true;  // the reply
+                continue;
+            }
+            bytes.insert(bytes.end(), e.bytes.begin(), e.bytes.end());
+        }
+    }
+    return bytes;
+}
+
+int TransferRig::countSinceMark(const std::string& brief) const {
+    const auto briefs = channel.briefs(mark_);
+    return static_cast<int>(std::count(briefs.begin(), briefs.end(), brief));
+}
+
+}  // namespace transfertest

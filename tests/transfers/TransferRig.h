@@ -1,0 +1,79 @@
+#pragma once
+// A PC folder, the simulated player on a virtual clock, a request log between them and
+// the recording window port: everything a download or upload test runs against.
+
+#include "link/PlayerLink.h"
+#include "playerfiles/PlayerFrame.h"
+#include "playersim/firmware/SimulatedPlayer.h"
+#include "support/RecordingChannel.h"
+#include "support/RecordingFrame.h"
+#include "support/TempDir.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace transfertest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The recording port, also keeping the player list as it stood at each message box.
+class TransferFrame : public testsupport::RecordingFrame {
+public:
+    using RecordingFrame::RecordingFrame;
+    playerfiles::MessageAnswer messageBox(const std::string& text, const std::string& caption,
+                                          playerfiles::MessageIcon icon, playerfiles::MessageButtons buttons) override {
+        rowsAtBox.push_back(rows);
+        return RecordingFrame::messageBox(text, caption, icon, buttons);
+    }
+    std::vector<std::vector<std::array<std::string, 3>>> rowsAtBox;
+};
+
+// `size` bytes that differ from file to file (seeded) and from block to block.
+Bytes patternBytes(std::size_t size, unsigned seed);
+
+class TransferRig {
+public:
+    // Memory: true for the internal memory, false for the card. Lists that memory once.
+    explicit TransferRig(bool internal = true);
+    ~TransferRig();
+
+    playersim::Player& player() { return sim.player(); }
+    std::string image() const;
+    std::string pcPath(const std::string& name) const { return pc.file(name); }
+
+    void writePcFile(const std::string& name, const Bytes& bytes) const;
+    Bytes readPcFile(const std::string& name) const;
+    bool pcFileExists(const std::string& name) const;
+    // Names in the PC folder, sorted (temporary files included).
+    std::vector<std::string> pcFolderNames() const;
+
+    int download(const std::vector<std::string>& pcNames);
+    int upload(const std::vector<std::string>& playerNames);  // selects the rows by name
+    int list();
+    std::vector<std::string> playerNames() const;  // column 0 of the rows
+
+    // Requests since the last mark, with equal neighbours folded: "write 64 x16".
+    std::vector<std::string> requestRuns() const;
+    void mark() { mark_ = channel.events.size(); }
+    // Bytes written after the n-th OutCmd since the mark (1 = first) up to the next EndCmd.
+    Bytes dataWrittenAfterOut(int n) const;
+    // Bytes read after the n-th Read file reply since the mark up to the next EndCmd.
+    Bytes dataReadForFile(int n) const;
+    int countSinceMark(const std::string& brief) const;
+
+    testsupport::TempDir playerDir;
+    testsupport::TempDir pc;
+    platform::VirtualClock clock;
+    playersim::SimulatedPlayer sim;
+    testsupport::RecordingChannel channel;
+    TransferFrame ui;
+    playerlink::PlayerLink link;
+    playerfiles::PlayerFrame frame;
+
+private:
+    std::size_t mark_ = 0;
+};
+
+}  // namespace transfertest
