@@ -1,5 +1,7 @@
 #include "playersim/fat/FatGeometry.h"
 
+#include <algorithm>
+
 namespace playersim {
 namespace {
 
@@ -38,16 +40,23 @@ std::uint32_t clustersWith(FatGeometry& g, std::uint32_t fatSectors) {
     return static_cast<std::uint32_t>((g.totalSectors - overhead) / g.sectorsPerCluster);
 }
 
-// Smallest FAT that covers every cluster it leaves room for.
+std::uint32_t sectorsNeeded(const FatGeometry& g, std::uint32_t clusters) {
+    return static_cast<std::uint32_t>((fatBytesFor(g.fatBits, std::uint64_t{clusters} + 2) + kSectorBytes - 1) /
+                                      kSectorBytes);
+}
+
+// The smallest FAT that covers every cluster it leaves room for. A bigger FAT leaves
+// fewer clusters, so "covers" holds from some size on: search for that size.
 std::uint32_t fitFat(FatGeometry& g) {
-    std::uint32_t fatSectors = 1;
-    for (;;) {
-        std::uint32_t clusters = clustersWith(g, fatSectors);
-        std::uint64_t need = (fatBytesFor(g.fatBits, std::uint64_t{clusters} + 2) + kSectorBytes - 1) / kSectorBytes;
-        if (need <= fatSectors) break;
-        fatSectors = static_cast<std::uint32_t>(need);
+    std::uint32_t low = 1, high = std::max(1u, sectorsNeeded(g, clustersWith(g, 1)));
+    while (low < high) {
+        std::uint32_t mid = low + (high - low) / 2;
+        if (sectorsNeeded(g, clustersWith(g, mid)) <= mid)
+            high = mid;
+        else
+            low = mid + 1;
     }
-    return clustersWith(g, fatSectors);
+    return clustersWith(g, low);
 }
 
 }  // namespace

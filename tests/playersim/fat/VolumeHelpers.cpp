@@ -84,11 +84,12 @@ std::vector<std::string> toolDisagreements(const std::string& image, const playe
             problems.push_back("readFile " + listed[i] + ": " + error);
             continue;
         }
+        if (ours.size() != files[i].size) problems.push_back("readFile size differs for " + listed[i]);
+        if (files[i].size == 0) continue;  // mdir showed its name; there are no bytes to compare
         if (!mcopyOut(image, listed[i], scratchDir + "/mcopy.out", theirs))
             problems.push_back("mcopy cannot extract " + listed[i]);
         else if (ours != theirs)
             problems.push_back("mcopy extracts other bytes for " + listed[i]);
-        if (ours.size() != files[i].size) problems.push_back("readFile size differs for " + listed[i]);
     }
     return problems;
 }

@@ -25,7 +25,8 @@ std::string longNameUtf8(const playersim::FatFileInfo& info);
 std::string displayName(const playersim::FatFileInfo& info);
 
 // Every way the image, as fsck.fat and mtools see it, differs from what `volume` lists
-// and reads: fsck findings, names in another order or form, other file bytes.
+// and reads: fsck findings, names in another order or form, other file bytes (mcopy
+// extracts every file that is not empty).
 std::vector<std::string> toolDisagreements(const std::string& image, const playersim::FatVolume& volume,
                                            const std::string& scratchDir);
 
