@@ -95,6 +95,7 @@ void Session::dropExchange(const char* how) {
     }
     writer_.reset();  // never committed: the volume keeps no trace of it
     writeName_.clear();
+    writeLongName_.clear();
     pieces_.clear();
     reply_.clear();
     records_.clear();
@@ -445,6 +446,7 @@ RequestResult Session::finishWriteFileCommand() {
         return refuse("Write file " + what + " (" + std::to_string(file.size) + " bytes): " + reason);
     writeMemory_ = memory;
     writeName_ = what;
+    writeLongName_ = file.longName;
 
     std::uint8_t k = clusterExponent(volume->clusterBytes());
     std::string damage;
@@ -465,10 +467,17 @@ RequestResult Session::commitFile() {
     std::string reason;
     if (!writer_->commit(&reason))
         return refuse(writeName_ + " could not be created: " + reason);
-    host_.log(prefix(writeMemory_) + "created " + writeName_ + ", " + std::to_string(receiver_.fileBytesReceived()) +
+    // The volume may have made the short name valid and unique: log the one it stored.
+    std::string stored = writeName_;
+    if (const FatVolume* volume = host_.volume(writeMemory_))
+        for (const FatFileInfo& f : volume->list())
+            if (!writeLongName_.empty() && f.longName == writeLongName_)
+                stored = describeFile(f.shortEntry.data(), f.longName);
+    host_.log(prefix(writeMemory_) + "created " + stored + ", " + std::to_string(receiver_.fileBytesReceived()) +
               " bytes");
     writer_.reset();
     writeName_.clear();
+    writeLongName_.clear();
     receiver_ = DataReceiver();
     return RequestResult::done();
 }

@@ -112,6 +112,7 @@ private:
     std::unique_ptr<FatFileWriter> writer_;
     Memory writeMemory_ = Memory::Internal;
     std::string writeName_;
+    std::vector<std::uint16_t> writeLongName_;
     DataReceiver receiver_;
 };
 

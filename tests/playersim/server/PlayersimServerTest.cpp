@@ -1,0 +1,181 @@
+// The playersim program: serves the link on its socket, logs what it did, takes faults
+// through `playersim ctl`, and leaves clean images when interrupted.
+
+#include "ImageTools.h"
+#include "PlayerExchanges.h"
+#include "RunningPlayersim.h"
+#include "link/Identify.h"
+#include "link/MemorySelection.h"
+#include "link/PlayerLink.h"
+#include "platform/SocketDeviceChannel.h"
+#include "playersim/firmware/ControlRequests.h"
+#include "support/TempDir.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace simtest;
+
+namespace {
+
+const std::vector<std::string> SmallMemories = {"--internal-size", "8M", "--card-size", "4M"};
+
+class Playersim : public ::testing::Test {
+protected:
+    void TearDown() override { playerlink::f_internal = 1; }
+
+    std::unique_ptr<RunningPlayersim> startPlayer(std::vector<std::string> args = SmallMemories) {
+        auto p = std::make_unique<RunningPlayersim>(dir.path(), device, std::move(args));
+        EXPECT_TRUE(p->ready()) << p->log();
+        return p;
+    }
+
+    testsupport::TempDir dir;
+    std::string device = dir.file("sock/Vexlink0");
+    platform::SocketDeviceChannel channel{device};
+    playerlink::PlayerLink link{channel, [] {}};
+};
+
+mode_t modeOf(const std::string& path) {
+    struct stat st{};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+}  // namespace
+
+TEST_F(Playersim, ServesTheLinkAndLeavesCleanImagesOnCtrlC) {
+    auto player = startPlayer();
+    EXPECT_EQ(modeOf(dir.file("sock")), 0700u);
+    EXPECT_EQ(modeOf(device), 0600u);
+
+    EXPECT_EQ(playerlink::B_Invoke(link), 3);
+    const Bytes data = patternBytes(50000);
+    ASSERT_TRUE(sendFile(link, Memory::Card, NewFile{"over the socket.mp3"}, data));
+    const Listing l = listMemory(link, Memory::Card);
+    ASSERT_EQ(l.records.size(), 1u);
+    const Upload u = readWholeFile(link, Memory::Card, entryName(l.records[0]));
+    ASSERT_TRUE(u.ok);
+    EXPECT_EQ(Bytes(u.stream.begin(), u.stream.begin() + 50000), data);
+
+    EXPECT_EQ(player->stop(SIGINT), 0);
+    const std::string log = player->log();
+    for (const char* line : {"internal: formatted new image", "card: formatted new image", "identify: memories 3",
+                             "card: created OVERTHE .MP3 \"over the socket.mp3\", 50000 bytes", "stopped"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_FALSE(std::filesystem::exists(device));
+    EXPECT_FALSE(std::filesystem::exists(device + ".ctl"));
+    for (const char* image : {"internal.img", "card.img"}) {
+        const FsckReport fsck = fsckImage(dir.file(image));
+        EXPECT_TRUE(fsck.clean) << fsck.output;
+    }
+    EXPECT_EQ(mcopyOut(dir.file("card.img"), "over the socket.mp3"), data);
+
+    // A second start uses the images as they are.
+    auto again = startPlayer();
+    EXPECT_EQ(listMemory(link, Memory::Card).records.size(), 1u);
+    EXPECT_NE(again->log().find("card: using"), std::string::npos);
+}
+
+TEST_F(Playersim, AWriteCutOffBySigtermLeavesNoFile) {
+    auto player = startPlayer();
+    playerlink::f_internal = 1;
+    const auto command = writeFileCommand(Memory::Internal, NewFile{"cut off.mp3"}, 200000);
+    Reply reply{};
+    ASSERT_TRUE(link.B_StartCmd() && link.B_ExtCmd(0));
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(link.B_WriteBulk(command.data() + 64 * i, 64));
+    ASSERT_TRUE(link.B_ReadBulk(reply.data(), 64) && link.B_OutCmd());
+    const auto writes = dataWrites(Memory::Internal, patternBytes(200000), 512u << reply[9]);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(link.B_WriteBulk(writes[static_cast<std::size_t>(i)].data(), 4096));
+
+    EXPECT_EQ(player->stop(SIGTERM), 0);
+    EXPECT_NE(player->log().find("no file created"), std::string::npos) << player->log();
+    const FsckReport fsck = fsckImage(dir.file("internal.img"));
+    EXPECT_TRUE(fsck.clean) << fsck.output;
+    EXPECT_EQ(fsck.usedClusters, 0u);
+    EXPECT_TRUE(mdirNames(dir.file("internal.img")).empty());
+}
+
+TEST_F(Playersim, CtlCausesEachFaultOnTheRunningPlayer) {
+    auto player = startPlayer();
+
+    // Cable: the device is gone while pulled, handles open at the pull are closed.
+    ASSERT_TRUE(link.B_StartCmd());
+    EXPECT_EQ(player->ctl("pull").status, 0);
+    EXPECT_FALSE(link.B_EndCmd());
+    link.CloseDevice();
+    EXPECT_FALSE(link.OpenDevice());
+    EXPECT_EQ(player->ctl("plug").status, 0);
+    EXPECT_EQ(playerlink::B_Invoke(link), 3);
+
+    // Card.
+    EXPECT_EQ(player->ctl("eject").status, 0);
+    EXPECT_EQ(playerlink::B_Invoke(link), 1);
+    EXPECT_EQ(player->ctl("insert").status, 0);
+    EXPECT_EQ(playerlink::B_Invoke(link), 3);
+
+    // Stall: no answer at all, so the request runs into its time-out; the next one is answered.
+    EXPECT_EQ(player->ctl("stall").status, 0);
+    auto handle = channel.open();
+    ASSERT_TRUE(handle);
+    const std::uint8_t zeros[8] = {};
+    std::uint8_t out[1] = {};
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(handle->control(playersim::StartCmd, zeros, 8, out, 1, 300));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(300));
+    EXPECT_TRUE(handle->control(playersim::StartCmd, zeros, 8, out, 1, 5000));
+    EXPECT_TRUE(handle->control(playersim::EndCmd, zeros, 8, out, 1, 5000));
+    handle.reset();
+
+    // The n-th request: an identify is start, write, read, end.
+    EXPECT_EQ(player->ctl("fail-nth 2").status, 0);
+    EXPECT_EQ(playerlink::B_Invoke(link), 0xFF);
+    EXPECT_EQ(playerlink::B_Invoke(link), 3);
+
+    // Damaged replies.
+    EXPECT_EQ(player->ctl("corrupt many-records 256").status, 0);
+    const Listing many = listMemory(link, Memory::Internal);
+    EXPECT_TRUE(many.ok);
+    EXPECT_EQ(many.records.size(), 256u);
+    EXPECT_EQ(player->ctl("corrupt wrong-v 72").status, 0);
+    EXPECT_FALSE(listMemory(link, Memory::Internal).ok);
+
+    const auto status = player->ctl("status");
+    EXPECT_EQ(status.status, 0);
+    EXPECT_EQ(status.output.rfind("ok cable in, card inserted", 0), 0u) << status.output;
+    const auto wrong = player->ctl("corrupt nonsense");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.output.rfind("error", 0), 0u) << wrong.output;
+}
+
+TEST_F(Playersim, DefaultsTheDevicePathAndMemoriesAndStartsWithoutACard) {
+    // No --device: the path comes from VEXLINK_DEVICE; no sizes: the default memories.
+    RunningPlayersim player(dir.path(), "", {"--no-card"}, {"VEXLINK_DEVICE=" + device});
+    ASSERT_TRUE(player.ready()) << player.log();
+    EXPECT_EQ(playerlink::B_Invoke(link), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("card.img")));
+    const Listing internal = listMemory(link, Memory::Internal);
+    EXPECT_GT(internal.total, 100000000u);
+    EXPECT_EQ(std::filesystem::file_size(dir.file("internal.img")), 128u << 20);
+
+    const auto inserted = player.ctl("insert");
+    EXPECT_EQ(inserted.status, 0) << inserted.output;
+    EXPECT_EQ(playerlink::B_Invoke(link), 3);
+    EXPECT_EQ(std::filesystem::file_size(dir.file("card.img")), 64u << 20);
+    EXPECT_EQ(player.stop(SIGINT), 0);
+    EXPECT_TRUE(fsckImage(dir.file("card.img")).clean);
+}
+
+TEST_F(Playersim, RefusesASecondPlayerOnTheSamePath) {
+    auto first = startPlayer();
+    testsupport::TempDir other;
+    RunningPlayersim second(other.path(), device, SmallMemories);
+    EXPECT_EQ(second.stop(0), 1);  // it has already ended
+    EXPECT_NE(second.log().find("another player already serves"), std::string::npos) << second.log();
+    EXPECT_EQ(playerlink::B_Invoke(link), 3);
+}
