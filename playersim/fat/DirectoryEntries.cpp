@@ -12,7 +12,9 @@ constexpr std::array<std::size_t, kUnitsPerLongNameEntry> kUnitOffsets = {1, 3, 
 constexpr std::size_t kMaxLongNameEntries = 20;
 
 bool isInvalidLongNameUnit(std::uint16_t u) {
-    if (u < 0x20) return true;
+    // 0xFFFF fills the unused places of a long-name entry: stored inside a name, it
+    // would cut the name short for every reader.
+    if (u < 0x20 || u == 0xFFFF) return true;
     switch (u) {
         case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
             return true;

@@ -30,7 +30,8 @@ inline bool isFreeEntry(const std::uint8_t* entry) {
 }
 
 // Whether `units` can be stored as a long name: at most 255 units, none of them a control
-// character or one of " * / : < > ? \ |. Says why not in `error`.
+// character, 0xFFFF (the filler of unused places) or one of " * / : < > ? \ |. Says why
+// not in `error`.
 bool checkLongName(const std::vector<std::uint16_t>& units, std::string* error);
 
 std::size_t longNameEntryCount(std::size_t units);

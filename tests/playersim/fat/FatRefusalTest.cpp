@@ -55,6 +55,7 @@ TEST_F(FatRefusal, NewFilesThatCannotBeStored) {
         {"bar", withUnit('|')},
         {"control character", withUnit(0x01)},
         {"terminating zero inside the name", withUnit(0x0000)},
+        {"filler unit 0xFFFF inside the name", withUnit(0xFFFF)},
         {"larger than the free space", newFile("big     mp3", "big.mp3", static_cast<std::uint32_t>(freeBefore) + 1)},
         {"far larger than the volume", newFile("huge    mp3", "huge.mp3", 0xFFFFFFFF)},
     };
