@@ -32,11 +32,30 @@ TransferRig::TransferRig(bool internal)
     frame.texts.ConvertMsg(1033);
     ui.pcFolderPath = pc.path() + "/";
     list();
+    resetLogs();
+}
+
+void TransferRig::resetLogs() {
     ui.events.clear();
     ui.boxes.clear();
     ui.rowsAtBox.clear();
+    ui.lastDialogValue.clear();
     ui.armCount = 0;
     mark();
+}
+
+void TransferRig::seedPlayer(const std::vector<std::pair<std::string, Bytes>>& files) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) {
+        std::ofstream out(seedFolder.file(name), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        names.push_back(name);
+    }
+    ui.pcFolderPath = seedFolder.path() + "/";
+    download(names);
+    ui.pcFolderPath = pc.path() + "/";
+    ui.pcSelection.clear();
+    resetLogs();
 }
 
 TransferRig::~TransferRig() { playerlink::f_internal = 1; }

@@ -50,6 +50,9 @@ public:
     std::vector<std::string> pcFolderNames() const;
 
     int download(const std::vector<std::string>& pcNames);
+    // Puts files on the player through a download from a folder of its own, then clears
+    // the logs and sets the mark: the PC folder stays empty.
+    void seedPlayer(const std::vector<std::pair<std::string, Bytes>>& files);
     int upload(const std::vector<std::string>& playerNames);  // selects the rows by name
     int list();
     std::vector<std::string> playerNames() const;  // column 0 of the rows
@@ -65,12 +68,16 @@ public:
 
     testsupport::TempDir playerDir;
     testsupport::TempDir pc;
+    testsupport::TempDir seedFolder;
     platform::VirtualClock clock;
     playersim::SimulatedPlayer sim;
     testsupport::RecordingChannel channel;
     TransferFrame ui;
     playerlink::PlayerLink link;
     playerfiles::PlayerFrame frame;
+
+    // Clears the port's logs and sets the mark.
+    void resetLogs();
 
 private:
     std::size_t mark_ = 0;
