@@ -66,8 +66,9 @@ public:
 
     // Starts a new file. Refused (null, `error` set) when the name cannot be stored or the
     // size does not fit the free space. The stored short name is the requested one made
-    // valid and unique (upper case, invalid bytes replaced, a numeric tail on a clash);
-    // the long-name entries carry the checksum of the stored name.
+    // valid and unique (upper case, invalid bytes replaced, a numeric tail on a clash;
+    // the rules are in ShortName.h); the long-name entries carry the checksum of the
+    // stored name.
     virtual std::unique_ptr<FatFileWriter> beginFile(const FatNewFile& file, std::string* error) = 0;
 
     // Empties the volume: same size, same cluster size.

@@ -35,7 +35,7 @@ std::string writeFile(playersim::FatVolume& volume, const playersim::FatNewFile&
     auto writer = volume.beginFile(file, &error);
     if (!writer) return "refused: " + error;
     // Pieces that never line up with clusters.
-    for (std::size_t at = 0, piece = 1; at < data.size(); at += piece, piece = piece * 3 % 1997 + 1) {
+    for (std::size_t at = 0, piece = 1; at < data.size(); at += piece, piece = piece * 7 % 65521 + 1) {
         piece = std::min(piece, data.size() - at);
         if (!writer->append(data.data() + at, piece, &error)) return "append failed: " + error;
     }
