@@ -1,0 +1,187 @@
+// playerdesk-cli against a running playersim: the commands work, and afterwards the
+// memory images are clean and agree with what the program lists.
+
+#include "CliProcess.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace clitest;
+
+namespace {
+
+// Small memories keep the format wait short (the smallest nominal size waits 3000 ms).
+const std::vector<std::string> SmallMemories = {"--internal-size", "16M", "--internal-cluster", "16K",
+                                                "--card-size", "8M", "--card-cluster", "32K"};
+
+std::vector<std::string> listedNames(const ProgramRun& ls) {
+    std::vector<std::string> names;
+    std::istringstream lines(ls.out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.find('\t') != std::string::npos)
+            names.push_back(line.substr(0, line.find('\t')));
+    return names;
+}
+
+std::string patterned(std::size_t size, unsigned seed) {
+    std::string data(size, '\0');
+    unsigned x = seed * 2654435761u + 1;
+    for (auto& c : data) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 16);
+    }
+    return data;
+}
+
+void writeFile(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+class CliAgainstPlayersim : public ::testing::Test {
+protected:
+    RunningPlayersim player{SmallMemories};
+    testsupport::TempDir pc;
+};
+
+}  // namespace
+
+TEST_F(CliAgainstPlayersim, InfoListRemoveAndFormat) {
+    ProgramRun info = player.cli({"info"});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("internal memory: present"), std::string::npos);
+    EXPECT_NE(info.out.find("card: inserted"), std::string::npos);
+    EXPECT_NE(info.out.find("Total :  16.0MB"), std::string::npos) << info.out;
+
+    const std::vector<std::string> names = {"A.mp3", "Long name of a song.mp3", "memo01.g726", "abcdefghij.mp"};
+    std::vector<std::string> args = {"put"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        writeFile(pc.file(names[i]), patterned(1000 + 7000 * i, static_cast<unsigned>(i)));
+        args.push_back(pc.file(names[i]));
+    }
+    ProgramRun put = player.cli(args);
+    ASSERT_EQ(put.status, 0) << put.err;
+
+    ProgramRun ls = player.cli({"ls"});
+    ASSERT_EQ(ls.status, 0) << ls.err;
+    std::vector<std::string> listed = listedNames(ls);
+    std::vector<std::string> expected = {"A.mp3", "Long name of a song.mp3", "memo01.726", "abcdefghij.mp"};
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    std::vector<std::string> inImage = mdirNames(player.image("internal"));
+    std::sort(inImage.begin(), inImage.end());
+    EXPECT_EQ(inImage, expected);
+    EXPECT_NE(ls.out.find("Avail : "), std::string::npos);
+
+    ProgramRun missing = player.cli({"rm", "A.mp3", "no such file"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no such file"), std::string::npos);
+    EXPECT_EQ(listedNames(player.cli({"ls"})).size(), 4u);  // nothing was deleted
+
+    ProgramRun rm = player.cli({"rm", "A.mp3", "memo01.726"});
+    ASSERT_EQ(rm.status, 0) << rm.err;
+    EXPECT_NE(rm.err.find("Deleting file(s) completed"), std::string::npos);
+    inImage = mdirNames(player.image("internal"));
+    std::sort(inImage.begin(), inImage.end());
+    EXPECT_EQ(inImage, (std::vector<std::string>{"Long name of a song.mp3", "abcdefghij.mp"}));
+    EXPECT_EQ(fsckFindings(player.image("internal")), "");
+
+    ProgramRun refused = player.cli({"format"});  // no terminal and no --yes
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(mdirNames(player.image("internal")).size(), 2u);
+
+    ProgramRun format = player.cli({"format", "--yes"});
+    ASSERT_EQ(format.status, 0) << format.err;
+    EXPECT_NE(format.err.find("Format completed"), std::string::npos);
+    EXPECT_TRUE(listedNames(player.cli({"ls"})).empty());
+    EXPECT_TRUE(mdirNames(player.image("internal")).empty());
+    EXPECT_EQ(fsckFindings(player.image("internal")), "");
+}
+
+TEST_F(CliAgainstPlayersim, PutThenGetGivesTheSameBytesOnBothMemories) {
+    struct Memory {
+        std::string name;
+        bool card;
+        std::size_t cluster;
+    } memories[] = {{"internal", false, 16384}, {"card", true, 32768}};
+    for (const Memory& m : memories) {
+        SCOPED_TRACE(m.name);
+        const std::size_t c = m.cluster;
+        const std::vector<std::size_t> sizes = {1, 100, 511, 513, 4096, c - 1, c, c + 1, 2 * c + 4095, 3 * c, 3 * c + 777};
+        std::vector<std::string> put = {"put"}, get = {"get"};
+        if (m.card) {
+            put.insert(put.begin(), "--card");
+            get.insert(get.begin(), "--card");
+        }
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const std::string name = m.name + "-" + std::to_string(sizes[i]) + ".bin";
+            writeFile(pc.file(name), patterned(sizes[i], static_cast<unsigned>(i + 17)));
+            put.push_back(pc.file(name));
+            get.push_back(name);
+        }
+        ProgramRun putRun = player.cli(put);
+        ASSERT_EQ(putRun.status, 0) << putRun.err;
+
+        testsupport::TempDir back;
+        get.insert(get.end(), {"--to", back.path()});
+        ProgramRun getRun = player.cli(get);
+        ASSERT_EQ(getRun.status, 0) << getRun.err;
+
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const std::string name = m.name + "-" + std::to_string(sizes[i]) + ".bin";
+            const std::string original = readWholeFile(pc.file(name));
+            EXPECT_EQ(readWholeFile(back.file(name)), original) << name;
+            ProgramRun extracted = runProgram({"mcopy", "-n", "-i", player.image(m.name), "::" + name, back.file(name + ".mcopy")});
+            EXPECT_EQ(extracted.status, 0) << extracted.err;
+            EXPECT_EQ(readWholeFile(back.file(name + ".mcopy")), original) << name;
+        }
+        EXPECT_EQ(fsckFindings(player.image(m.name)), "");
+    }
+}
+
+TEST_F(CliAgainstPlayersim, RefusalsAndAnswersWithoutATerminal) {
+    writeFile(pc.file("empty.mp3"), "");
+    ProgramRun empty = player.cli({"put", pc.file("empty.mp3")});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("Can not download. File size is 0!"), std::string::npos) << empty.err;
+
+    writeFile(pc.file("song.mp3"), patterned(5000, 3));
+    ASSERT_EQ(player.cli({"put", pc.file("song.mp3")}).status, 0);
+    ProgramRun again = player.cli({"put", pc.file("song.mp3")});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("File already exists in player."), std::string::npos) << again.err;
+
+    // An existing PC file is kept unless the overwrite is asked for.
+    testsupport::TempDir back;
+    writeFile(back.file("song.mp3"), "old");
+    ProgramRun kept = player.cli({"get", "song.mp3", "--to", back.path(), "--no-overwrite"});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(readWholeFile(back.file("song.mp3")), "old");
+    ProgramRun kept2 = player.cli({"get", "song.mp3", "--to", back.path()});  // no terminal: no
+    EXPECT_EQ(readWholeFile(back.file("song.mp3")), "old");
+    EXPECT_EQ(kept2.status, 1);
+    ProgramRun replaced = player.cli({"get", "song.mp3", "--to", back.path(), "--overwrite"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(readWholeFile(back.file("song.mp3")), patterned(5000, 3));
+}
+
+TEST(CliWithoutPlayer, NoPlayerAnswersGivesStatus3AndUsageErrorsStatus2) {
+    testsupport::TempDir dir;
+    ProgramRun absent = runProgram({PLAYERDESK_CLI_PATH, "--device", dir.file("Vexlink0"), "ls"});
+    EXPECT_EQ(absent.status, 3);
+    EXPECT_NE(absent.err.find("no player answers"), std::string::npos);
+    ProgramRun usage = runProgram({PLAYERDESK_CLI_PATH, "dance"});
+    EXPECT_EQ(usage.status, 2);
+}
+
+TEST(CliPulledCable, PulledCableFailsTheCommandAndPluggingBackRecovers) {
+    RunningPlayersim player(SmallMemories);
+    ASSERT_EQ(runProgram({PLAYERSIM_PATH, "ctl", "--device", player.device(), "pull"}).status, 0);
+    EXPECT_EQ(player.cli({"ls"}).status, 3);
+    ASSERT_EQ(runProgram({PLAYERSIM_PATH, "ctl", "--device", player.device(), "plug"}).status, 0);
+    EXPECT_EQ(player.cli({"ls"}).status, 0);
+}
