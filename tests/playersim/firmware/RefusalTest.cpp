@@ -311,3 +311,16 @@ TEST_F(Refusals, EraseOrReadOfAMissingFileIsRefused) {
     EXPECT_FALSE(listMemory(*link, Memory::Card).ok);
     EXPECT_TRUE(player().logContains("no card is inserted"));
 }
+
+TEST_F(Refusals, AMemoryTakesNoMoreFilesThanAListingCarries) {
+    for (int i = 0; i < 255; ++i)
+        send(Memory::Internal, "f" + std::to_string(i) + ".mp3", patternBytes(1, static_cast<unsigned>(i)));
+    player().clearLog();
+    EXPECT_FALSE(sendFile(*link, Memory::Internal, NewFile{"one too many.mp3"}, patternBytes(1)));
+    EXPECT_TRUE(player().logContains("already holds 255 files"));
+    const Listing l = listMemory(*link, Memory::Internal);
+    EXPECT_EQ(l.v, 8u + 255 * 32);
+    const FsckReport fsck = fsckImage(image(Memory::Internal));
+    EXPECT_TRUE(fsck.clean) << fsck.output;
+    EXPECT_EQ(fsck.files, 255u);
+}
