@@ -274,7 +274,7 @@ bool parseWriteFileCommand(const std::uint8_t* packet, WriteFileRequest& request
     request.file.date = static_cast<std::uint16_t>(bigEndian(packet + 9, 2));
     const auto time = static_cast<std::uint16_t>(bigEndian(packet + 11, 2));
     request.vbr = (time & 1) != 0;
-    request.file.time = static_cast<std::uint16_t>(time & ~1u);  // the VBR mark is not part of the time
+    request.file.time = static_cast<std::uint16_t>(time & ~1u);  // the VBR mark is no time bit
     request.file.size = bigEndian(packet + 13, 4);
     return true;
 }
