@@ -72,10 +72,22 @@ int listenAt(const std::string& path, std::string* error) {
             *error = std::string("socket: ") + std::strerror(errno);
         return -1;
     }
-    // Owner-only; peers are checked by their credentials as well.
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+    // Bound and listening under a temporary name first, then renamed into place: once
+    // the path exists, connecting to it succeeds. Owner-only; peers are checked by their
+    // credentials as well.
+    const std::string temporary = path + ".new" + std::to_string(::getpid());
+    sockaddr_un tempAddr;
+    if (!fillAddress(temporary, tempAddr, error)) {
+        ::close(fd);
+        return -1;
+    }
+    ::unlink(temporary.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&tempAddr), sizeof(tempAddr)) != 0 ||
+        ::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd, 16) != 0 ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
         if (error)
             *error = "cannot listen at " + path + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
         ::close(fd);
         return -1;
     }

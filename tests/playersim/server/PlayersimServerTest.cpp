@@ -11,7 +11,6 @@
 #include "playersim/firmware/ControlRequests.h"
 #include "support/TempDir.h"
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -125,9 +124,8 @@ TEST_F(Playersim, CtlCausesEachFaultOnTheRunningPlayer) {
     ASSERT_TRUE(handle);
     const std::uint8_t zeros[8] = {};
     std::uint8_t out[1] = {};
-    const auto before = std::chrono::steady_clock::now();
     EXPECT_FALSE(handle->control(playersim::StartCmd, zeros, 8, out, 1, 300));
-    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(300));
+    EXPECT_NE(player->log().find("control request stalled as asked"), std::string::npos);
     EXPECT_TRUE(handle->control(playersim::StartCmd, zeros, 8, out, 1, 5000));
     EXPECT_TRUE(handle->control(playersim::EndCmd, zeros, 8, out, 1, 5000));
     handle.reset();
