@@ -10,7 +10,7 @@
 #include "link/MemorySelection.h"
 #include "platform/SocketDeviceChannel.h"
 #include "playersim/firmware/ControlRequests.h"
-#include "playersim/firmware/Crc16.h"
+#include "link/SectorCrc.h"
 #include "playersim/firmware/Player.h"
 #include "playersim/server/DeviceServer.h"
 
@@ -89,7 +89,7 @@ std::vector<Bytes> dataWrites(bool card, const Bytes& data, std::uint32_t cluste
     auto record = [&](const std::uint8_t* sector) {
         Bytes r(576, 0);
         std::memcpy(r.data(), sector, 512);
-        const std::uint16_t crc = playersim::crc16Xmodem(sector, 512);
+        const std::uint16_t crc = playerlink::usMMCGetCRC16id(sector, 512);
         r[512] = static_cast<std::uint8_t>(crc >> 8);
         r[513] = static_cast<std::uint8_t>(crc);
         return r;

@@ -1,7 +1,7 @@
 #include "transfers/DownloadDataPhase.h"
 
 #include "transfers/ClusterReply.h"
-#include "transfers/Crc16.h"
+#include "link/SectorCrc.h"
 
 #include <algorithm>
 #include <array>
@@ -31,7 +31,7 @@ bool sendSectorInPieces(playerlink::PlayerLink& link, const std::uint8_t* sector
 
 void buildSectorRecord(const std::uint8_t* sector512, std::uint8_t* record576) {
     std::memcpy(record576, sector512, SectorBytes);
-    const std::uint16_t crc = usMMCGetCRC16id(sector512, SectorBytes);
+    const std::uint16_t crc = playerlink::usMMCGetCRC16id(sector512, SectorBytes);
     record576[512] = static_cast<std::uint8_t>(crc >> 8);
     record576[513] = static_cast<std::uint8_t>(crc & 0xFF);
     std::memset(record576 + 514, 0, RecordBytes - 514);

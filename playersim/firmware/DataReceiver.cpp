@@ -1,6 +1,6 @@
 #include "playersim/firmware/DataReceiver.h"
 
-#include "playersim/firmware/Crc16.h"
+#include "link/SectorCrc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,7 +68,7 @@ bool DataReceiver::takeFileBytes(std::uint64_t offset, const std::uint8_t* data,
 }
 
 bool DataReceiver::checkRecord(const std::uint8_t* record, std::string& reason) const {
-    const std::uint16_t crc = crc16Xmodem(record, SectorBytes);
+    const std::uint16_t crc = playerlink::usMMCGetCRC16id(record, SectorBytes);
     const std::uint16_t carried = static_cast<std::uint16_t>(record[512] << 8 | record[513]);
     if (crc != carried) {
         char text[96];

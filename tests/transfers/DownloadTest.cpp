@@ -5,7 +5,7 @@
 #include "ImageCheck.h"
 
 #include "link/MemorySelection.h"
-#include "transfers/Crc16.h"
+#include "link/SectorCrc.h"
 #include "transfers/Download.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ Bytes cardStream(const Bytes& file) {
         std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(512 * s), std::min<std::size_t>(512, file.size() - 512 * s),
                     sector);
         stream.insert(stream.end(), sector, sector + 512);
-        const std::uint16_t crc = transfers::usMMCGetCRC16id(sector);
+        const std::uint16_t crc = playerlink::usMMCGetCRC16id(sector);
         stream.push_back(static_cast<std::uint8_t>(crc >> 8));
         stream.push_back(static_cast<std::uint8_t>(crc & 0xFF));
         stream.insert(stream.end(), 62, 0);

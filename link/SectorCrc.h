@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace transfers {
+namespace playerlink {
 
 std::uint16_t usMMCGetCRC16id(const std::uint8_t* data, std::size_t length = 512);
 
-}  // namespace transfers
+}  // namespace playerlink
