@@ -38,8 +38,9 @@ std::string convert(const std::string& from, const std::string& to, std::string_
             std::size_t skip = inputUnit;
             if (inputUnit == 2 && inLeft >= 4) {
                 const auto hi = static_cast<unsigned char>(in[1]);
-                if (hi >= 0xD8 && hi <= 0xDB)
-                    skip = 4;  // a surrogate pair is one character
+                const auto nextHi = static_cast<unsigned char>(in[3]);
+                if (hi >= 0xD8 && hi <= 0xDB && nextHi >= 0xDC && nextHi <= 0xDF)
+                    skip = 4;  // a whole surrogate pair is one character
             }
             if (skip > inLeft)
                 skip = inLeft;
