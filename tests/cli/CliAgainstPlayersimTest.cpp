@@ -1,15 +1,22 @@
 // playerdesk-cli against a running playersim: the commands work, and afterwards the
 // memory images are clean and agree with what the program lists.
 
-#include "CliProcess.h"
+#include "support/FatImageTools.h"
+#include "support/FileBytes.h"
+#include "support/ProgramRunner.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdexcept>
 
-using namespace clitest;
+using testsupport::fsckFindings;
+using testsupport::mdirNames;
+using testsupport::ProgramRun;
+using testsupport::readFileText;
+using testsupport::runProgram;
+using testsupport::writeFileText;
 
 namespace {
 
@@ -37,13 +44,32 @@ std::string patterned(std::size_t size, unsigned seed) {
     return data;
 }
 
-void writeFile(const std::string& path, const std::string& data) {
-    std::ofstream(path, std::ios::binary) << data;
-}
+// A playersim serving a fresh folder of its own, and playerdesk-cli against it.
+class PlayerForCli {
+public:
+    explicit PlayerForCli(std::vector<std::string> args)
+        : sim_(PLAYERSIM_PATH, dir_.path(), dir_.file("Vexlink0"), std::move(args)) {
+        if (!sim_.ready())
+            throw std::runtime_error("playersim did not start: " + sim_.log());
+    }
+
+    const std::string& device() const { return sim_.device(); }
+    std::string image(const std::string& memory) const { return sim_.image(memory); }
+    // playerdesk-cli --device <this player> args...
+    ProgramRun cli(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {PLAYERDESK_CLI_PATH, "--device", device()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runProgram(argv);
+    }
+
+private:
+    testsupport::TempDir dir_;
+    testsupport::RunningPlayersim sim_;
+};
 
 class CliAgainstPlayersim : public ::testing::Test {
 protected:
-    RunningPlayersim player{SmallMemories};
+    PlayerForCli player{SmallMemories};
     testsupport::TempDir pc;
 };
 
@@ -59,7 +85,7 @@ TEST_F(CliAgainstPlayersim, InfoListRemoveAndFormat) {
     const std::vector<std::string> names = {"A.mp3", "Long name of a song.mp3", "memo01.g726", "abcdefghij.mp"};
     std::vector<std::string> args = {"put"};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        writeFile(pc.file(names[i]), patterned(1000 + 7000 * i, static_cast<unsigned>(i)));
+        writeFileText(pc.file(names[i]), patterned(1000 + 7000 * i, static_cast<unsigned>(i)));
         args.push_back(pc.file(names[i]));
     }
     ProgramRun put = player.cli(args);
@@ -88,7 +114,7 @@ TEST_F(CliAgainstPlayersim, InfoListRemoveAndFormat) {
     inImage = mdirNames(player.image("internal"));
     std::sort(inImage.begin(), inImage.end());
     EXPECT_EQ(inImage, (std::vector<std::string>{"Long name of a song.mp3", "abcdefghij.mp"}));
-    EXPECT_EQ(fsckFindings(player.image("internal")), "");
+    EXPECT_EQ(fsckFindings(player.image("internal")), std::vector<std::string>{});
 
     ProgramRun refused = player.cli({"format"});  // no terminal and no --yes
     EXPECT_EQ(refused.status, 2);
@@ -99,7 +125,7 @@ TEST_F(CliAgainstPlayersim, InfoListRemoveAndFormat) {
     EXPECT_NE(format.err.find("Format completed"), std::string::npos);
     EXPECT_TRUE(listedNames(player.cli({"ls"})).empty());
     EXPECT_TRUE(mdirNames(player.image("internal")).empty());
-    EXPECT_EQ(fsckFindings(player.image("internal")), "");
+    EXPECT_EQ(fsckFindings(player.image("internal")), std::vector<std::string>{});
 }
 
 TEST_F(CliAgainstPlayersim, PutThenGetGivesTheSameBytesOnBothMemories) {
@@ -119,7 +145,7 @@ TEST_F(CliAgainstPlayersim, PutThenGetGivesTheSameBytesOnBothMemories) {
         }
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             const std::string name = m.name + "-" + std::to_string(sizes[i]) + ".bin";
-            writeFile(pc.file(name), patterned(sizes[i], static_cast<unsigned>(i + 17)));
+            writeFileText(pc.file(name), patterned(sizes[i], static_cast<unsigned>(i + 17)));
             put.push_back(pc.file(name));
             get.push_back(name);
         }
@@ -133,23 +159,23 @@ TEST_F(CliAgainstPlayersim, PutThenGetGivesTheSameBytesOnBothMemories) {
 
         for (std::size_t i = 0; i < sizes.size(); ++i) {
             const std::string name = m.name + "-" + std::to_string(sizes[i]) + ".bin";
-            const std::string original = readWholeFile(pc.file(name));
-            EXPECT_EQ(readWholeFile(back.file(name)), original) << name;
+            const std::string original = readFileText(pc.file(name));
+            EXPECT_EQ(readFileText(back.file(name)), original) << name;
             ProgramRun extracted = runProgram({"mcopy", "-n", "-i", player.image(m.name), "::" + name, back.file(name + ".mcopy")});
             EXPECT_EQ(extracted.status, 0) << extracted.err;
-            EXPECT_EQ(readWholeFile(back.file(name + ".mcopy")), original) << name;
+            EXPECT_EQ(readFileText(back.file(name + ".mcopy")), original) << name;
         }
-        EXPECT_EQ(fsckFindings(player.image(m.name)), "");
+        EXPECT_EQ(fsckFindings(player.image(m.name)), std::vector<std::string>{});
     }
 }
 
 TEST_F(CliAgainstPlayersim, RefusalsAndAnswersWithoutATerminal) {
-    writeFile(pc.file("empty.mp3"), "");
+    writeFileText(pc.file("empty.mp3"), "");
     ProgramRun empty = player.cli({"put", pc.file("empty.mp3")});
     EXPECT_EQ(empty.status, 1);
     EXPECT_NE(empty.err.find("Can not download. File size is 0!"), std::string::npos) << empty.err;
 
-    writeFile(pc.file("song.mp3"), patterned(5000, 3));
+    writeFileText(pc.file("song.mp3"), patterned(5000, 3));
     ASSERT_EQ(player.cli({"put", pc.file("song.mp3")}).status, 0);
     ProgramRun again = player.cli({"put", pc.file("song.mp3")});
     EXPECT_EQ(again.status, 1);
@@ -157,16 +183,16 @@ TEST_F(CliAgainstPlayersim, RefusalsAndAnswersWithoutATerminal) {
 
     // An existing PC file is kept unless the overwrite is asked for.
     testsupport::TempDir back;
-    writeFile(back.file("song.mp3"), "old");
+    writeFileText(back.file("song.mp3"), "old");
     ProgramRun kept = player.cli({"get", "song.mp3", "--to", back.path(), "--no-overwrite"});
     EXPECT_EQ(kept.status, 1);
-    EXPECT_EQ(readWholeFile(back.file("song.mp3")), "old");
+    EXPECT_EQ(readFileText(back.file("song.mp3")), "old");
     ProgramRun kept2 = player.cli({"get", "song.mp3", "--to", back.path()});  // no terminal: no
-    EXPECT_EQ(readWholeFile(back.file("song.mp3")), "old");
+    EXPECT_EQ(readFileText(back.file("song.mp3")), "old");
     EXPECT_EQ(kept2.status, 1);
     ProgramRun replaced = player.cli({"get", "song.mp3", "--to", back.path(), "--overwrite"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
-    EXPECT_EQ(readWholeFile(back.file("song.mp3")), patterned(5000, 3));
+    EXPECT_EQ(readFileText(back.file("song.mp3")), patterned(5000, 3));
 }
 
 TEST(CliWithoutPlayer, NoPlayerAnswersGivesStatus3AndUsageErrorsStatus2) {
@@ -179,7 +205,7 @@ TEST(CliWithoutPlayer, NoPlayerAnswersGivesStatus3AndUsageErrorsStatus2) {
 }
 
 TEST(CliPulledCable, PulledCableFailsTheCommandAndPluggingBackRecovers) {
-    RunningPlayersim player(SmallMemories);
+    PlayerForCli player(SmallMemories);
     ASSERT_EQ(runProgram({PLAYERSIM_PATH, "ctl", "--device", player.device(), "pull"}).status, 0);
     EXPECT_EQ(player.cli({"ls"}).status, 3);
     ASSERT_EQ(runProgram({PLAYERSIM_PATH, "ctl", "--device", player.device(), "plug"}).status, 0);

@@ -3,6 +3,7 @@
 #include "link/CommandPackets.h"
 #include "playerfiles/Delete.h"
 #include "playerfiles/RefreshRoot.h"
+#include "support/Concat.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,13 @@ using namespace playerfiles;
 using filestest::FilesRig;
 using playersim::Memory;
 using Timeline = std::vector<std::string>;
+using testsupport::concat;
 
 namespace {
 
 const Timeline EraseExchange(std::uint32_t waitMs) {
     return {"start", "ext", "write 1024 ME", "start", "read 64", "write 64 F", "sleep " + std::to_string(waitMs),
             "read 64", "end"};
-}
-
-Timeline concat(Timeline a, const Timeline& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // The rig with `files` on the internal memory, listed, and the logs cleared.

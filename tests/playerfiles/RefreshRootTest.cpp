@@ -4,6 +4,7 @@
 #include "link/MemorySelection.h"
 #include "playerfiles/Delete.h"
 #include "playerfiles/RefreshRoot.h"
+#include "support/Concat.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ using playersim::Corruption;
 using playersim::CorruptionKind;
 using playersim::Memory;
 using Timeline = std::vector<std::string>;
+using testsupport::concat;
 
 namespace {
 
@@ -28,11 +30,6 @@ Timeline capacityPanes(std::uint64_t freeBytes) {
     std::snprintf(used, sizeof used, "status 5 Used : %5.1fMB", 16.0 - avail);
     std::snprintf(free, sizeof free, "status 6 Avail : %5.1fMB", avail);
     return {"status 4 Total :  16.0MB", used, free};
-}
-
-Timeline concat(Timeline a, const Timeline& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 }  // namespace

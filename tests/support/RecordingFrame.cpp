@@ -127,6 +127,13 @@ std::vector<std::string> RecordingFrame::eventsStartingWith(const std::string& p
     return out;
 }
 
+std::vector<std::string> RecordingFrame::boxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& b : boxes)
+        texts.push_back(b.text);
+    return texts;
+}
+
 std::string RecordingFrame::status(int pane) const {
     auto it = status_.find(pane);
     return it == status_.end() ? std::string() : it->second;

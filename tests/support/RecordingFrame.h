@@ -58,6 +58,8 @@ public:
 
     // Events whose text starts with `prefix`, in order.
     std::vector<std::string> eventsStartingWith(const std::string& prefix) const;
+    // The texts of the message boxes shown, in order.
+    std::vector<std::string> boxTexts() const;
     // The value last written to a status pane ("" when never).
     std::string status(int pane) const;
 

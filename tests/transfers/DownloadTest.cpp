@@ -2,38 +2,23 @@
 // byte, the pre-check and space check, cancel and link failures.
 
 #include "TransferRig.h"
-#include "ImageCheck.h"
 
 #include "link/MemorySelection.h"
 #include "link/SectorCrc.h"
+#include "support/FatImageTools.h"
 #include "transfers/Download.h"
 
 #include <gtest/gtest.h>
 
 using namespace transfertest;
 using playerfiles::MessageIcon;
-using Runs = std::vector<std::string>;
+using testsupport::fsckImage;
+using testsupport::mcopyOut;
 
 namespace {
 
 constexpr std::size_t InternalCluster = 16384;
 constexpr std::size_t CardCluster = 32768;
-
-// The listing that follows a download, on a device left open, of `records` files.
-Runs listingRuns(int records) {
-    Runs runs = {"start", "write 64", "read 64", "in", "end", "start", "write 64", "read 64"};
-    if (records > 0) {
-        runs.push_back(records == 1 ? "read 640" : "read 640 x" + std::to_string(records));
-        runs.push_back("end");
-    }
-    runs.push_back("close");
-    return runs;
-}
-
-Runs join(Runs a, const Runs& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // What the internal memory receives: the file, its last sector zero-padded, zeros to the
 // end of the last cluster (a whole zero cluster after an exact multiple).
@@ -63,13 +48,6 @@ Bytes cardStream(const Bytes& file) {
     return stream;
 }
 
-std::vector<std::string> boxTexts(const TransferFrame& ui) {
-    std::vector<std::string> texts;
-    for (const auto& b : ui.boxes)
-        texts.push_back(b.text);
-    return texts;
-}
-
 }  // namespace
 
 TEST(Download, OneByteOnTheInternalMemory) {
@@ -77,15 +55,15 @@ TEST(Download, OneByteOnTheInternalMemory) {
     const Bytes file = {0x5A};
     rig.writePcFile("one.bin", file);
     EXPECT_EQ(rig.download({"one.bin"}), 1);
-    EXPECT_EQ(rig.requestRuns(), join({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end x2"},
+    EXPECT_EQ(rig.requestRuns(), concat({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end x2"},
                                       listingRuns(1)));
     EXPECT_EQ(rig.dataWrittenAfterOut(1), internalStream(file, InternalCluster));
     EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"one.bin"});
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Completed");
-    EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{"Download completed"});
+    EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"Download completed"});
     EXPECT_EQ(rig.ui.boxes[0].icon, MessageIcon::Information);
     EXPECT_EQ(mcopyOut(rig.image(), "one.bin"), file);
-    EXPECT_TRUE(imageIsClean(rig.image()));
+    EXPECT_TRUE(fsckImage(rig.image()).clean);
 }
 
 TEST(Download, OneExactClusterOnTheInternalMemoryIsFollowedByAZeroCluster) {
@@ -93,7 +71,7 @@ TEST(Download, OneExactClusterOnTheInternalMemoryIsFollowedByAZeroCluster) {
     const Bytes file = patternBytes(InternalCluster, 1);
     rig.writePcFile("cluster.bin", file);
     EXPECT_EQ(rig.download({"cluster.bin"}), 1);
-    EXPECT_EQ(rig.requestRuns(), join({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 4096 x4",
+    EXPECT_EQ(rig.requestRuns(), concat({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 4096 x4",
                                        "write 64 x256", "end x2"},
                                       listingRuns(1)));
     EXPECT_EQ(rig.dataWrittenAfterOut(1), internalStream(file, InternalCluster));
@@ -105,14 +83,14 @@ TEST(Download, FortyThousandBytesOnTheCard) {
     const Bytes file = patternBytes(40000, 2);
     rig.writePcFile("card.bin", file);
     EXPECT_EQ(rig.download({"card.bin"}), 1);
-    EXPECT_EQ(rig.requestRuns(), join({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 1152 x32",
+    EXPECT_EQ(rig.requestRuns(), concat({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 1152 x32",
                                        "write 576 x15", "write 512 x49", "end x2"},
                                       listingRuns(1)));
     EXPECT_EQ(rig.dataWrittenAfterOut(1), cardStream(file));
     EXPECT_EQ(rig.ui.eventsStartingWith("sleep 5").size(), 49u);
     EXPECT_EQ(rig.ui.eventsStartingWith("sleep 1000").size(), 1u);
     EXPECT_EQ(mcopyOut(rig.image(), "card.bin"), file);
-    EXPECT_TRUE(imageIsClean(rig.image()));
+    EXPECT_TRUE(fsckImage(rig.image()).clean);
 }
 
 TEST(Download, TwoFilesEachInTheirOwnExchangeThenOneMoreEnd) {
@@ -122,8 +100,8 @@ TEST(Download, TwoFilesEachInTheirOwnExchangeThenOneMoreEnd) {
     EXPECT_EQ(rig.download({"a.bin", "b.bin"}), 1);
     const Runs perFile4096 = {"start", "ext", "write 64 x16", "read 64", "out", "write 4096 x4", "write 64 x256", "end"};
     EXPECT_EQ(rig.requestRuns(),
-              join(join({"open"}, perFile4096),
-                   join({"start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end x2"},
+              concat(concat({"open"}, perFile4096),
+                   concat({"start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end x2"},
                         listingRuns(2))));
     // Progress: file count 2, total units 8 + 8, each file's number and range.
     EXPECT_EQ(rig.ui.eventsStartingWith("progress 5"), std::vector<std::string>{"progress 5 2"});
@@ -194,7 +172,7 @@ TEST(Download, UnsupportedWmaAndEmptyFilesAreRefusedWithTheirBoxes) {
     rig.writePcFile("empty.mp3", {});
     rig.writePcFile("fine.bin", patternBytes(700, 7));
     EXPECT_EQ(rig.download({"empty.mp3", "fine.bin", "low.wma"}), 1);
-    EXPECT_EQ(boxTexts(rig.ui), (std::vector<std::string>{" Can not download. File size is 0!",
+    EXPECT_EQ(rig.ui.boxTexts(), (std::vector<std::string>{" Can not download. File size is 0!",
                                                           " Not supported bitrate file.!", "Download completed"}));
     EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"fine.bin"});
     EXPECT_EQ(rig.countSinceMark("out"), 1);
@@ -214,7 +192,7 @@ TEST(Download, SpaceCheckNeedsRoundedSizesPlusTheReserve) {
             continue;
         }
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(boxTexts(rig.ui), (std::vector<std::string>{" Not enough memory in player.!", "DownLoad fail!"}));
+        EXPECT_EQ(rig.ui.boxTexts(), (std::vector<std::string>{" Not enough memory in player.!", "DownLoad fail!"}));
         EXPECT_EQ(rig.requestRuns(), Runs{"open"});  // nothing sent
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
         EXPECT_FALSE(rig.ui.progressDialogOpen);
@@ -227,15 +205,15 @@ TEST(Download, EverythingSkippedStillChecksSpaceAndReportsCanceled) {
     rig.writePcFile("empty.bin", {});
     rig.frame.table.ul_availmemory = 49152;
     EXPECT_EQ(rig.download({"empty.bin"}), 1);
-    EXPECT_EQ(rig.requestRuns(), join({"open", "end"}, listingRuns(0)));
-    EXPECT_EQ(boxTexts(rig.ui).back(), "Canceled!");
+    EXPECT_EQ(rig.requestRuns(), concat({"open", "end"}, listingRuns(0)));
+    EXPECT_EQ(rig.ui.boxTexts().back(), "Canceled!");
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Canceled");
 
     TransferRig tight(true);
     tight.writePcFile("empty.bin", {});
     tight.frame.table.ul_availmemory = 49151;
     EXPECT_EQ(tight.download({"empty.bin"}), 0);
-    EXPECT_EQ(boxTexts(tight.ui).back(), "DownLoad fail!");
+    EXPECT_EQ(tight.ui.boxTexts().back(), "DownLoad fail!");
 }
 
 TEST(Download, DeviceThatCannotBeOpenedFailsBeforeTheDialog) {
@@ -243,7 +221,7 @@ TEST(Download, DeviceThatCannotBeOpenedFailsBeforeTheDialog) {
     rig.player().pullCable();
     rig.writePcFile("a.bin", patternBytes(10, 10));
     EXPECT_EQ(rig.download({"a.bin"}), 0);
-    EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{rig.frame.texts.szMsgDisconnect});
+    EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{rig.frame.texts.szMsgDisconnect});
     EXPECT_TRUE(rig.ui.eventsStartingWith("progress dialog").empty());
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
     EXPECT_TRUE(rig.ui.timerRunning);
@@ -280,16 +258,16 @@ TEST(Download, CancelDuringTheFirstFileAddsNoRowAndListsAfterASecond) {
         EXPECT_EQ(rig.download({"big.bin", "next.bin"}), 1);
         const Runs head = internal ? Runs{"open", "start", "ext", "write 64 x16", "read 64", "out", "write 4096 x3", "end"}
                                    : Runs{"open", "start", "ext", "write 64 x16", "read 64", "out", "write 1152 x64", "end"};
-        EXPECT_EQ(rig.requestRuns(), join(head, listingRuns(0)));
+        EXPECT_EQ(rig.requestRuns(), concat(head, listingRuns(0)));
         EXPECT_TRUE(rig.ui.rowsAtBox.at(0).empty());
-        EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{"Canceled!"});
+        EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"Canceled!"});
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Canceled");
         const auto& ev = rig.ui.events;
         const auto box = std::find(ev.begin(), ev.end(), "box information Canceled!");
         ASSERT_NE(box, ev.end());
         EXPECT_EQ(*(box + 1), "sleep 1000");
         EXPECT_TRUE(rig.playerNames().empty());
-        EXPECT_TRUE(imageIsClean(rig.image()));
+        EXPECT_TRUE(fsckImage(rig.image()).clean);
     }
 }
 
@@ -306,10 +284,10 @@ TEST(Download, CancelDuringTheSecondFileKeepsTheFirstAndShowsItsRow) {
         const std::array<std::string, 3> row = {"first.mp3", "20 KB", "MP3 File"};
         ASSERT_EQ(rig.ui.rowsAtBox.size(), 1u);
         EXPECT_EQ(rig.ui.rowsAtBox[0], (std::vector<std::array<std::string, 3>>{row}));
-        EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{"Canceled!"});
+        EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"Canceled!"});
         EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"first.mp3"});
         EXPECT_EQ(mcopyOut(rig.image(), "first.mp3"), first);
-        EXPECT_TRUE(imageIsClean(rig.image()));
+        EXPECT_TRUE(fsckImage(rig.image()).clean);
     }
 }
 
@@ -330,7 +308,7 @@ TEST(Download, LinkFailureMidFileTakesTheFailureExitAndKeepsTheList) {
     };
     rig.mark();
     EXPECT_EQ(rig.download({"broken.bin"}), 0);
-    EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{"DownLoad fail!"});
+    EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"DownLoad fail!"});
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
     EXPECT_FALSE(rig.ui.progressDialogOpen);
     EXPECT_TRUE(rig.ui.timerRunning);
@@ -341,7 +319,7 @@ TEST(Download, LinkFailureMidFileTakesTheFailureExitAndKeepsTheList) {
     rig.link.CloseDevice();
     rig.list();
     EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"done.bin"});
-    EXPECT_TRUE(imageIsClean(rig.image()));
+    EXPECT_TRUE(fsckImage(rig.image()).clean);
 }
 
 TEST(Download, ClusterSizeTheBlocksCannotCutIsAFailure) {
@@ -351,7 +329,7 @@ TEST(Download, ClusterSizeTheBlocksCannotCutIsAFailure) {
         rig.writePcFile("a.bin", patternBytes(10000, 17));
         rig.player().corruptNextReply({playersim::CorruptionKind::ClusterExponent, exponent});
         EXPECT_EQ(rig.download({"a.bin"}), 0);
-        EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{"DownLoad fail!"});
+        EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"DownLoad fail!"});
         EXPECT_EQ(rig.countSinceMark("out"), 0);
     }
 }
@@ -361,7 +339,7 @@ TEST(Download, UnreadableFileFailsThePerFilePassAfterTheEntriesOfTheSentFiles) {
     rig.ui.rows.push_back({"old.mp3", "1 KB", "MP3 File"});  // one row before: entries start at 1
     rig.writePcFile("abcdefghij", patternBytes(10, 18));
     EXPECT_EQ(rig.download({"abcdefghij", "gone.wav"}), 0);
-    EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{"DownLoad fail!"});
+    EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"DownLoad fail!"});
     EXPECT_EQ(rig.requestRuns(), (Runs{"open", "start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end",
                                        "start", "ext"}));
     // The failure exit lists nothing, so the entry the download wrote is still there.

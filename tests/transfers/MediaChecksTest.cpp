@@ -1,6 +1,7 @@
 // The media checks on synthetic files: the MP3 rewrite, the WMA bit rate, the VBR header.
 
 #include "playerfiles/PlayerFrame.h"
+#include "support/FileBytes.h"
 #include "support/RecordingFrame.h"
 #include "support/TempDir.h"
 #include "transfers/OverSizeCheck.h"
@@ -10,24 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 using namespace transfers;
 using Bytes = std::vector<std::uint8_t>;
+using testsupport::readFileBytes;
+using testsupport::writeFileBytes;
 
 namespace {
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // `size` bytes without any frame sync (a counting pattern below 0xFF), with an MPEG frame
 // header FF FB placed at each offset given.
@@ -48,10 +39,10 @@ TEST(CheckOverSize, FortyThousandByteTagIsCutSoTheFrameStartsAt21494) {
     testsupport::TempDir dir;
     const Bytes original = mp3Like(52000, {40000});
     const std::string path = dir.file("tagged.mp3");
-    writeFile(path, original);
+    writeFileBytes(path, original);
 
     EXPECT_EQ(checkOverSizeFile(path, "tagged.mp3"), OverSizeOutcome::Rewritten);
-    const Bytes now = readFile(path);
+    const Bytes now = readFileBytes(path);
     ASSERT_EQ(now.size(), original.size() - 18506);
     EXPECT_TRUE(std::equal(now.begin(), now.begin() + 21494, original.begin()));
     EXPECT_TRUE(std::equal(now.begin() + 21494, now.end(), original.begin() + 40000));
@@ -84,9 +75,9 @@ TEST(CheckOverSize, FilesLeftAloneAndFilesRewritten) {
         SCOPED_TRACE(c.label);
         testsupport::TempDir dir;
         const std::string path = dir.file(c.name);
-        writeFile(path, c.content);
+        writeFileBytes(path, c.content);
         EXPECT_EQ(checkOverSizeFile(path, c.name), c.outcome);
-        const Bytes now = readFile(path);
+        const Bytes now = readFileBytes(path);
         if (c.outcome == OverSizeOutcome::Rewritten)
             EXPECT_EQ(now.size(), c.newSize);
         else
@@ -98,18 +89,18 @@ TEST(CheckOverSize, ExistingBakFileIsNeverOverwrittenAndTheMp3StaysAsItWas) {
     testsupport::TempDir dir;
     const Bytes original = mp3Like(52000, {40000});
     const std::string path = dir.file("song.mp3");
-    writeFile(path, original);
-    writeFile(path + ".bak", Bytes{1, 2, 3});
+    writeFileBytes(path, original);
+    writeFileBytes(path + ".bak", Bytes{1, 2, 3});
 
     EXPECT_EQ(checkOverSizeFile(path, "song.mp3"), OverSizeOutcome::RewriteFailed);
-    EXPECT_EQ(readFile(path), original);
-    EXPECT_EQ(readFile(path + ".bak"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(readFileBytes(path), original);
+    EXPECT_EQ(readFileBytes(path + ".bak"), (Bytes{1, 2, 3}));
 }
 
 TEST(CheckOverSize, RewriteKeepsTheFileMode) {
     testsupport::TempDir dir;
     const std::string path = dir.file("mode.mp3");
-    writeFile(path, mp3Like(30000, {25000}));
+    writeFileBytes(path, mp3Like(30000, {25000}));
     std::filesystem::permissions(path, std::filesystem::perms(0640));
     ASSERT_EQ(checkOverSizeFile(path, "mode.mp3"), OverSizeOutcome::Rewritten);
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
@@ -118,8 +109,8 @@ TEST(CheckOverSize, RewriteKeepsTheFileMode) {
 TEST(CheckOverSize, RunsOverTheSelectedRowsOfThePcFolder) {
     testsupport::TempDir dir;
     const Bytes deep = mp3Like(52000, {40000});
-    writeFile(dir.file("one.mp3"), deep);
-    writeFile(dir.file("two.mp3"), deep);
+    writeFileBytes(dir.file("one.mp3"), deep);
+    writeFileBytes(dir.file("two.mp3"), deep);
     platform::VirtualClock clock;
     testsupport::RecordingFrame ui(clock);
     ui.pcFolderPath = dir.path() + "/";
@@ -131,8 +122,8 @@ TEST(CheckOverSize, RunsOverTheSelectedRowsOfThePcFolder) {
     playerlink::PlayerLink link(none, [] {});
     playerfiles::PlayerFrame frame(link, ui);
     CheckOverSize(frame);
-    EXPECT_EQ(readFile(dir.file("one.mp3")), deep);
-    EXPECT_EQ(readFile(dir.file("two.mp3")).size(), deep.size() - 18506);
+    EXPECT_EQ(readFileBytes(dir.file("one.mp3")), deep);
+    EXPECT_EQ(readFileBytes(dir.file("two.mp3")).size(), deep.size() - 18506);
 }
 
 namespace {
@@ -179,7 +170,7 @@ TEST(GetBitRateWMA, DescriptionCases) {
 
 TEST(GetBitRateWMA, ReadsTheOpenFileWithoutClosingIt) {
     testsupport::TempDir dir;
-    writeFile(dir.file("a.wma"), wmaLike(5000, 300, 30, u"Windows Media Audio 160 kbps"));
+    writeFileBytes(dir.file("a.wma"), wmaLike(5000, 300, 30, u"Windows Media Audio 160 kbps"));
     PcFile file = PcFile::openForReading(dir.file("a.wma"));
     ASSERT_TRUE(file.isOpen());
     EXPECT_EQ(GetBitRateWMA(file), 160);

@@ -1,16 +1,19 @@
 // Download then upload returns the same bytes on both memories, for sizes around the
 // cluster and sector edges; the image stays clean and mcopy agrees.
 
-#include "ImageCheck.h"
 #include "TransferRig.h"
 
 #include "link/MemorySelection.h"
+#include "support/FatImageTools.h"
 #include "transfers/Download.h"
 #include "transfers/Upload.h"
 
 #include <gtest/gtest.h>
 
 using namespace transfertest;
+using testsupport::FsckReport;
+using testsupport::fsckImage;
+using testsupport::mcopyOut;
 
 TEST(RoundTrip, SizesUpToThreeClustersAndOddTailsOnBothMemories) {
     for (const bool internal : {true, false}) {
@@ -37,7 +40,7 @@ TEST(RoundTrip, SizesUpToThreeClustersAndOddTailsOnBothMemories) {
             EXPECT_EQ(rig.readPcFile(names[i]), contents[i]);
             EXPECT_EQ(mcopyOut(rig.image(), names[i]), contents[i]);
         }
-        std::string report;
-        EXPECT_TRUE(imageIsClean(rig.image(), &report)) << report;
+        const FsckReport fsck = fsckImage(rig.image());
+        EXPECT_TRUE(fsck.clean) << fsck.output;
     }
 }

@@ -2,13 +2,12 @@
 
 #include "link/MemorySelection.h"
 #include "playerfiles/RefreshRoot.h"
+#include "support/FileBytes.h"
 #include "transfers/Download.h"
 #include "transfers/Upload.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace transfertest {
 
@@ -21,6 +20,18 @@ Bytes patternBytes(std::size_t size, unsigned seed) {
     }
     return bytes;
 }
+
+Runs listingRuns(int records) {
+    Runs runs = {"start", "write 64", "read 64", "in", "end", "start", "write 64", "read 64"};
+    if (records > 0) {
+        runs.push_back(records == 1 ? "read 640" : "read 640 x" + std::to_string(records));
+        runs.push_back("end");
+    }
+    runs.push_back("close");
+    return runs;
+}
+
+Runs closedListing(int records) { return concat({"open"}, listingRuns(records)); }
 
 TransferRig::TransferRig(bool internal)
     : sim(playerDir.path(), playersim::SimulatedPlayer::smallOptions(), clock),
@@ -47,8 +58,7 @@ void TransferRig::resetLogs() {
 void TransferRig::seedPlayer(const std::vector<std::pair<std::string, Bytes>>& files) {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : files) {
-        std::ofstream out(seedFolder.file(name), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        testsupport::writeFileBytes(seedFolder.file(name), bytes);
         names.push_back(name);
     }
     ui.pcFolderPath = seedFolder.path() + "/";
@@ -65,13 +75,11 @@ std::string TransferRig::image() const {
 }
 
 void TransferRig::writePcFile(const std::string& name, const Bytes& bytes) const {
-    std::ofstream out(pc.file(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    testsupport::writeFileBytes(pc.file(name), bytes);
 }
 
 Bytes TransferRig::readPcFile(const std::string& name) const {
-    std::ifstream in(pc.file(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::readFileBytes(pc.file(name));
 }
 
 bool TransferRig::pcFileExists(const std::string& name) const { return std::filesystem::exists(pc.file(name)); }

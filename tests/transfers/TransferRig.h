@@ -6,6 +6,7 @@
 #include "playerfiles/PlayerFrame.h"
 #include "playersim/firmware/SimulatedPlayer.h"
 #include "support/RecordingChannel.h"
+#include "support/Concat.h"
 #include "support/RecordingFrame.h"
 #include "support/TempDir.h"
 
@@ -17,6 +18,8 @@
 namespace transfertest {
 
 using Bytes = std::vector<std::uint8_t>;
+using Runs = std::vector<std::string>;
+using testsupport::concat;
 
 // The recording port, also keeping the player list as it stood at each message box.
 class TransferFrame : public testsupport::RecordingFrame {
@@ -32,6 +35,12 @@ public:
 
 // `size` bytes that differ from file to file (seeded) and from block to block.
 Bytes patternBytes(std::size_t size, unsigned seed);
+
+// The request runs of the listing that follows a transfer, on a device left open, of
+// `records` files.
+Runs listingRuns(int records);
+// The same listing on a closed device, which it opens first.
+Runs closedListing(int records);
 
 class TransferRig {
 public:

@@ -13,34 +13,6 @@
 using namespace transfertest;
 using playerfiles::MessageAnswer;
 using playerfiles::MessageIcon;
-using Runs = std::vector<std::string>;
-
-namespace {
-
-// A listing on a closed device, of `records` files.
-Runs closedListing(int records) {
-    Runs runs = {"open", "start", "write 64", "read 64", "in", "end", "start", "write 64", "read 64"};
-    if (records > 0) {
-        runs.push_back(records == 1 ? "read 640" : "read 640 x" + std::to_string(records));
-        runs.push_back("end");
-    }
-    runs.push_back("close");
-    return runs;
-}
-
-Runs join(Runs a, const Runs& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::vector<std::string> boxTexts(const TransferFrame& ui) {
-    std::vector<std::string> texts;
-    for (const auto& b : ui.boxes)
-        texts.push_back(b.text);
-    return texts;
-}
-
-}  // namespace
 
 TEST(Upload, SequencesAndDataForEachShapeOfFile) {
     struct Case {
@@ -63,10 +35,10 @@ TEST(Upload, SequencesAndDataForEachShapeOfFile) {
         const Bytes file = patternBytes(c.size, 20);
         rig.seedPlayer({{"song.bin", file}});
         EXPECT_EQ(rig.upload({"song.bin"}), 1);
-        EXPECT_EQ(rig.requestRuns(), join(join({"open"}, c.exchange), join(closedListing(1), closedListing(1))));
+        EXPECT_EQ(rig.requestRuns(), concat(concat({"open"}, c.exchange), concat(closedListing(1), closedListing(1))));
         EXPECT_EQ(rig.readPcFile("song.bin"), file);
         EXPECT_EQ(rig.pcFolderNames(), std::vector<std::string>{"song.bin"});
-        EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{"Upload completed"});
+        EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"Upload completed"});
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Completed");
         EXPECT_EQ(rig.ui.eventsStartingWith("sleep 1000").size(), c.internal ? 0u : 1u);
         EXPECT_EQ(rig.ui.eventsStartingWith("pc list refill").size(), 1u);
@@ -131,7 +103,7 @@ TEST(Upload, VoiceFilesGetG726AndTheOverwriteQuestionDecides) {
         EXPECT_EQ(questions, c.questions);
         if (c.written) {
             EXPECT_EQ(rig.readPcFile("MEMO01.g726"), voice);
-            EXPECT_EQ(boxTexts(rig.ui).back(), "Upload completed");
+            EXPECT_EQ(rig.ui.boxTexts().back(), "Upload completed");
         } else {
             EXPECT_EQ(rig.readPcFile("MEMO01.g726"), (Bytes{9, 9}));
             EXPECT_EQ(rig.countSinceMark("write 1024"), 0);
@@ -147,7 +119,7 @@ TEST(Upload, AllRowsDeclinedEndsAsCanceledAfterTheCardWait) {
         rig.writePcFile("a.bin", Bytes{1});
         rig.ui.answers = {MessageAnswer::No};
         EXPECT_EQ(rig.upload({"a.bin"}), 1);
-        EXPECT_EQ(rig.requestRuns(), join({"open", "close"}, join(closedListing(1), closedListing(1))));
+        EXPECT_EQ(rig.requestRuns(), concat({"open", "close"}, concat(closedListing(1), closedListing(1))));
         EXPECT_EQ(rig.ui.boxes.back().text, "Canceled!");
         EXPECT_EQ(rig.ui.boxes.back().icon, MessageIcon::Warning);
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Canceled");
@@ -160,14 +132,14 @@ TEST(Upload, NothingSelectedOrNoDevice) {
     TransferRig rig(true);
     rig.seedPlayer({{"a.bin", patternBytes(10, 25)}});
     EXPECT_EQ(rig.upload({}), 0);
-    EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{"File(s) not selected!"});
+    EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"File(s) not selected!"});
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
     EXPECT_TRUE(rig.ui.eventsStartingWith("progress dialog").empty());
 
     rig.resetLogs();
     rig.player().pullCable();
     EXPECT_EQ(rig.upload({"a.bin"}), 0);
-    EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{rig.frame.texts.szMsgDisconnect});
+    EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{rig.frame.texts.szMsgDisconnect});
     EXPECT_TRUE(rig.ui.timerRunning);
 }
 
@@ -196,10 +168,10 @@ TEST(Upload, CancelDuringTheFirstFileDeletesItsPartialFile) {
     rig.seedPlayer({{"big.bin", patternBytes(4 * 16384, 26)}, {"small.bin", patternBytes(10, 27)}});
     cancelAfterReads(rig, 1, 2);
     EXPECT_EQ(rig.upload({"big.bin", "small.bin"}), 1);
-    EXPECT_EQ(rig.requestRuns(), join({"open", "start", "ext", "write 1024", "start", "read 64", "read 4096 x3", "close"},
-                                      join(closedListing(2), closedListing(2))));
+    EXPECT_EQ(rig.requestRuns(), concat({"open", "start", "ext", "write 1024", "start", "read 64", "read 4096 x3", "close"},
+                                      concat(closedListing(2), closedListing(2))));
     EXPECT_TRUE(rig.pcFolderNames().empty());
-    EXPECT_EQ(boxTexts(rig.ui), std::vector<std::string>{"Canceled!"});
+    EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"Canceled!"});
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Canceled");
     EXPECT_EQ(rig.frame.CancelCheck, 0);
 }
@@ -216,7 +188,7 @@ TEST(Upload, CancelDuringTheSecondFileKeepsTheFirst) {
         EXPECT_EQ(rig.readPcFile("first.bin"), first);
         EXPECT_EQ(rig.readPcFile("second.bin"), (Bytes{7, 7, 7}));
         EXPECT_EQ(rig.pcFolderNames(), (std::vector<std::string>{"first.bin", "second.bin"}));
-        EXPECT_EQ(boxTexts(rig.ui).back(), "Canceled!");
+        EXPECT_EQ(rig.ui.boxTexts().back(), "Canceled!");
     }
 }
 
@@ -230,7 +202,7 @@ TEST(Upload, LinkFailureMidFileLeavesTheOldPcFileIntact) {
             rig.player().pullCable();
     };
     EXPECT_EQ(rig.upload({"song.bin"}), 0);
-    EXPECT_EQ(boxTexts(rig.ui).back(), rig.frame.texts.szMsgDisconnect);
+    EXPECT_EQ(rig.ui.boxTexts().back(), rig.frame.texts.szMsgDisconnect);
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
     EXPECT_FALSE(rig.ui.progressDialogOpen);
     EXPECT_TRUE(rig.ui.timerRunning);
@@ -255,7 +227,7 @@ TEST(Upload, UnsafePlayerNamesAreRefusedForThatFileOnly) {
         EXPECT_EQ(rig.readPcFile("good.bin"), good);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(rig.pc.path()).parent_path() / "escape.bin"));
         EXPECT_EQ(rig.countSinceMark("write 1024"), 1);  // only the good file was asked for
-        EXPECT_EQ(boxTexts(rig.ui).front(), transfers::unsafeNameText(unsafe));
+        EXPECT_EQ(rig.ui.boxTexts().front(), transfers::unsafeNameText(unsafe));
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
     }
 }
@@ -278,9 +250,9 @@ TEST(Upload, TargetThatCannotBeWrittenIsDrainedAndReportedFailed) {
         EXPECT_EQ(rig.upload({"blocked.bin", "second.bin"}), 0);
         // The first exchange ran to its end, so the second file came through whole.
         EXPECT_EQ(rig.requestRuns(),
-                  join({"open", "start", "ext", "write 1024", "start", "read 64", "read 4096 x4", "read 64 x256", "end",
+                  concat({"open", "start", "ext", "write 1024", "start", "read 64", "read 4096 x4", "read 64 x256", "end",
                         "start", "ext", "write 1024", "start", "read 64 x257", "end", "close"},
-                       join(closedListing(2), closedListing(2))));
+                       concat(closedListing(2), closedListing(2))));
         std::vector<std::string> errors;
         for (const auto& b : rig.ui.boxes)
             if (b.icon == MessageIcon::Error)
@@ -317,7 +289,7 @@ TEST(Upload, RepliesThatCannotBeReadTakeTheFailureExitVisibly) {
         rig.writePcFile("a.bin", Bytes{5});
         rig.player().corruptNextReply({c.kind, c.value});
         EXPECT_EQ(rig.upload({"a.bin"}), 0);
-        EXPECT_EQ(boxTexts(rig.ui).back(), transfers::playerReplyFailText("a.bin"));
+        EXPECT_EQ(rig.ui.boxTexts().back(), transfers::playerReplyFailText("a.bin"));
         EXPECT_EQ(rig.ui.boxes.back().icon, MessageIcon::Error);
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
         EXPECT_EQ(rig.readPcFile("a.bin"), Bytes{5});

@@ -1,10 +1,10 @@
 // What the Write file command takes from a PC file: names by code page, birth time, VBR
 // mark, size; and the long-name checksum against a FAT volume written by mtools.
 
-#include "ImageCheck.h"
-
 #include "platform/CodePage.h"
 #include "platform/LanguageId.h"
+#include "support/FatImageTools.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 #include "transfers/WriteFileCommand.h"
 #include "transfers/WriteFileSource.h"
@@ -12,17 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <fstream>
 #include <vector>
 
 using namespace transfers;
+using testsupport::writeFileBytes;
 
 namespace {
-
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 FatTimestamp localStamp(std::time_t t) {
     std::tm local{};
@@ -35,7 +30,7 @@ FatTimestamp localStamp(std::time_t t) {
 TEST(WriteFileSource, BirthTimeInLocalTime) {
     testsupport::TempDir dir;
     const std::time_t before = std::time(nullptr);
-    writeFile(dir.file("new.bin"), {1, 2, 3});
+    writeFileBytes(dir.file("new.bin"), {1, 2, 3});
     const std::time_t after = std::time(nullptr);
     PcFile file = PcFile::openForReading(dir.file("new.bin"));
     const std::optional<FatTimestamp> created = creationTimestamp(file);
@@ -53,7 +48,7 @@ TEST(WriteFileSource, NamesSizeAndVbrMarkFromTheFile) {
     xing[200] = 0xFF;
     xing[201] = 0xFB;
     std::copy_n("Xing", 4, xing.begin() + 236);
-    writeFile(dir.file("vbr.bin"), xing);
+    writeFileBytes(dir.file("vbr.bin"), xing);
     PcFile file = PcFile::openForReading(dir.file("vbr.bin"));
 
     struct Case {
@@ -87,19 +82,11 @@ TEST(WriteFileSource, LongNameChecksumAgreesWithMtools) {
     // checksum of that short name must give the same byte.
     testsupport::TempDir dir;
     const std::string image = dir.file("v.img");
-    int status = 0;
-    transfertest::runCommand("mkfs.fat -C '" + image + "' 1024 >/dev/null 2>&1", &status);
-    ASSERT_EQ(status, 0);
-    writeFile(dir.file("x"), {1});
+    ASSERT_EQ(testsupport::runTool("mkfs.fat -C " + testsupport::shellQuote(image) + " 1024").status, 0);
     const char* names[] = {"abcdefghij.mp", "A long file name.mp3", "memo01.g726", "Tëst.wav"};
-    for (const char* name : names) {
-        transfertest::runCommand("MTOOLS_SKIP_CHECK=1 mcopy -i '" + image + "' '" + dir.file("x") + "' '::" + name +
-                                     "' 2>&1",
-                                 &status);
-        ASSERT_EQ(status, 0) << name;
-    }
-    std::ifstream in(image, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* name : names)
+        ASSERT_TRUE(testsupport::mcopyIn(image, {1}, name)) << name;
+    const std::vector<std::uint8_t> bytes = testsupport::readFileBytes(image);
     const unsigned bps = bytes[11] | bytes[12] << 8;
     const unsigned reserved = bytes[14] | bytes[15] << 8;
     const unsigned fats = bytes[16];

@@ -1,9 +1,10 @@
 // Entries the volume did not write itself: what mtools adds to an image (label, folder,
 // files with its own long names) and long-name entries that no longer fit their file.
 
-#include "FatTools.h"
 #include "VolumeHelpers.h"
 #include "playersim/fat/FatVolume.h"
+#include "support/FatImageTools.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 using playersim::FatVolume;
 using namespace fattest;
+using namespace testsupport;
 
 namespace {
 
@@ -32,7 +34,7 @@ TEST(FatForeignEntries, ImagesChangedByMtoolsListTheirFilesOnly) {
         }
         auto theirs = pattern(2500, 2);
         std::string source = dir.file("source.txt");
-        std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(theirs.data()), 2500);
+        writeFileBytes(source, theirs);
         std::string img = shellQuote(image);
         ASSERT_EQ(runTool("mlabel -i " + img + " ::PLAYER").status, 0);
         ASSERT_EQ(runTool("mmd -i " + img + " ::Folder").status, 0);

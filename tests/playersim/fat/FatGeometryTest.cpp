@@ -1,15 +1,16 @@
 // The FAT type a new volume is written in must be the one its cluster count gives, since
 // that is how fsck.fat, mtools and every other reader decide it.
 
-#include "FatTools.h"
 #include "VolumeHelpers.h"
 #include "playersim/fat/FatVolume.h"
+#include "support/FatImageTools.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 using playersim::FatVolume;
 using namespace fattest;
+using namespace testsupport;
 
 namespace {
 
@@ -57,8 +58,7 @@ TEST(FatGeometry, TypeFollowsTheClusterCountAtEveryBoundary) {
         // the FAT with entries of the same width.
         std::uint32_t size = std::min<std::uint32_t>(3 * c.clusterBytes - 1, static_cast<std::uint32_t>(volume->freeBytes()));
         ASSERT_EQ(writeFile(*volume, newFile("three   bin", "three clusters.bin", size), pattern(size, 1)), "");
-        auto problems = toolDisagreements(image, *volume, dir.path());
-        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+        EXPECT_TRUE(toolsAgree(image, *volume));
     }
 }
 

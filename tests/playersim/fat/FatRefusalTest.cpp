@@ -19,10 +19,7 @@ protected:
         volume = FatVolume::create(image, size, cluster, &error);
         ASSERT_TRUE(volume) << error;
     }
-    void expectToolsAgree() {
-        auto problems = toolDisagreements(image, *volume, dir.path());
-        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-    }
+    void expectToolsAgree() { EXPECT_TRUE(toolsAgree(image, *volume)); }
 
     testsupport::TempDir dir;
     std::string image = dir.file("refusals.img");

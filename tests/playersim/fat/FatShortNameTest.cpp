@@ -33,10 +33,7 @@ protected:
         if (!outcome.empty()) return outcome;
         return storedShortName(volume->list().back());
     }
-    void expectToolsAgree() {
-        auto problems = toolDisagreements(image, *volume, dir.path());
-        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-    }
+    void expectToolsAgree() { EXPECT_TRUE(toolsAgree(image, *volume)); }
 
     testsupport::TempDir dir;
     std::string image = dir.file("names.img");

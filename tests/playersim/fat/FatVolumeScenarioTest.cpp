@@ -1,10 +1,10 @@
 // Whole-volume scenarios run on each FAT type; after each step the image must be clean
 // for fsck.fat and read the same through mtools as through the volume.
 
-#include "FatTools.h"
 #include "VolumeHelpers.h"
 #include "platform/CodePage.h"
 #include "playersim/fat/FatVolume.h"
+#include "support/FatImageTools.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 using playersim::FatVolume;
 using namespace fattest;
+using namespace testsupport;
 
 namespace {
 
@@ -70,10 +71,7 @@ protected:
             ASSERT_EQ(writeFile(volume, newFile(c.shortName, c.longName, c.size), data), "") << c.longName;
         }
     }
-    void expectToolsAgree(const FatVolume& volume, const char* step) {
-        auto problems = toolDisagreements(image, volume, dir.path());
-        EXPECT_TRUE(problems.empty()) << step << ":\n" << ::testing::PrintToString(problems);
-    }
+    void expectToolsAgree(const FatVolume& volume, const char* step) { EXPECT_TRUE(toolsAgree(image, volume)) << step; }
 
     testsupport::TempDir dir;
     std::string image = dir.file("volume.img");

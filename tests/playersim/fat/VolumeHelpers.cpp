@@ -1,7 +1,7 @@
 #include "VolumeHelpers.h"
 
-#include "FatTools.h"
 #include "platform/CodePage.h"
+#include "support/FatImageTools.h"
 
 #include <algorithm>
 
@@ -60,8 +60,8 @@ std::string displayName(const playersim::FatFileInfo& info) {
     return ext.empty() ? base : base + "." + ext;
 }
 
-std::vector<std::string> toolDisagreements(const std::string& image, const playersim::FatVolume& volume,
-                                           const std::string& scratchDir) {
+std::vector<std::string> toolDisagreements(const std::string& image, const playersim::FatVolume& volume) {
+    using namespace testsupport;
     std::vector<std::string> problems;
     for (const std::string& finding : fsckFindings(image)) problems.push_back("fsck.fat: " + finding);
 
@@ -86,12 +86,21 @@ std::vector<std::string> toolDisagreements(const std::string& image, const playe
         }
         if (ours.size() != files[i].size) problems.push_back("readFile size differs for " + listed[i]);
         if (files[i].size == 0) continue;  // mdir showed its name; there are no bytes to compare
-        if (!mcopyOut(image, listed[i], scratchDir + "/mcopy.out", theirs))
+        bool extracted = false;
+        theirs = mcopyOut(image, listed[i], &extracted);
+        if (!extracted)
             problems.push_back("mcopy cannot extract " + listed[i]);
         else if (ours != theirs)
             problems.push_back("mcopy extracts other bytes for " + listed[i]);
     }
     return problems;
+}
+
+::testing::AssertionResult toolsAgree(const std::string& image, const playersim::FatVolume& volume) {
+    const std::vector<std::string> problems = toolDisagreements(image, volume);
+    if (problems.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ::testing::PrintToString(problems);
 }
 
 }  // namespace fattest

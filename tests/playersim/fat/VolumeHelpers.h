@@ -4,6 +4,8 @@
 
 #include "playersim/fat/FatVolume.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,7 +29,8 @@ std::string displayName(const playersim::FatFileInfo& info);
 // Every way the image, as fsck.fat and mtools see it, differs from what `volume` lists
 // and reads: fsck findings, names in another order or form, other file bytes (mcopy
 // extracts every file that is not empty).
-std::vector<std::string> toolDisagreements(const std::string& image, const playersim::FatVolume& volume,
-                                           const std::string& scratchDir);
+std::vector<std::string> toolDisagreements(const std::string& image, const playersim::FatVolume& volume);
+// Success when there is no such difference; else a failure that lists them.
+::testing::AssertionResult toolsAgree(const std::string& image, const playersim::FatVolume& volume);
 
 }  // namespace fattest

@@ -89,8 +89,7 @@ TEST_F(DirectoryRecords, LongNameSlotsInReadingOrderWithOneZeroUnitAfterAShortNa
 }
 
 TEST_F(DirectoryRecords, AFileWithoutLongNameHasAZeroSequenceByteAndOnlyFFFFUnits) {
-    link.reset();
-    sim.reset();
+    stopPlayer();
     ASSERT_TRUE(mcopyIn(dir.file("internal.img"), patternBytes(1234), "SHORT.TXT"));
     start(playersim::SimulatedPlayer::smallOptions());
 
@@ -104,8 +103,7 @@ TEST_F(DirectoryRecords, AFileWithoutLongNameHasAZeroSequenceByteAndOnlyFFFFUnit
 }
 
 TEST_F(DirectoryRecords, FilesMadeByAnotherToolAreListedWithTheirLongNames) {
-    link.reset();
-    sim.reset();
+    stopPlayer();
     ASSERT_TRUE(mcopyIn(dir.file("internal.img"), patternBytes(50), "Mixed Case Name.mp3"));
     start(playersim::SimulatedPlayer::smallOptions());
 

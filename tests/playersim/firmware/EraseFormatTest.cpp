@@ -29,8 +29,7 @@ TEST_F(EraseFormat, EraseRemovesExactlyTheNamedFile) {
 }
 
 TEST_F(EraseFormat, EraseOfAFileWithoutLongNameUsesTheShortName) {
-    link.reset();
-    sim.reset();
+    stopPlayer();
     ASSERT_TRUE(mcopyIn(dir.file("internal.img"), patternBytes(100), "KEEP.TXT"));
     ASSERT_TRUE(mcopyIn(dir.file("internal.img"), patternBytes(100), "DROP.TXT"));
     start(playersim::SimulatedPlayer::smallOptions());

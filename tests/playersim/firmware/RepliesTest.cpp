@@ -109,8 +109,7 @@ TEST_F(Replies, EraseAndFormatRepliesAreZeroAndTheirFinishGivesTheNewFigures) {
 }
 
 TEST_F(Replies, DefaultMemoriesReportTheirRealSizes) {
-    link.reset();
-    sim.reset();
+    stopPlayer();
     std::filesystem::remove(dir.file("internal.img"));
     std::filesystem::remove(dir.file("card.img"));
     start(playersim::PlayerOptions{});

@@ -2,12 +2,12 @@
 // A simulated player on small memories in a fresh folder, reached through the link
 // primitives over the in-process channel on a virtual clock.
 
-#include "ImageTools.h"
 #include "PlayerExchanges.h"
 #include "link/MemorySelection.h"
 #include "link/PlayerLink.h"
 #include "platform/Clock.h"
 #include "playersim/firmware/SimulatedPlayer.h"
+#include "support/FatImageTools.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,12 @@
 
 namespace simtest {
 
+using testsupport::fsckImage;
+using testsupport::FsckReport;
+using testsupport::mcopyIn;
+using testsupport::mcopyOut;
+using testsupport::mdirNames;
+
 class SimFixture : public ::testing::Test {
 protected:
     void SetUp() override { start(playersim::SimulatedPlayer::smallOptions()); }
@@ -23,10 +29,15 @@ protected:
 
     // (Re)starts the player on the folder's images.
     void start(const playersim::PlayerOptions& options) {
-        link.reset();
-        sim.reset();
+        stopPlayer();
         sim = std::make_unique<playersim::SimulatedPlayer>(dir.path(), options, clock);
         link = std::make_unique<playerlink::PlayerLink>(sim->channel(), [this] { ++pollArms; });
+    }
+
+    // Closes the images, so that the outside tools may change them before a new start.
+    void stopPlayer() {
+        link.reset();
+        sim.reset();
     }
 
     playersim::Player& player() { return sim->player(); }

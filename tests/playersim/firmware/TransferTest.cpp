@@ -59,8 +59,7 @@ TEST_F(Transfers, EverySizeArrivesWholeAndReadsBackPaddedToTheEndOfItsLastCluste
 }
 
 TEST_F(Transfers, AnEmptyFileReadsAsOneZeroCluster) {
-    link.reset();
-    sim.reset();
+    stopPlayer();
     ASSERT_TRUE(mcopyIn(dir.file("internal.img"), {}, "EMPTY.TXT"));
     start(playersim::SimulatedPlayer::smallOptions());
     const Listing l = listMemory(*link, Memory::Internal);

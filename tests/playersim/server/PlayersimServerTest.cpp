@@ -1,14 +1,14 @@
 // The playersim program: serves the link on its socket, logs what it did, takes faults
 // through `playersim ctl`, and leaves clean images when interrupted.
 
-#include "ImageTools.h"
 #include "PlayerExchanges.h"
-#include "RunningPlayersim.h"
 #include "link/Identify.h"
 #include "link/MemorySelection.h"
 #include "link/PlayerLink.h"
 #include "platform/SocketDeviceChannel.h"
 #include "playersim/firmware/ControlRequests.h"
+#include "support/FatImageTools.h"
+#include "support/ProgramRunner.h"
 #include "support/TempDir.h"
 
 #include <csignal>
@@ -17,6 +17,11 @@
 #include <sys/stat.h>
 
 using namespace simtest;
+using testsupport::FsckReport;
+using testsupport::RunningPlayersim;
+using testsupport::fsckImage;
+using testsupport::mcopyOut;
+using testsupport::mdirNames;
 
 namespace {
 
@@ -27,7 +32,7 @@ protected:
     void TearDown() override { playerlink::f_internal = 1; }
 
     std::unique_ptr<RunningPlayersim> startPlayer(std::vector<std::string> args = SmallMemories) {
-        auto p = std::make_unique<RunningPlayersim>(dir.path(), device, std::move(args));
+        auto p = std::make_unique<RunningPlayersim>(PLAYERSIM_PATH, dir.path(), device, std::move(args));
         EXPECT_TRUE(p->ready()) << p->log();
         return p;
     }
@@ -145,15 +150,15 @@ TEST_F(Playersim, CtlCausesEachFaultOnTheRunningPlayer) {
 
     const auto status = player->ctl("status");
     EXPECT_EQ(status.status, 0);
-    EXPECT_EQ(status.output.rfind("ok cable in, card inserted", 0), 0u) << status.output;
+    EXPECT_EQ(status.out.rfind("ok cable in, card inserted", 0), 0u) << status.out << status.err;
     const auto wrong = player->ctl("corrupt nonsense");
     EXPECT_EQ(wrong.status, 1);
-    EXPECT_EQ(wrong.output.rfind("error", 0), 0u) << wrong.output;
+    EXPECT_EQ(wrong.out.rfind("error", 0), 0u) << wrong.out << wrong.err;
 }
 
 TEST_F(Playersim, DefaultsTheDevicePathAndMemoriesAndStartsWithoutACard) {
     // No --device: the path comes from VEXLINK_DEVICE; no sizes: the default memories.
-    RunningPlayersim player(dir.path(), "", {"--no-card"}, {"VEXLINK_DEVICE=" + device});
+    RunningPlayersim player(PLAYERSIM_PATH, dir.path(), "", {"--no-card"}, {"VEXLINK_DEVICE=" + device});
     ASSERT_TRUE(player.ready()) << player.log();
     EXPECT_EQ(playerlink::B_Invoke(link), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("card.img")));
@@ -162,7 +167,7 @@ TEST_F(Playersim, DefaultsTheDevicePathAndMemoriesAndStartsWithoutACard) {
     EXPECT_EQ(std::filesystem::file_size(dir.file("internal.img")), 128u << 20);
 
     const auto inserted = player.ctl("insert");
-    EXPECT_EQ(inserted.status, 0) << inserted.output;
+    EXPECT_EQ(inserted.status, 0) << inserted.out << inserted.err;
     EXPECT_EQ(playerlink::B_Invoke(link), 3);
     EXPECT_EQ(std::filesystem::file_size(dir.file("card.img")), 64u << 20);
     EXPECT_EQ(player.stop(SIGINT), 0);
@@ -172,7 +177,7 @@ TEST_F(Playersim, DefaultsTheDevicePathAndMemoriesAndStartsWithoutACard) {
 TEST_F(Playersim, RefusesASecondPlayerOnTheSamePath) {
     auto first = startPlayer();
     testsupport::TempDir other;
-    RunningPlayersim second(other.path(), device, SmallMemories);
+    RunningPlayersim second(PLAYERSIM_PATH, other.path(), device, SmallMemories);
     EXPECT_EQ(second.stop(0), 1);  // it has already ended
     EXPECT_NE(second.log().find("another player already serves"), std::string::npos) << second.log();
     EXPECT_EQ(playerlink::B_Invoke(link), 3);

@@ -1,0 +1,56 @@
+#pragma once
+// Runs the real programs for the tests: one program to its end with its outputs kept,
+// and the playersim program serving a folder on a device socket while a test runs.
+// Every program runs with mtools' geometry check off and a UTF-8 locale.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+struct ProgramRun {
+    int status = -1;  // exit status; 128 + the signal when a signal ended it
+    std::string out;
+    std::string err;
+};
+
+// Runs `argv` (looked up on PATH) with standard input from /dev/null and waits for its end.
+ProgramRun runProgram(const std::vector<std::string>& argv);
+
+class RunningPlayersim {
+public:
+    // Starts the playersim at `binary` on `folder` with `args` (and --device unless
+    // `devicePath` is empty) and waits until its device socket is there. `environment`
+    // adds NAME=VALUE; without a `devicePath` the socket is looked for at VEXLINK_DEVICE.
+    // Standard error goes to the log, in the folder.
+    RunningPlayersim(std::string binary, std::string folder, std::string devicePath, std::vector<std::string> args,
+                     std::vector<std::string> environment = {});
+    // Ends a program still running with SIGTERM.
+    ~RunningPlayersim();
+    RunningPlayersim(const RunningPlayersim&) = delete;
+    RunningPlayersim& operator=(const RunningPlayersim&) = delete;
+
+    // The device socket appeared in time.
+    bool ready() const { return ready_; }
+    const std::string& device() const { return device_; }
+    // The image file of a memory ("internal", "card") in the folder.
+    std::string image(const std::string& memory) const { return folder_ + "/" + memory + ".img"; }
+    std::string log() const;
+
+    // Sends `signal` and waits for the program to end; its exit status, or -1.
+    int stop(int signal);
+
+    // `playersim ctl --device <this player>` with the words of `command`.
+    ProgramRun ctl(const std::string& command) const;
+
+private:
+    std::string binary_;
+    std::string folder_;
+    std::string device_;
+    std::string logPath_;
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+}  // namespace testsupport
