@@ -1,5 +1,6 @@
 #include "playerfiles/DirectoryRecord.h"
 
+#include "link/LongNameSlot.h"
 #include "platform/CodePage.h"
 #include "platform/LanguageId.h"
 
@@ -12,8 +13,8 @@ constexpr std::size_t SlotsOffset = 32;
 constexpr std::size_t SlotBytes = 32;
 constexpr std::uint16_t UnusedUnit = 0xFFFF;
 
-// Where the 13 units of a slot lie inside it: 1..5 at byte 1, 6..11 at 14, 12..13 at 28.
-constexpr std::array<std::size_t, UnitsPerSlot> UnitOffsets = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+using playerlink::LongNameUnitOffsets;
+static_assert(playerlink::UnitsPerLongNameSlot == UnitsPerSlot);
 
 }  // namespace
 
@@ -41,7 +42,7 @@ int recordLongName(const unsigned char* record, std::array<std::uint16_t, Record
     int length = 0;
     for (int slot = 0; slot < LongNameSlots; ++slot) {
         const unsigned char* s = record + SlotsOffset + SlotBytes * static_cast<std::size_t>(slot);
-        for (std::size_t offset : UnitOffsets) {
+        for (std::size_t offset : LongNameUnitOffsets) {
             const auto unit = static_cast<std::uint16_t>(s[offset] | s[offset + 1] << 8);
             if (unit == UnusedUnit)
                 return length;

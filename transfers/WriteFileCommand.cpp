@@ -1,5 +1,7 @@
 #include "transfers/WriteFileCommand.h"
 
+#include "link/LongNameSlot.h"
+
 #include <algorithm>
 
 namespace transfers {
@@ -8,11 +10,10 @@ namespace {
 
 constexpr std::size_t ShortNameAt = 20;
 constexpr std::size_t LongNameEntriesAt = 33;
-constexpr std::size_t LongNameEntrySize = 32;
-constexpr std::size_t UnitsPerEntry = 13;
+constexpr std::size_t LongNameEntrySize = playerlink::LongNameSlotBytes;
+constexpr std::size_t UnitsPerEntry = playerlink::UnitsPerLongNameSlot;
 constexpr std::size_t MaxNameUnits = 255;
-// Where the 13 name units of a long-name entry sit: 5 at 1, 6 at 14, 2 at 28.
-constexpr std::size_t UnitOffsets[UnitsPerEntry] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+using playerlink::LongNameUnitOffsets;
 
 void putBigEndian16(unsigned char* at, std::uint32_t value) {
     at[0] = static_cast<unsigned char>((value >> 8) & 0xFF);
@@ -130,8 +131,8 @@ WriteFileCommand buildWriteFileCommand(const WriteFileDescription& description) 
             // Past the name and its terminating zero the units stay 0xFFFF.
             const std::uint16_t unit = i < n ? static_cast<std::uint16_t>(description.longName[i])
                                              : (i == n ? 0x0000 : 0xFFFF);
-            entry[UnitOffsets[j]] = static_cast<unsigned char>(unit & 0xFF);
-            entry[UnitOffsets[j] + 1] = static_cast<unsigned char>(unit >> 8);
+            entry[LongNameUnitOffsets[j]] = static_cast<unsigned char>(unit & 0xFF);
+            entry[LongNameUnitOffsets[j] + 1] = static_cast<unsigned char>(unit >> 8);
         }
     }
     putBigEndian16(packet + 31, static_cast<std::uint32_t>(LongNameEntrySize * entries));
