@@ -9,6 +9,7 @@
 #include "transfers/OverSizeCheck.h"
 #include "transfers/PcFile.h"
 #include "transfers/TransferProgress.h"
+#include "transfers/TransferRun.h"
 #include "transfers/WmaBitRate.h"
 #include "transfers/WriteFileCommand.h"
 #include "transfers/WriteFileSource.h"
@@ -43,15 +44,13 @@ struct SentFile {
 
 enum class FileOutcome { Sent, Skipped, Cancelled, Failed };
 
-class DownloadRun {
+class DownloadRun : private TransferRun {
 public:
-    explicit DownloadRun(playerfiles::PlayerFrame& frame)
-        : frame_(frame), ui_(frame.ui), link_(frame.link), texts_(frame.texts), progress_(frame.ui) {}
+    explicit DownloadRun(playerfiles::PlayerFrame& frame) : TransferRun(frame) {}
 
     int run();
 
 private:
-    void box(const std::string& text, MessageIcon icon) { ui_.messageBox(text, texts_.AppTitle, icon); }
     bool alreadyOnPlayer(const std::string& pcName, bool showBoxes);
     bool unsupportedWma(const std::string& path, const std::string& pcName, bool showBoxes);
     void preCheck();
@@ -61,12 +60,6 @@ private:
     void addRowsOfSentFiles();
     int failureExit();
     int endOfDownload(bool cancelled);
-
-    playerfiles::PlayerFrame& frame_;
-    playerfiles::FrameServices& ui_;
-    playerlink::PlayerLink& link_;
-    const playerfiles::MessageTexts& texts_;
-    TransferProgress progress_;
 
     std::string folder_;
     std::vector<std::string> selection_;

@@ -4,6 +4,7 @@
 #include "transfers/ClusterReply.h"
 #include "transfers/NameText.h"
 #include "transfers/TransferProgress.h"
+#include "transfers/TransferRun.h"
 #include "transfers/TransferTexts.h"
 #include "transfers/UploadDataPhase.h"
 #include "transfers/UploadTarget.h"
@@ -42,24 +43,16 @@ bool existsOnPc(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-class UploadRun {
+class UploadRun : private TransferRun {
 public:
-    explicit UploadRun(playerfiles::PlayerFrame& frame)
-        : frame_(frame), ui_(frame.ui), link_(frame.link), texts_(frame.texts), progress_(frame.ui) {}
+    explicit UploadRun(playerfiles::PlayerFrame& frame) : TransferRun(frame) {}
 
     int run();
 
 private:
-    void box(const std::string& text, MessageIcon icon) { ui_.messageBox(text, texts_.AppTitle, icon); }
     RowOutcome uploadRow(int row, std::uint64_t units);
     int failureExit(bool showDisconnect, const std::string& name);
     int endOfUpload(bool cancelled);
-
-    playerfiles::PlayerFrame& frame_;
-    playerfiles::FrameServices& ui_;
-    playerlink::PlayerLink& link_;
-    const playerfiles::MessageTexts& texts_;
-    TransferProgress progress_;
 
     std::string folder_;
     long fileNumber_ = 1;

@@ -1,0 +1,27 @@
+#pragma once
+// What a download or an upload works with for the whole of one run: the hub, its window
+// port, link and texts, and the progress it reports.
+
+#include "playerfiles/PlayerFrame.h"
+#include "transfers/TransferProgress.h"
+
+#include <string>
+
+namespace transfers {
+
+class TransferRun {
+protected:
+    explicit TransferRun(playerfiles::PlayerFrame& frame)
+        : frame_(frame), ui_(frame.ui), link_(frame.link), texts_(frame.texts), progress_(frame.ui) {}
+
+    // A message box captioned with the program's title.
+    void box(const std::string& text, playerfiles::MessageIcon icon) { ui_.messageBox(text, texts_.AppTitle, icon); }
+
+    playerfiles::PlayerFrame& frame_;
+    playerfiles::FrameServices& ui_;
+    playerlink::PlayerLink& link_;
+    const playerfiles::MessageTexts& texts_;
+    TransferProgress progress_;
+};
+
+}  // namespace transfers
