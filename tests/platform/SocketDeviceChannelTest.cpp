@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace platform;
 using namespace testsupport;
@@ -20,6 +21,11 @@ long long msSince(std::chrono::steady_clock::time_point start) {
 class SocketChannelTest : public ::testing::Test {
 protected:
     std::string socketPath() const { return dir.file("Vexlink0"); }
+    // A peer that answers every request with `action`.
+    std::unique_ptr<ScriptedPeer> peerAnswering(const PeerAction& action) const {
+        return std::make_unique<ScriptedPeer>(socketPath(), [action](const PeerRequest&) { return action; });
+    }
+    std::unique_ptr<DeviceHandle> openHandle() const { return SocketDeviceChannel(socketPath()).open(); }
     TempDir dir;
 };
 
@@ -135,9 +141,8 @@ TEST_F(SocketChannelTest, MalformedRepliesFailTheRequest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedPeer peer(socketPath(), [&](const PeerRequest&) { return c.action; });
-        SocketDeviceChannel channel(socketPath());
-        auto handle = channel.open();
+        auto peer = peerAnswering(c.action);
+        auto handle = openHandle();
         ASSERT_NE(handle, nullptr);
         std::uint8_t buffer[8] = {};
         std::uint8_t out[1] = {};
@@ -171,9 +176,8 @@ TEST_F(SocketChannelTest, PeerThatClosesOrSendsGarbageNeverHangs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedPeer peer(socketPath(), [&](const PeerRequest&) { return c.action; });
-        SocketDeviceChannel channel(socketPath());
-        auto handle = channel.open();
+        auto peer = peerAnswering(c.action);
+        auto handle = openHandle();
         ASSERT_NE(handle, nullptr);
         std::uint8_t buffer[64] = {};
         auto start = std::chrono::steady_clock::now();
