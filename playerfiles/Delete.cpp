@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
 namespace playerfiles {
 
@@ -20,7 +21,8 @@ constexpr std::uint32_t DrawDialogMs = 1000;
 // failure at the very start of an erase exchange.
 enum class CloseDevice { No, Yes };
 
-int deleteFailed(PlayerFrame& frame, CloseDevice close) {
+int deleteFailed(PlayerFrame& frame, CloseDevice close, const std::string& why) {
+    frame.report.fail(why);
     if (close == CloseDevice::Yes)
         frame.link.CloseDevice();
     frame.ui.hideWaitDialog(WaitDialog::Delete);
@@ -66,18 +68,26 @@ EraseResult eraseEntry(PlayerFrame& frame, int i) {
 std::uint32_t eraseWaitMs(std::uint32_t fileSize) { return 200 * (fileSize / 1048576 + 1); }
 
 int B_Delete(PlayerFrame& frame) {
+    frame.report.begin();
     frame.ui.setStatusText(PaneState, "Processing");
     frame.ui.showWaitDialog(WaitDialog::Delete);
     frame.ui.sleepPumping(DrawDialogMs);  // lets the dialog be drawn
 
     if (!frame.link.OpenDevice())
-        return deleteFailed(frame, CloseDevice::No);
+        return deleteFailed(frame, CloseDevice::No, "the player cannot be reached");
     for (int row : frame.ui.playerSelectedRows()) {
-        if (row < 0 || row >= MaxPlayerFiles)  // no entry of the table stands for it
-            return deleteFailed(frame, CloseDevice::Yes);
+        const std::string name = frame.ui.playerRowText(row, 0);
+        if (row < 0 || row >= MaxPlayerFiles) {  // no entry of the table stands for it
+            frame.report.file(name, FileResult::Failed, "not in the player file table");
+            return deleteFailed(frame, CloseDevice::Yes, "a selected row has no table entry");
+        }
         const EraseResult result = eraseEntry(frame, row);
-        if (result != EraseResult::Erased)
-            return deleteFailed(frame, result == EraseResult::FailedAtStart ? CloseDevice::No : CloseDevice::Yes);
+        if (result != EraseResult::Erased) {
+            frame.report.file(name, FileResult::Failed, "the player did not erase it");
+            return deleteFailed(frame, result == EraseResult::FailedAtStart ? CloseDevice::No : CloseDevice::Yes,
+                                "the player did not erase " + name);
+        }
+        frame.report.file(name, FileResult::Done);
     }
     frame.link.CloseDevice();
     frame.ui.setStatusText(PaneState, "Completed");
@@ -89,6 +99,8 @@ int B_Delete(PlayerFrame& frame) {
 void OnDelete(PlayerFrame& frame) {
     frame.ui.killPollTimer();
     if (frame.ui.playerSelectedRows().empty()) {
+        frame.report.begin();
+        frame.report.fail("no file selected");
         frame.ui.messageBox(frame.texts.szMsgDownloadSelect, frame.texts.AppTitle, MessageIcon::Error);
     } else {
         const int result = B_Delete(frame);

@@ -13,7 +13,8 @@ using playerlink::ShortPacketSize;
 
 constexpr std::uint32_t SettleMs = 1000;
 
-int formatFailed(PlayerFrame& frame) {
+int formatFailed(PlayerFrame& frame, const char* why) {
+    frame.report.fail(why);
     frame.link.CloseDevice();  // nothing to do when it was never opened
     frame.ui.hideWaitDialog(WaitDialog::Format);
     frame.ui.messageBox(frame.texts.szMsgFormatFail, applicationTitle(), MessageIcon::Error);
@@ -42,24 +43,25 @@ int B_Format(PlayerFrame& frame) {
     playerlink::PlayerLink& link = frame.link;
     frame.ui.setStatusText(PaneState, "Processing");
     frame.ui.showWaitDialog(WaitDialog::Format);
+    frame.report.begin();
     if (!link.OpenDevice() || !link.B_StartCmd())
-        return formatFailed(frame);
+        return formatFailed(frame, "the player did not answer");
 
     const playerlink::ShortPacket format = playerlink::buildFormat();
     unsigned char reply[ReplySize] = {0};
     if (!link.B_WriteBulk(format.data(), ShortPacketSize) || !link.B_ReadBulk(reply, ReplySize))
-        return formatFailed(frame);
+        return formatFailed(frame, "the player refused the format");
     const playerlink::ShortPacket finish = playerlink::buildFinish();
     if (!link.B_WriteBulk(finish.data(), ShortPacketSize))
-        return formatFailed(frame);
+        return formatFailed(frame, "the link failed during the format");
 
     // The player formats meanwhile; the wait dialog stays drawn.
     frame.ui.sleepPumping(formatWaitMs(playerlink::f_internal, frame.table.ul_totalmemory));
     if (!link.B_ReadBulk(reply, ReplySize))
-        return formatFailed(frame);
+        return formatFailed(frame, "the player did not finish the format");
     frame.ui.sleep(SettleMs);
     if (!link.B_EndCmd())
-        return formatFailed(frame);
+        return formatFailed(frame, "the link failed at the end of the format");
 
     link.CloseDevice();
     frame.ui.hideWaitDialog(WaitDialog::Format);
@@ -69,7 +71,9 @@ int B_Format(PlayerFrame& frame) {
 
 void OnFormat(PlayerFrame& frame) {
     frame.ui.killPollTimer();
+    frame.report.begin();
     if (!frame.link.OpenDevice()) {
+        frame.report.fail("the player cannot be reached");
         frame.ui.messageBox(frame.texts.szMsgDisconnect, frame.texts.AppTitle, MessageIcon::Error);
         frame.ui.armPollTimer();
         return;
@@ -90,6 +94,9 @@ void OnFormat(PlayerFrame& frame) {
         frame.ui.setCommandsLocked(false);
         playerlink::f_internal = memory;
         B_RefreshRoot(frame);
+    } else {
+        frame.report.outcome = Outcome::Cancelled;
+        frame.report.reason = "not confirmed";
     }
     frame.ui.setMemoryButtonsEnabled(true);
     frame.ui.armPollTimer();

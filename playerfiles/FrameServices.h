@@ -39,6 +39,9 @@ public:
     virtual void createProgressDialog() = 0;
     virtual void progressDialogMessage(int code, long value) = 0;
     virtual void destroyProgressDialog() = 0;
+    // The name of the file a transfer starts on, said before its progress codes. The
+    // progress dialog has no place for it; a terminal shows it beside its bar.
+    virtual void progressFileName(const std::string& /*name*/) {}
 
     virtual void showWaitDialog(WaitDialog which) = 0;
     virtual void hideWaitDialog(WaitDialog which) = 0;

@@ -6,6 +6,7 @@
 #include "link/PlayerLink.h"
 #include "playerfiles/FrameServices.h"
 #include "playerfiles/MessageTexts.h"
+#include "playerfiles/OperationReport.h"
 #include "playerfiles/PlayerFileTable.h"
 
 namespace playerfiles {
@@ -19,6 +20,7 @@ struct PlayerFrame {
     MessageTexts texts;
     int CancelCheck = 0;  // 1 once the progress dialog asked to cancel
     int usbcomm = 0;      // 1 while the command bar is locked for a running command
+    OperationReport report;  // what the last delete, format, download or upload came to
 };
 
 }  // namespace playerfiles

@@ -5,6 +5,7 @@
 #include "transfers/ClusterReply.h"
 #include "transfers/DownloadDataPhase.h"
 #include "transfers/DownloadNames.h"
+#include "transfers/DownloadSource.h"
 #include "transfers/NameText.h"
 #include "transfers/OverSizeCheck.h"
 #include "transfers/PcFile.h"
@@ -17,11 +18,16 @@
 #include "link/MemorySelection.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <vector>
 
 namespace transfers {
 
+using playerfiles::FileResult;
 using playerfiles::MessageIcon;
+using playerfiles::Outcome;
 using playerfiles::PaneState;
 
 namespace {
@@ -44,6 +50,8 @@ struct SentFile {
 
 enum class FileOutcome { Sent, Skipped, Cancelled, Failed };
 
+std::string kilobytes(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+
 class DownloadRun : private TransferRun {
 public:
     explicit DownloadRun(playerfiles::PlayerFrame& frame) : TransferRun(frame) {}
@@ -53,8 +61,10 @@ public:
 private:
     bool alreadyOnPlayer(const std::string& pcName, bool showBoxes);
     bool unsupportedWma(const std::string& path, const std::string& pcName, bool showBoxes);
+    DownloadSource openSource(const std::string& pcName) const;
     void preCheck();
     FileOutcome sendFile(const std::string& pcName);
+    FileOutcome fileFailed(const std::string& pcName, const std::string& why);
     bool sendCommand(const WriteFileCommand& command, std::uint32_t& clusterSize);
     void writeTableEntry(const WriteFileCommand& command, std::uint32_t size, int index);
     void addRowsOfSentFiles();
@@ -63,6 +73,8 @@ private:
 
     std::string folder_;
     std::vector<std::string> selection_;
+    OverSizePlan shortened_;                           // MP3s sent without the bytes before their first frame
+    std::map<std::string, std::string> refusedBefore_;  // the pre-check's reason for each file it refused
     long acceptedCount_ = 0;
     std::uint64_t totalUnits_ = 0;
     std::uint64_t spaceNeeded_ = 0;
@@ -92,27 +104,42 @@ bool DownloadRun::unsupportedWma(const std::string& path, const std::string& pcN
     const int rate = GetBitRateWMA(file);
     if (rate >= MinWmaBitRate && rate <= MaxWmaBitRate)
         return false;
-    if (showBoxes)
+    if (showBoxes) {
+        refusedBefore_[pcName] = rate == 0 ? "no bit rate found (64 to 192 kbit/s are supported)"
+                                           : "bit rate " + std::to_string(rate) +
+                                                 " kbit/s not supported (64 to 192 kbit/s are)";
         box(texts_.szMsgNotSupport, MessageIcon::Error);
+    }
     return true;
+}
+
+DownloadSource DownloadRun::openSource(const std::string& pcName) const {
+    const auto plan = shortened_.find(pcName);
+    return DownloadSource::open(folder_ + pcName,
+                                plan == shortened_.end() ? std::nullopt : std::optional<std::uint64_t>(plan->second));
 }
 
 void DownloadRun::preCheck() {
     for (const std::string& pcName : selection_) {
         const std::string path = folder_ + pcName;
         bool flagged = alreadyOnPlayer(pcName, true);
+        if (flagged)
+            refusedBefore_[pcName] = "exists on the player";
         flagged = unsupportedWma(path, pcName, true) || flagged;
         if (flagged)
             continue;
-        PcFile file = PcFile::openForReading(path);
-        if (!file.isOpen())
+        const DownloadSource file = openSource(pcName);
+        if (!file.isOpen()) {
+            refusedBefore_[pcName] = std::string("cannot be read: ") + std::strerror(errno);
             continue;  // skipped without a message
+        }
         const std::int64_t size = std::max<std::int64_t>(file.size(), 0);
         spaceNeeded_ += (static_cast<std::uint64_t>(size) + SpaceRounding - 1) / SpaceRounding * SpaceRounding;
         if (size > 0) {
             ++acceptedCount_;
             totalUnits_ += unitsOf(static_cast<std::uint64_t>(size));
         } else {
+            refusedBefore_[pcName] = "is empty (0 bytes)";
             box(texts_.szMsgZeroSize, MessageIcon::Error);
         }
     }
@@ -147,24 +174,39 @@ bool DownloadRun::sendCommand(const WriteFileCommand& command, std::uint32_t& cl
     return true;
 }
 
+FileOutcome DownloadRun::fileFailed(const std::string& pcName, const std::string& why) {
+    frame_.report.file(pcName, FileResult::Failed, why);
+    frame_.report.fail(pcName + ": " + why);
+    return FileOutcome::Failed;
+}
+
 FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     const std::string path = folder_ + pcName;
     const std::string name = playerNameFor(pcName);
-    if (alreadyOnPlayer(pcName, false) || unsupportedWma(path, pcName, false))
+    auto skipped = [&](const char* otherwise) {
+        const auto known = refusedBefore_.find(pcName);
+        frame_.report.file(pcName, FileResult::Skipped, known != refusedBefore_.end() ? known->second : otherwise);
         return FileOutcome::Skipped;
+    };
+    if (alreadyOnPlayer(pcName, false))
+        return skipped("exists on the player");
+    if (unsupportedWma(path, pcName, false))
+        return skipped("bit rate not supported");
     {
-        PcFile probe = PcFile::openForReading(path);
+        const DownloadSource probe = openSource(pcName);
         // A file that does not open goes on and fails when the command is built.
         if (probe.isOpen() && probe.size() == 0)
-            return FileOutcome::Skipped;
+            return skipped("is empty (0 bytes)");
     }
 
     if (!link_.B_StartCmd() || !link_.B_ExtCmd(0))
-        return FileOutcome::Failed;
-    PcFile file = PcFile::openForReading(path);
+        return fileFailed(pcName, "the player did not answer");
+    const DownloadSource file = openSource(pcName);
     if (!file.isOpen())
-        return FileOutcome::Failed;
-    const WriteFileDescription description = describePcFile(file, name);
+        return fileFailed(pcName, std::string("cannot be read: ") + std::strerror(errno));
+    // The command describes what is sent: a shortened MP3 announces its shortened size.
+    WriteFileDescription description = describePcFile(file.file(), name);
+    description.size = static_cast<std::uint32_t>(std::max<std::int64_t>(file.size(), 0));
     const WriteFileCommand command = buildWriteFileCommand(description);
     writeTableEntry(command, description.size, nextEntry_);
     sent_.push_back({name, description.size, command.shortName, nextEntry_});
@@ -172,31 +214,35 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
 
     std::uint32_t clusterSize = 0;
     if (!sendCommand(command, clusterSize))
-        return FileOutcome::Failed;
+        return fileFailed(pcName, "the player refused it");
     // The whole file is read before its data phase.
-    const std::vector<std::uint8_t> data = file.readAt(0, description.size);
+    const std::vector<std::uint8_t> data = file.read();
     if (data.size() != description.size)
-        return FileOutcome::Failed;
+        return fileFailed(pcName, "changed while it was being sent");
     if (!link_.B_OutCmd())
-        return FileOutcome::Failed;
+        return fileFailed(pcName, "the link failed before the data");
 
-    progress_.beginFile(fileNumber_, unitsOf(description.size));
+    progress_.beginFile(fileNumber_, unitsOf(description.size), pcName);
     int sectorsLeft = static_cast<int>(clusterSize / SectorBytes);
     const PhaseResult phase = playerlink::f_internal == 1
                                   ? sendInternalData(frame_, progress_, data, clusterSize, sectorsLeft)
                                   : sendExternalData(frame_, progress_, data, sectorsLeft);
-    if (phase == PhaseResult::Cancelled)
+    if (phase == PhaseResult::Cancelled) {
+        frame_.report.file(pcName, FileResult::Cancelled, "cancelled while it was being sent");
         return FileOutcome::Cancelled;
+    }
     if (phase == PhaseResult::Failed)
-        return FileOutcome::Failed;
-    file.close();
+        return fileFailed(pcName, "the link failed during the data");
     if (!sendZeroFill(link_, sectorsLeft) || !link_.B_EndCmd())
-        return FileOutcome::Failed;
+        return fileFailed(pcName, "the link failed at the end of the file");
+    frame_.report.file(pcName, FileResult::Done);
     ++fileNumber_;
     return FileOutcome::Sent;
 }
 
 int DownloadRun::failureExit() {
+    if (frame_.report.outcome != Outcome::Failed)
+        frame_.report.fail("the download failed");
     ui_.destroyProgressDialog();
     box(texts_.szMsgDownLoadFail, MessageIcon::Error);
     ui_.setStatusText(PaneState, "Failed");
@@ -222,6 +268,7 @@ void DownloadRun::addRowsOfSentFiles() {
 int DownloadRun::endOfDownload(bool cancelled) {
     ui_.destroyProgressDialog();
     if (!link_.B_EndCmd()) {
+        frame_.report.fail("the link failed at the end of the download");
         box(texts_.szMsgDownLoadFail, MessageIcon::Error);
         ui_.setStatusText(PaneState, "Failed");
         ui_.armPollTimer();
@@ -239,6 +286,8 @@ int DownloadRun::endOfDownload(bool cancelled) {
         }
         return 1;
     }
+    frame_.report.outcome = Outcome::Cancelled;
+    frame_.report.reason = "cancelled";
     if (fileNumber_ > 1)
         addRowsOfSentFiles();
     ui_.setStatusText(PaneState, "Canceled");
@@ -253,19 +302,23 @@ int DownloadRun::run() {
     ui_.stopPreview();
     ui_.setStatusText(PaneState, "Processing");
     frame_.CancelCheck = 0;
+    frame_.report.begin();
     if (!link_.OpenDevice()) {
+        frame_.report.fail("the player cannot be reached");
         box(texts_.szMsgDisconnect, MessageIcon::Error);
         ui_.setStatusText(PaneState, "Failed");
         ui_.armPollTimer();
         return 0;
     }
-    CheckOverSize(frame_);
-    ui_.createProgressDialog();
-
     folder_ = ui_.pcFolder();
     selection_ = ui_.pcSelectedNames();
+    shortened_ = CheckOverSize(frame_);
+    ui_.createProgressDialog();
+
     preCheck();
     if (frame_.table.ul_availmemory < spaceNeeded_ + SpaceReserve) {
+        frame_.report.fail("not enough space on the player: " + kilobytes(spaceNeeded_ + SpaceReserve) +
+                           " needed, " + kilobytes(frame_.table.ul_availmemory) + " free");
         box(texts_.szMsgOverMemory, MessageIcon::Error);
         return failureExit();
     }

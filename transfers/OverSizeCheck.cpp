@@ -3,36 +3,30 @@
 #include "transfers/NameText.h"
 #include "transfers/PcFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <vector>
 
 namespace transfers {
 
 namespace {
 
-// Writes the new content beside the file and renames it over the file once it is on disk.
-bool replaceThroughBak(const std::string& path, const std::vector<std::uint8_t>& content, mode_t mode) {
-    const std::string bak = path + ".bak";
-    PcFile out(::open(bak.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!out.isOpen())
-        return false;
-    const bool written = out.writeAll(content.data(), content.size()) && ::fchmod(out.fd(), mode & 07777) == 0 &&
-                         ::fsync(out.fd()) == 0;
-    out.close();
-    if (!written || ::rename(bak.c_str(), path.c_str()) != 0) {
-        ::unlink(bak.c_str());
-        return false;
+// The search for the first frame reads the file in pieces of this size (even, so that the
+// offsets looked at stay even from piece to piece).
+constexpr std::size_t SyncSearchPiece = 1 << 20;
+
+// The first even frame sync of the whole file at or after `from` (even), read piece by
+// piece; a pair split between two pieces is found by carrying the piece's last byte.
+std::optional<std::uint64_t> firstEvenFrameSyncFrom(const PcFile& file, std::uint64_t from) {
+    for (std::uint64_t at = from;;) {
+        // One byte more than the piece, so the pair starting at its last even offset is whole.
+        const std::vector<std::uint8_t> piece = file.readAt(at, SyncSearchPiece + 1);
+        if (piece.size() < 2)
+            return std::nullopt;
+        if (const auto e = firstEvenFrameSync(piece, SyncSearchPiece))
+            return at + *e;
+        if (piece.size() <= SyncSearchPiece)
+            return std::nullopt;
+        at += SyncSearchPiece;
     }
-    // Make the rename itself durable; the content is already in place either way.
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    PcFile dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.isOpen())
-        ::fsync(dir.fd());
-    return true;
 }
 
 }  // namespace
@@ -44,38 +38,31 @@ std::optional<std::size_t> firstEvenFrameSync(std::span<const std::uint8_t> byte
     return std::nullopt;
 }
 
-OverSizeOutcome checkOverSizeFile(const std::string& path, const std::string& name) {
+OverSizeResult checkOverSizeFile(const std::string& path, const std::string& name) {
     if (upperAscii(name).find(".MP3") == std::string::npos)
-        return OverSizeOutcome::NotMp3;
+        return {OverSizeOutcome::NotMp3};
     PcFile file = PcFile::openForReading(path);
     if (!file.isOpen())
-        return OverSizeOutcome::Unreadable;
-    const std::int64_t size = file.size();
-    if (size <= static_cast<std::int64_t>(OverSizeLimit))
-        return OverSizeOutcome::SmallEnough;
+        return {OverSizeOutcome::Unreadable};
+    if (file.size() <= static_cast<std::int64_t>(OverSizeLimit))
+        return {OverSizeOutcome::SmallEnough};
     if (firstEvenFrameSync(file.readAt(0, OverSizeLimit), OverSizeLimit))
-        return OverSizeOutcome::SyncInTime;
-
-    const std::vector<std::uint8_t> whole = file.readAt(0, static_cast<std::size_t>(size));
-    const std::optional<std::size_t> sync = firstEvenFrameSync(whole);
+        return {OverSizeOutcome::SyncInTime};
+    const std::optional<std::uint64_t> sync = firstEvenFrameSyncFrom(file, OverSizeLimit);
     if (!sync)
-        return OverSizeOutcome::NoSync;
-    struct stat st {};
-    if (static_cast<std::int64_t>(whole.size()) != size || ::fstat(file.fd(), &st) != 0)
-        return OverSizeOutcome::RewriteFailed;
-    file.close();
-
-    std::vector<std::uint8_t> content;
-    content.reserve(OverSizeKeep + whole.size() - *sync);
-    content.insert(content.end(), whole.begin(), whole.begin() + OverSizeKeep);
-    content.insert(content.end(), whole.begin() + static_cast<std::ptrdiff_t>(*sync), whole.end());
-    return replaceThroughBak(path, content, st.st_mode) ? OverSizeOutcome::Rewritten : OverSizeOutcome::RewriteFailed;
+        return {OverSizeOutcome::NoSync};
+    return {OverSizeOutcome::Shortened, *sync};
 }
 
-void CheckOverSize(playerfiles::PlayerFrame& frame) {
+OverSizePlan CheckOverSize(playerfiles::PlayerFrame& frame) {
+    OverSizePlan plan;
     const std::string folder = frame.ui.pcFolder();
-    for (const std::string& name : frame.ui.pcSelectedNames())
-        checkOverSizeFile(folder + name, name);
+    for (const std::string& name : frame.ui.pcSelectedNames()) {
+        const OverSizeResult result = checkOverSizeFile(folder + name, name);
+        if (result.outcome == OverSizeOutcome::Shortened)
+            plan[name] = result.firstFrame;
+    }
+    return plan;
 }
 
 }  // namespace transfers

@@ -1,11 +1,16 @@
 #pragma once
-// The MP3 check made before every download: an MP3 whose first frame lies deeper than
-// the player looks is rewritten on the PC so that its first frame starts at 21494.
+// The MP3 check made before every download: the player looks for an MP3's first frame only
+// in its first 21504 bytes, so an MP3 whose first frame lies deeper (behind a large tag) is
+// sent shortened: its first 21494 bytes, then the bytes from its first frame sync on, so
+// that the player finds the frame at 21494. The PC file itself is never changed: cutting it
+// would leave a tag header that names bytes no longer there, and every other player would
+// skip into the sound.
 
 #include "playerfiles/PlayerFrame.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,22 +26,26 @@ std::optional<std::size_t> firstEvenFrameSync(std::span<const std::uint8_t> byte
                                               std::size_t limit = SIZE_MAX);
 
 enum class OverSizeOutcome {
-    NotMp3,         // the name holds no ".MP3"
-    Unreadable,     // the file does not open
-    SmallEnough,    // 21504 bytes or less
-    SyncInTime,     // a frame sync below 21504
-    NoSync,         // no frame sync anywhere: left unchanged
-    Rewritten,      // the first frame now starts at 21494
-    RewriteFailed,  // the new content could not be put in place; the file is unchanged
+    NotMp3,       // the name holds no ".MP3"
+    Unreadable,   // the file does not open
+    SmallEnough,  // 21504 bytes or less
+    SyncInTime,   // a frame sync below 21504
+    NoSync,       // no frame sync anywhere: sent as it is
+    Shortened,    // sent without the bytes from 21494 up to its first frame
 };
 
-// Checks one PC file (its name decides whether it is an MP3) and rewrites it where needed.
-// The new content goes to "<path>.bak", is flushed to disk and then renamed over the file,
-// so the MP3 is replaced whole or not at all. An existing "<path>.bak" is never
-// overwritten: the file is then left as it is.
-OverSizeOutcome checkOverSizeFile(const std::string& path, const std::string& name);
+struct OverSizeResult {
+    OverSizeOutcome outcome = OverSizeOutcome::NotMp3;
+    std::uint64_t firstFrame = 0;  // Shortened: where the content resumes after 21494 bytes
+};
+
+// Checks one PC file (its name decides whether it is an MP3). Reads, never writes.
+OverSizeResult checkOverSizeFile(const std::string& path, const std::string& name);
+
+// The selected PC files that go shortened, by name, with the offset of their first frame.
+using OverSizePlan = std::map<std::string, std::uint64_t>;
 
 // The check over the selected rows of the PC file list, in list order. Shows nothing.
-void CheckOverSize(playerfiles::PlayerFrame& frame);
+OverSizePlan CheckOverSize(playerfiles::PlayerFrame& frame);
 
 }  // namespace transfers

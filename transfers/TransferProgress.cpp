@@ -13,7 +13,8 @@ void TransferProgress::begin(long fileCount, std::uint64_t totalUnits) {
     startTick_ = ui_.tickCount();
 }
 
-void TransferProgress::beginFile(long fileNumber, std::uint64_t fileUnits) {
+void TransferProgress::beginFile(long fileNumber, std::uint64_t fileUnits, const std::string& name) {
+    ui_.progressFileName(name);
     ui_.progressDialogMessage(CodeFileNumber, fileNumber);
     ui_.progressDialogMessage(CodeCurrentRange, static_cast<long>(fileUnits));
     ui_.progressDialogMessage(CodeCurrentPos, 0);

@@ -6,6 +6,7 @@
 #include "playerfiles/FrameServices.h"
 
 #include <cstdint>
+#include <string>
 
 namespace transfers {
 
@@ -32,8 +33,8 @@ public:
     // Once per transfer, before the first file: the file count and total units; takes
     // the start tick.
     void begin(long fileCount, std::uint64_t totalUnits);
-    // Per file, before its data: the file number and its units (dialog and control).
-    void beginFile(long fileNumber, std::uint64_t fileUnits);
+    // Per file, before its data: its name, number and units (dialog and control).
+    void beginFile(long fileNumber, std::uint64_t fileUnits, const std::string& name);
 
     void addBytes(std::uint64_t bytes) { bytesDone_ += bytes; }
     void advanceControl(int units) { ui_.setProgressPos(ui_.progressPos() + units); }

@@ -18,9 +18,11 @@
 
 namespace transfers {
 
+using playerfiles::FileResult;
 using playerfiles::MessageAnswer;
 using playerfiles::MessageButtons;
 using playerfiles::MessageIcon;
+using playerfiles::Outcome;
 using playerfiles::PaneState;
 
 namespace {
@@ -51,6 +53,7 @@ public:
 
 private:
     RowOutcome uploadRow(int row, std::uint64_t units);
+    RowOutcome transferRow(int row, const std::string& name, const std::string& target, std::uint64_t units);
     int failureExit(bool showDisconnect, const std::string& name);
     int endOfUpload(bool cancelled);
 
@@ -63,16 +66,31 @@ private:
 RowOutcome UploadRun::uploadRow(int row, std::uint64_t units) {
     const std::string name = ui_.playerRowText(row, 0);
     if (row < 0 || row >= playerfiles::MaxPlayerFiles || !isSafePlayerName(name)) {
+        frame_.report.file(name, FileResult::Failed, "its name cannot name a file in the folder");
         box(unsafeNameText(name), MessageIcon::Error);
         return RowOutcome::FileFailed;
     }
     const std::string target = targetPathFor(folder_ + name);
     if (existsOnPc(target) &&
         ui_.messageBox("'" + name + "'" + texts_.szMsgUpLoadQuestion, texts_.AppTitle, MessageIcon::Question,
-                       MessageButtons::YesNo) == MessageAnswer::No)
+                       MessageButtons::YesNo) == MessageAnswer::No) {
+        frame_.report.file(name, FileResult::Skipped, "exists in the folder and was kept");
         return RowOutcome::Skipped;
+    }
+    const RowOutcome outcome = transferRow(row, name, target, units);
+    switch (outcome) {
+    case RowOutcome::Transferred: frame_.report.file(name, FileResult::Done); break;
+    case RowOutcome::FileFailed: frame_.report.file(name, FileResult::Failed, "the PC file could not be written"); break;
+    case RowOutcome::Cancelled: frame_.report.file(name, FileResult::Cancelled, "cancelled while it was being copied"); break;
+    case RowOutcome::LinkFailed: frame_.report.file(name, FileResult::Failed, "the link failed"); break;
+    case RowOutcome::BadReply: frame_.report.file(name, FileResult::Failed, "the player's reply cannot be read"); break;
+    case RowOutcome::Skipped: break;
+    }
+    return outcome;
+}
 
-    progress_.beginFile(fileNumber_, units);
+RowOutcome UploadRun::transferRow(int row, const std::string& name, const std::string& target, std::uint64_t units) {
+    progress_.beginFile(fileNumber_, units, name);
     ++fileNumber_;
     if (!link_.B_StartCmd() || !link_.B_ExtCmd(0))
         return RowOutcome::LinkFailed;
@@ -107,6 +125,7 @@ RowOutcome UploadRun::uploadRow(int row, std::uint64_t units) {
 }
 
 int UploadRun::failureExit(bool showDisconnect, const std::string& name) {
+    frame_.report.fail(showDisconnect ? "the link failed" : name + ": the player's reply cannot be read");
     link_.CloseDevice();
     ui_.destroyProgressDialog();
     // A reply that cannot be read names the file; a link failure asks for the cable.
@@ -118,6 +137,12 @@ int UploadRun::failureExit(bool showDisconnect, const std::string& name) {
 
 int UploadRun::endOfUpload(bool cancelled) {
     ui_.destroyProgressDialog();
+    if (cancelled) {
+        frame_.report.outcome = Outcome::Cancelled;
+        frame_.report.reason = "cancelled";
+    } else if (failedFiles_ > 0) {
+        frame_.report.fail(std::to_string(failedFiles_) + " file(s) could not be written");
+    }
     if (!cancelled && failedFiles_ > 0) {
         ui_.setStatusText(PaneState, "Failed");  // each failed file had its box
     } else if (!cancelled && transferred_ > 0) {
@@ -143,7 +168,9 @@ int UploadRun::endOfUpload(bool cancelled) {
 int UploadRun::run() {
     ui_.stopPreview();
     ui_.setStatusText(PaneState, "Processing");
+    frame_.report.begin();
     if (!link_.OpenDevice()) {
+        frame_.report.fail("the player cannot be reached");
         box(texts_.szMsgDisconnect, MessageIcon::Error);
         ui_.setStatusText(PaneState, "Failed");
         ui_.armPollTimer();
@@ -151,6 +178,7 @@ int UploadRun::run() {
     }
     const std::vector<int> rows = ui_.playerSelectedRows();
     if (rows.empty()) {
+        frame_.report.fail("no file selected");
         box(texts_.szMsgUploadSelect, MessageIcon::Error);
         ui_.setStatusText(PaneState, "Failed");
         ui_.armPollTimer();

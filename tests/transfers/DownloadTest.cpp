@@ -8,6 +8,7 @@
 #include "support/FatImageTools.h"
 #include "transfers/Download.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace transfertest;
@@ -349,4 +350,44 @@ TEST(Download, UnreadableFileFailsThePerFilePassAfterTheEntriesOfTheSentFiles) {
     EXPECT_EQ(table.szFileLength[1], 10u);
     EXPECT_EQ(table.uniFileName[1][9], u'j');
     EXPECT_EQ(table.uniFileName[1][10], 0);
+}
+
+TEST(Download, DeepTaggedMp3ReachesThePlayerShortenedAndThePcFileStaysAsItWas) {
+    // A 40000-byte tag, mostly padding, then frames: the player gets the first 21494 bytes
+    // and the bytes from the first frame on; the read-only PC file and the link to it stay.
+    Bytes original = patternBytes(60000, 21);
+    for (std::size_t i = 0; i < 40000; ++i)
+        original[i] = static_cast<std::uint8_t>(i % 251);  // no frame sync in the tag
+    original[40000] = 0xFF;
+    original[40001] = 0xFB;
+    Bytes shortened(original.begin(), original.begin() + 21494);
+    shortened.insert(shortened.end(), original.begin() + 40000, original.end());
+
+    for (const bool enoughForShortened : {true, false}) {
+        SCOPED_TRACE(enoughForShortened ? "space for the shortened size" : "one byte short of it");
+        TransferRig rig(true);
+        rig.writePcFile("real.mp3", original);
+        std::filesystem::permissions(rig.pcPath("real.mp3"), std::filesystem::perms(0444));
+        std::filesystem::create_symlink(rig.pcPath("real.mp3"), rig.pcPath("song.mp3"));
+        // The space check counts the shortened size (rounded to 16384) and the reserve.
+        rig.frame.table.ul_availmemory = 49152 + 49152 - (enoughForShortened ? 0 : 1);
+
+        const int result = rig.download({"song.mp3"});
+
+        EXPECT_EQ(rig.readPcFile("real.mp3"), original);
+        EXPECT_EQ(std::filesystem::status(rig.pcPath("real.mp3")).permissions(), std::filesystem::perms(0444));
+        EXPECT_TRUE(std::filesystem::is_symlink(rig.pcPath("song.mp3")));
+        EXPECT_EQ(rig.pcFolderNames(), (std::vector<std::string>{"real.mp3", "song.mp3"}));
+        if (!enoughForShortened) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(rig.ui.boxTexts().front(), " Not enough memory in player.!");
+            continue;
+        }
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(mcopyOut(rig.image(), "song.mp3"), shortened);
+        EXPECT_EQ(rig.dataWrittenAfterOut(1), internalStream(shortened, InternalCluster));
+        // The progress counts the shortened size: ceil(41494 / 32768) x 8 units.
+        EXPECT_EQ(rig.ui.lastDialogValue[3], 16);
+        EXPECT_TRUE(fsckImage(rig.image()).clean);
+    }
 }

@@ -4,6 +4,7 @@
 #include "support/FileBytes.h"
 #include "support/RecordingFrame.h"
 #include "support/TempDir.h"
+#include "transfers/DownloadSource.h"
 #include "transfers/OverSizeCheck.h"
 #include "transfers/VbrHeader.h"
 #include "transfers/WmaBitRate.h"
@@ -35,78 +36,65 @@ Bytes mp3Like(std::size_t size, std::initializer_list<std::size_t> syncs) {
 
 }  // namespace
 
-TEST(CheckOverSize, FortyThousandByteTagIsCutSoTheFrameStartsAt21494) {
+TEST(CheckOverSize, FortyThousandByteTagIsLeftOutUpToTheFrameAndThePcFileStaysAsItWas) {
     testsupport::TempDir dir;
     const Bytes original = mp3Like(52000, {40000});
     const std::string path = dir.file("tagged.mp3");
     writeFileBytes(path, original);
 
-    EXPECT_EQ(checkOverSizeFile(path, "tagged.mp3"), OverSizeOutcome::Rewritten);
-    const Bytes now = readFileBytes(path);
-    ASSERT_EQ(now.size(), original.size() - 18506);
-    EXPECT_TRUE(std::equal(now.begin(), now.begin() + 21494, original.begin()));
-    EXPECT_TRUE(std::equal(now.begin() + 21494, now.end(), original.begin() + 40000));
-    EXPECT_EQ(firstEvenFrameSync(now), 21494u);
-    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+    const OverSizeResult result = checkOverSizeFile(path, "tagged.mp3");
+    EXPECT_EQ(result.outcome, OverSizeOutcome::Shortened);
+    EXPECT_EQ(result.firstFrame, 40000u);
+    EXPECT_EQ(readFileBytes(path), original);
+
+    const DownloadSource source = DownloadSource::open(path, result.firstFrame);
+    ASSERT_EQ(source.size(), static_cast<std::int64_t>(original.size() - 18506));
+    const Bytes sent = source.read();
+    ASSERT_EQ(sent.size(), original.size() - 18506);
+    EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + 21494, original.begin()));
+    EXPECT_TRUE(std::equal(sent.begin() + 21494, sent.end(), original.begin() + 40000));
+    EXPECT_EQ(firstEvenFrameSync(sent), 21494u);
 }
 
-TEST(CheckOverSize, FilesLeftAloneAndFilesRewritten) {
+TEST(CheckOverSize, FilesSentWholeAndFilesShortened) {
     struct Case {
         const char* label;
         const char* name;
         Bytes content;
         OverSizeOutcome outcome;
-        std::size_t newSize;  // when rewritten
+        std::uint64_t firstFrame;  // when shortened
     };
     const Case cases[] = {
         {"not an MP3 by name", "tagged.wav", mp3Like(52000, {40000}), OverSizeOutcome::NotMp3, 0},
-        {"upper-case .MP3 anywhere in the name", "x.MP3.old", mp3Like(30000, {25000}), OverSizeOutcome::Rewritten,
-         30000 - (25000 - 21494)},
+        {"upper-case .MP3 anywhere in the name", "x.MP3.old", mp3Like(30000, {25000}), OverSizeOutcome::Shortened,
+         25000},
         {"exactly 21504 bytes", "small.mp3", mp3Like(21504, {}), OverSizeOutcome::SmallEnough, 0},
         {"sync at the last even offset in time", "intime.mp3", mp3Like(30000, {21502}), OverSizeOutcome::SyncInTime,
          0},
-        {"sync at 21504 is too late", "late.mp3", mp3Like(30000, {21504}), OverSizeOutcome::Rewritten, 30000 - 10},
+        {"sync at 21504 is too late", "late.mp3", mp3Like(30000, {21504}), OverSizeOutcome::Shortened, 21504},
         {"odd-offset sync only, anywhere", "odd.mp3", mp3Like(30000, {101, 25001}), OverSizeOutcome::NoSync, 0},
-        {"odd sync in time does not count", "oddfirst.mp3", mp3Like(30000, {101, 26000}), OverSizeOutcome::Rewritten,
-         30000 - (26000 - 21494)},
+        {"odd sync in time does not count", "oddfirst.mp3", mp3Like(30000, {101, 26000}), OverSizeOutcome::Shortened,
+         26000},
         {"no sync at all", "nosync.mp3", mp3Like(30000, {}), OverSizeOutcome::NoSync, 0},
+        // The search reads the file in 1 MiB pieces: a sync across the boundary and one far behind it.
+        {"first frame at the end of a search piece", "piece.mp3", mp3Like(1100000, {1048574}),
+         OverSizeOutcome::Shortened, 1048574},
+        {"first frame past a search piece", "deep.mp3", mp3Like(1100000, {1048580}), OverSizeOutcome::Shortened,
+         1048580},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         testsupport::TempDir dir;
         const std::string path = dir.file(c.name);
         writeFileBytes(path, c.content);
-        EXPECT_EQ(checkOverSizeFile(path, c.name), c.outcome);
-        const Bytes now = readFileBytes(path);
-        if (c.outcome == OverSizeOutcome::Rewritten)
-            EXPECT_EQ(now.size(), c.newSize);
-        else
-            EXPECT_EQ(now, c.content);
+        const OverSizeResult result = checkOverSizeFile(path, c.name);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.firstFrame, c.firstFrame);
+        EXPECT_EQ(readFileBytes(path), c.content);
     }
 }
 
-TEST(CheckOverSize, ExistingBakFileIsNeverOverwrittenAndTheMp3StaysAsItWas) {
-    testsupport::TempDir dir;
-    const Bytes original = mp3Like(52000, {40000});
-    const std::string path = dir.file("song.mp3");
-    writeFileBytes(path, original);
-    writeFileBytes(path + ".bak", Bytes{1, 2, 3});
-
-    EXPECT_EQ(checkOverSizeFile(path, "song.mp3"), OverSizeOutcome::RewriteFailed);
-    EXPECT_EQ(readFileBytes(path), original);
-    EXPECT_EQ(readFileBytes(path + ".bak"), (Bytes{1, 2, 3}));
-}
-
-TEST(CheckOverSize, RewriteKeepsTheFileMode) {
-    testsupport::TempDir dir;
-    const std::string path = dir.file("mode.mp3");
-    writeFileBytes(path, mp3Like(30000, {25000}));
-    std::filesystem::permissions(path, std::filesystem::perms(0640));
-    ASSERT_EQ(checkOverSizeFile(path, "mode.mp3"), OverSizeOutcome::Rewritten);
-    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
-}
-
-TEST(CheckOverSize, RunsOverTheSelectedRowsOfThePcFolder) {
+TEST(CheckOverSize, RunsOverTheSelectedRowsOfThePcFolderAndWritesNothing) {
     testsupport::TempDir dir;
     const Bytes deep = mp3Like(52000, {40000});
     writeFileBytes(dir.file("one.mp3"), deep);
@@ -121,9 +109,10 @@ TEST(CheckOverSize, RunsOverTheSelectedRowsOfThePcFolder) {
     } none;
     playerlink::PlayerLink link(none, [] {});
     playerfiles::PlayerFrame frame(link, ui);
-    CheckOverSize(frame);
+    EXPECT_EQ(CheckOverSize(frame), (OverSizePlan{{"two.mp3", 40000}}));
     EXPECT_EQ(readFileBytes(dir.file("one.mp3")), deep);
-    EXPECT_EQ(readFileBytes(dir.file("two.mp3")).size(), deep.size() - 18506);
+    EXPECT_EQ(readFileBytes(dir.file("two.mp3")), deep);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
 }
 
 namespace {

@@ -32,7 +32,7 @@ TEST(TransferProgress, OneUpdateSendsItsCodesInOrder) {
     testsupport::RecordingFrame ui(clock);
     TransferProgress progress(ui);
     progress.begin(3, 24);
-    progress.beginFile(2, 8);
+    progress.beginFile(2, 8, "two.mp3");
     clock.advance(10);
     progress.addBytes(4096);
     progress.advanceControl(1);
@@ -91,7 +91,7 @@ TEST(TransferProgress, RangesAbove16BitsAreKeptWhole) {
     testsupport::RecordingFrame ui(clock);
     TransferProgress progress(ui);
     progress.begin(1, unitsOf(300000000));
-    progress.beginFile(1, unitsOf(300000000));
+    progress.beginFile(1, unitsOf(300000000), "big.mp3");
     EXPECT_EQ(ui.lastDialogValue[CodeTotalRange], 73248);
     EXPECT_EQ(ui.lastDialogValue[CodeCurrentRange], 73248);
     EXPECT_EQ(ui.progressHigh, 73248);

@@ -1,0 +1,35 @@
+#pragma once
+// The bytes a download sends for one PC file: the file itself, or, for an MP3 the media
+// check shortens, its first 21494 bytes followed by the bytes from its first frame on. The
+// size the space check, the progress and the Write file command use is the size of what is
+// sent. The PC file is only read.
+
+#include "transfers/PcFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace transfers {
+
+class DownloadSource {
+public:
+    // Opens the PC file; with `firstFrame`, the bytes from 21494 up to it are left out.
+    static DownloadSource open(const std::string& path, std::optional<std::uint64_t> firstFrame = std::nullopt);
+
+    bool isOpen() const { return file_.isOpen(); }
+    const PcFile& file() const { return file_; }
+    bool shortened() const { return firstFrame_.has_value(); }
+
+    // Bytes the player receives, or -1 when the file cannot be inspected.
+    std::int64_t size() const;
+    // All of them; fewer when the file shrank since it was sized.
+    std::vector<std::uint8_t> read() const;
+
+private:
+    PcFile file_;
+    std::optional<std::uint64_t> firstFrame_;
+};
+
+}  // namespace transfers
