@@ -1,82 +1,95 @@
 #include "cli/CliOptions.h"
 
-#include <set>
+#include "cli/ExitStatus.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <sstream>
+
+#ifndef PLAYERDESK_VERSION
+#define PLAYERDESK_VERSION "unknown"
+#endif
 
 namespace cli {
 
-const char* usageText() {
-    return "usage: playerdesk-cli [--device PATH] [--card] COMMAND\n"
-           "  info                      identify the player, show its memories and capacity\n"
-           "  ls                        list the files of the selected memory\n"
-           "  rm NAME...                delete files from the player\n"
-           "  format [--yes]            format the selected memory\n"
-           "  put FILE...               copy PC files to the player\n"
-           "  get NAME... [--to DIR] [--overwrite | --no-overwrite]\n"
-           "                            copy player files to a PC folder\n";
+namespace {
+
+constexpr const char* DeviceHelp =
+    "the player's device socket (default: $VEXLINK_DEVICE, else $XDG_RUNTIME_DIR/Vexlink0, else /tmp/Vexlink0-<uid>)";
+
+// What the parser fills that CliOptions keeps in another form.
+struct RawFlags {
+    bool overwrite = false;
+    bool keep = false;
+};
+
+// Builds the parser with every option bound to `o` and `raw`; `o.command` and
+// `o.overwrite` are set after parsing.
+void describe(CLI::App& app, CliOptions& o, RawFlags& raw) {
+    app.description("Manages the files of the player from a terminal: the same operations as PlayerDesk.\n"
+                    "Exit status: 0 done, 1 failed or not everything done, 2 usage error, 3 no player answers,\n"
+                    "128 + the signal after Ctrl-C, SIGTERM or SIGHUP.");
+    app.set_version_flag("--version", std::string("playerdesk-cli ") + PLAYERDESK_VERSION);
+    app.require_subcommand(1, 1);
+    app.fallthrough();  // --device and --card may also follow the command
+    app.add_option("--device", o.device, DeviceHelp)->type_name("PATH")->check([](const std::string& path) {
+        return path.empty() ? std::string("the device path is empty") : std::string();
+    });
+    app.add_flag("--card", o.card, "work on the memory card instead of the internal memory");
+
+    CLI::App* info = app.add_subcommand("info", "identify the player, show its memories and the capacity");
+    info->add_flag("--json", o.json, "print JSON for programs");
+
+    CLI::App* ls = app.add_subcommand("ls", "list the files of the memory: name and size in bytes, one a line");
+    ls->add_flag("-l,--long", o.longListing, "size and type texts and the capacity, as the window shows them");
+    ls->add_flag("--json", o.json, "print JSON for programs");
+
+    CLI::App* rm = app.add_subcommand("rm", "delete files from the player (nothing is deleted unless every name is found)");
+    rm->add_option("NAME", o.args, "player file names (ASCII case ignored; a short name without its padding)")
+        ->required();
+
+    CLI::App* format = app.add_subcommand("format", "format the memory: every file on it is deleted");
+    format->add_flag("-y,--yes", o.yes, "format without asking (needed without a terminal)");
+
+    CLI::App* put = app.add_subcommand("put", "copy PC files to the player");
+    put->add_option("FILE", o.args, "PC files; files the player cannot take are skipped with the reason")->required();
+
+    CLI::App* get = app.add_subcommand("get", "copy player files to a PC folder");
+    get->add_option("NAME", o.args, "player file names (ASCII case ignored; a short name without its padding)")
+        ->required();
+    get->add_option("--to", o.toDir, "the PC folder (default: the current folder)")->type_name("DIR");
+    CLI::Option* overwrite = get->add_flag("--overwrite", raw.overwrite, "replace files that exist in the folder");
+    CLI::Option* keep =
+        get->add_flag("--no-overwrite", raw.keep, "keep files that exist in the folder (the default without a terminal)");
+    overwrite->excludes(keep);
 }
 
-std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& argv, std::string& error) {
-    static const std::set<std::string> commands = {"info", "ls", "rm", "format", "put", "get"};
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine parsed;
     CliOptions o;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < argv.size(); ++i) {
-        const std::string& a = argv[i];
-        if (!optionsEnded && a.rfind("--", 0) == 0) {
-            if (a == "--") {
-                optionsEnded = true;
-            } else if (a == "--device" || a == "--to") {
-                if (i + 1 >= argv.size()) {
-                    error = a + " needs a value";
-                    return std::nullopt;
-                }
-                (a == "--device" ? o.device : o.toDir) = argv[++i];
-            } else if (a == "--card") {
-                o.card = true;
-            } else if (a == "--yes") {
-                o.yes = true;
-            } else if (a == "--overwrite" || a == "--no-overwrite") {
-                if (o.overwrite && *o.overwrite != (a == "--overwrite")) {
-                    error = "--overwrite and --no-overwrite exclude each other";
-                    return std::nullopt;
-                }
-                o.overwrite = a == "--overwrite";
-            } else {
-                error = "unknown option " + a;
-                return std::nullopt;
-            }
-            continue;
-        }
-        if (o.command.empty())
-            o.command = a;
-        else
-            o.args.push_back(a);
+    RawFlags raw;
+    CLI::App app{"", "playerdesk-cli"};
+    describe(app, o, raw);
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        const int code = app.exit(e, out, err);
+        parsed.out = out.str();
+        parsed.err = err.str();
+        parsed.status = code == 0 ? ExitOk : ExitUsage;
+        return parsed;
     }
-    if (o.command.empty()) {
-        error = "no command given";
-        return std::nullopt;
-    }
-    if (!commands.count(o.command)) {
-        error = "unknown command " + o.command;
-        return std::nullopt;
-    }
-    const bool takesNames = o.command == "rm" || o.command == "put" || o.command == "get";
-    if (takesNames && o.args.empty()) {
-        error = o.command + " needs at least one name";
-        return std::nullopt;
-    }
-    if (!takesNames && !o.args.empty()) {
-        error = o.command + " takes no names";
-        return std::nullopt;
-    }
-    if (o.yes && o.command != "format") {
-        error = "--yes goes with format";
-        return std::nullopt;
-    }
-    if ((o.overwrite || !o.toDir.empty()) && o.command != "get") {
-        error = "--to, --overwrite and --no-overwrite go with get";
-        return std::nullopt;
-    }
-    return o;
+    o.command = app.get_subcommands().front()->get_name();
+    if (raw.overwrite || raw.keep)
+        o.overwrite = raw.overwrite;
+    parsed.options = o;
+    return parsed;
 }
 
 }  // namespace cli

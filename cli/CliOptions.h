@@ -1,7 +1,9 @@
 #pragma once
 // The command line of playerdesk-cli:
-//   playerdesk-cli [--device PATH] [--card] info | ls | rm NAME... | format [--yes]
-//                  | put FILE... | get NAME... [--to DIR] [--overwrite | --no-overwrite]
+//   playerdesk-cli [--device PATH] [--card] COMMAND ...
+// with the commands info [--json], ls [-l] [--json], rm NAME..., format [--yes],
+// put FILE..., get NAME... [--to DIR] [--overwrite | --no-overwrite].
+// The global options may also follow the command.
 
 #include <optional>
 #include <string>
@@ -13,15 +15,24 @@ struct CliOptions {
     std::string device;             // empty: the default device path
     bool card = false;              // work on the external card
     std::string command;
-    std::vector<std::string> args;  // names or files
+    std::vector<std::string> args;  // names or files, in the order given
     bool yes = false;               // format without asking
+    bool json = false;              // info, ls: JSON for programs
+    bool longListing = false;       // ls: size and type texts and the capacity
     std::string toDir;              // get: the target folder (empty: current folder)
     std::optional<bool> overwrite;  // get: answer to the overwrite question
 };
 
-// Parses argv; on a usage error returns nothing and sets `error`.
-std::optional<CliOptions> parseCliOptions(const std::vector<std::string>& argv, std::string& error);
+// What a command line asks for: a command to run, or text to print and the status to end
+// with (0 after --help or --version, 2 after a usage error).
+struct ParsedCommandLine {
+    std::optional<CliOptions> options;
+    std::string out;  // for standard output
+    std::string err;  // for standard error
+    int status = 0;
+};
 
-const char* usageText();
+// `args` without the program name.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -10,6 +10,12 @@
 
 namespace cli {
 
+namespace {
+
+constexpr unsigned char IdentifyFailed = 0xFF;
+
+}  // namespace
+
 CliSession::CliSession(const std::string& devicePath)
     : channel(devicePath), link(channel, [this] {
           ++linkFailures_;
@@ -20,18 +26,24 @@ CliSession::CliSession(const std::string& devicePath)
     ui.setCancelFlag(&frame.CancelCheck);
 }
 
-bool CliSession::selectMemory(bool wantCard) {
+MemoryChoice CliSession::selectMemory(bool wantCard) {
     const unsigned char presence = playerlink::B_Invoke(link);
     frame.table.uc_MemoryType = presence;
-    if (presence == 0xFF)
-        return false;
-    int internal = wantCard ? 0 : 1;
-    if (wantCard && !playerlink::cardOffered(presence)) {
-        std::cerr << "no card in the player: using the internal memory" << std::endl;
-        internal = 1;
-    }
-    playerlink::f_internal = playerlink::memoryAfterIdentify(presence, internal);
-    return true;
+    if (presence == IdentifyFailed)
+        return MemoryChoice::NoPlayer;
+    if (wantCard && !playerlink::cardOffered(presence))
+        return MemoryChoice::NoCard;
+    playerlink::f_internal = playerlink::memoryAfterIdentify(presence, wantCard ? 0 : 1);
+    if (!wantCard && playerlink::f_internal == 0)
+        std::cerr << "note: the player has only a card: working on the card" << std::endl;
+    return MemoryChoice::Chosen;
+}
+
+std::string CliSession::whyNoPlayer() const {
+    const std::string& failure = channel.lastOpenFailure();
+    if (!failure.empty())
+        return failure;
+    return "the player at " + channel.path() + " does not answer";
 }
 
 bool CliSession::list() {
@@ -40,5 +52,7 @@ bool CliSession::list() {
     playerfiles::B_RefreshRoot(frame);
     return linkFailures_ == failuresBefore && !ui.status(playerfiles::PaneTotal).empty();
 }
+
+const char* CliSession::memoryName() { return playerlink::f_internal == 1 ? "internal memory" : "card"; }
 
 }  // namespace cli

@@ -1,8 +1,8 @@
 #pragma once
 // One run of playerdesk-cli: the device, the link, the terminal window port and the hub
-// the player operations share, with the memory selection made as the player memory view
-// makes it.
+// the player operations share, with the memory chosen as the command line asks.
 
+#include "cli/ExitStatus.h"
 #include "cli/TerminalFrame.h"
 #include "link/PlayerLink.h"
 #include "platform/SocketDeviceChannel.h"
@@ -12,22 +12,24 @@
 
 namespace cli {
 
-// Exit statuses of playerdesk-cli.
-enum ExitStatus : int { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitNoPlayer = 3 };
+enum class MemoryChoice { Chosen, NoPlayer, NoCard };
 
 class CliSession {
 public:
     explicit CliSession(const std::string& devicePath);
 
-    // Identifies the player and selects the memory: the card when asked for and present,
-    // else the internal memory (a player with a card only works on the card). False when
-    // no player answers.
-    bool selectMemory(bool wantCard);
+    // Identifies the player and selects the memory. With `wantCard` the card must be in
+    // the player: a script that names the card must never act on the internal memory.
+    // Without it the internal memory is used (the card on a player that has only a card).
+    MemoryChoice selectMemory(bool wantCard);
+    // Why no player answered, naming the device path.
+    std::string whyNoPlayer() const;
     // Lists the selected memory; false when the listing failed on the link.
     bool list();
+    // "internal memory" or "card".
+    static const char* memoryName();
 
     unsigned char presence() const { return frame.table.uc_MemoryType; }
-    int linkFailures() const { return linkFailures_; }
 
     platform::SocketDeviceChannel channel;
     TerminalFrame ui;

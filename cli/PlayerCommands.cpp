@@ -1,84 +1,124 @@
 #include "cli/PlayerCommands.h"
 
+#include "cli/Interrupts.h"
+#include "cli/PlayerNames.h"
 #include "link/MemoryChoice.h"
 #include "link/MemorySelection.h"
 #include "playerfiles/Delete.h"
 #include "playerfiles/Format.h"
 
-#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include <iostream>
 #include <unistd.h>
 
 namespace cli {
 
 using namespace playerfiles;
+using nlohmann::json;
 
 namespace {
+
+constexpr int JsonIndent = 2;
+
+// Player names are UTF-8 made from UTF-16; anything that is not is shown replaced, not refused.
+void printJson(const json& value) {
+    std::cout << value.dump(JsonIndent, ' ', false, json::error_handler_t::replace) << '\n';
+}
 
 void printCapacity(const CliSession& session) {
     for (int pane : {PaneTotal, PaneUsed, PaneAvail})
         std::cout << session.ui.status(pane) << '\n';
 }
 
-const char* memoryName() { return playerlink::f_internal == 1 ? "internal memory" : "card"; }
+json capacityJson(const CliSession& session) {
+    const PlayerFileTable& table = session.frame.table;
+    return {{"totalBytes", table.ul_totalmemory},
+            {"freeBytes", table.ul_availmemory},
+            {"nominalBytes", nominalSize(table.ul_totalmemory)},
+            {"texts", {session.ui.status(PaneTotal), session.ui.status(PaneUsed), session.ui.status(PaneAvail)}}};
+}
+
+bool listOrSay(CliSession& session) {
+    if (session.list())
+        return true;
+    std::cerr << "error: the " << CliSession::memoryName() << " could not be listed" << std::endl;
+    return false;
+}
 
 }  // namespace
 
-int runInfo(CliSession& session) {
+int runInfo(CliSession& session, const CliOptions& options) {
     const unsigned char presence = session.presence();
-    std::cout << "internal memory: " << (playerlink::internalOffered(presence) ? "present" : "absent") << '\n'
-              << "card: " << (playerlink::cardOffered(presence) ? "inserted" : "absent") << '\n'
-              << "selected: " << memoryName() << '\n';
-    if (!session.list()) {
-        std::cerr << "error: the " << memoryName() << " could not be listed" << std::endl;
+    const bool internal = playerlink::internalOffered(presence);
+    const bool card = playerlink::cardOffered(presence);
+    if (!listOrSay(session))
         return ExitFailed;
+    if (options.json) {
+        printJson({{"device", session.channel.path()},
+                   {"memories", {{"internal", internal}, {"card", card}}},
+                   {"selected", playerlink::f_internal == 1 ? "internal" : "card"},
+                   {"capacity", capacityJson(session)}});
+        return ExitOk;
     }
+    std::cout << "internal memory: " << (internal ? "present" : "absent") << '\n'
+              << "card: " << (card ? "inserted" : "absent") << '\n'
+              << "selected: " << CliSession::memoryName() << '\n';
     printCapacity(session);
     return ExitOk;
 }
 
-int runList(CliSession& session) {
-    if (!session.list()) {
-        std::cerr << "error: the " << memoryName() << " could not be listed" << std::endl;
+int runList(CliSession& session, const CliOptions& options) {
+    if (!listOrSay(session))
         return ExitFailed;
+    const auto& rows = session.ui.rows();
+    const PlayerFileTable& table = session.frame.table;
+    auto sizeOf = [&](std::size_t row) { return row < table.szFileLength.size() ? table.szFileLength[row] : 0u; };
+    if (options.json) {
+        json files = json::array();
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            files.push_back({{"name", rows[row][0]},
+                             {"shortName", row < table.szFilename.size() ? compactShortName(table.szFilename[row]) : ""},
+                             {"size", sizeOf(row)},
+                             {"sizeText", rows[row][1]},
+                             {"type", rows[row][2]}});
+        printJson({{"memory", playerlink::f_internal == 1 ? "internal" : "card"},
+                   {"files", files},
+                   {"capacity", capacityJson(session)}});
+        return ExitOk;
     }
-    for (const auto& row : session.ui.rows())
-        std::cout << row[0] << '\t' << row[1] << '\t' << row[2] << '\n';
-    printCapacity(session);
-    return ExitOk;
-}
-
-bool selectRowsByName(CliSession& session, const std::vector<std::string>& names) {
-    std::vector<int> rows;
-    std::vector<std::string> missing;
-    const auto& listed = session.ui.rows();
-    for (const std::string& name : names) {
-        auto it = std::find_if(listed.begin(), listed.end(), [&](const auto& row) { return row[0] == name; });
-        if (it == listed.end())
-            missing.push_back(name);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (options.longListing)
+            std::cout << rows[row][0] << '\t' << rows[row][1] << '\t' << rows[row][2] << '\n';
         else
-            rows.push_back(static_cast<int>(it - listed.begin()));
+            std::cout << rows[row][0] << '\t' << sizeOf(row) << '\n';
     }
-    for (const std::string& name : missing)
-        std::cerr << "error: not on the player: " << name << std::endl;
-    if (!missing.empty())
-        return false;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    session.ui.selectPlayerRows(rows);
-    return true;
+    if (options.longListing)
+        printCapacity(session);
+    return ExitOk;
 }
 
 int runRemove(CliSession& session, const CliOptions& options) {
-    if (!session.list()) {
-        std::cerr << "error: the " << memoryName() << " could not be listed" << std::endl;
+    if (!listOrSay(session))
         return ExitFailed;
+    const NamedRows named = findPlayerRows(session, options.args);
+    for (const std::string& name : named.missing)
+        std::cerr << "error: not on the " << CliSession::memoryName() << ": " << name << std::endl;
+    if (!named.missing.empty()) {
+        std::cerr << "nothing was deleted" << std::endl;
+        return ExitFailed;  // a mistyped name may mean the wrong files were meant
     }
-    if (!selectRowsByName(session, options.args))
-        return ExitFailed;  // nothing is deleted unless every name was found
-    const int errorsBefore = session.ui.errorsShown();
-    OnDelete(session.frame);
-    return session.ui.errorsShown() == errorsBefore ? ExitOk : ExitFailed;
+    session.ui.selectPlayerRows(named.rows);
+    {
+        InterruptGuard guard(InterruptMode::Finish,
+                             "the delete is running and cannot be interrupted: waiting for it to finish");
+        OnDelete(session.frame);
+    }
+    const OperationReport& report = session.frame.report;
+    if (report.outcome == Outcome::Completed)
+        return ExitOk;
+    std::cerr << "error: " << report.reason << std::endl;
+    return ExitFailed;
 }
 
 int runFormat(CliSession& session, const CliOptions& options) {
@@ -89,17 +129,27 @@ int runFormat(CliSession& session, const CliOptions& options) {
     }
     // The format wait uses the capacity of the memory's last listing.
     session.list();
-    session.ui.setQuestionAnswer(options.yes ? std::optional<bool>(true) : std::nullopt);
-    session.ui.setStatusText(PaneState, "");
-    const int errorsBefore = session.ui.errorsShown();
-    OnFormat(session.frame);
-    if (session.ui.errorsShown() != errorsBefore)
-        return ExitFailed;
-    if (session.ui.status(PaneState).empty()) {
-        std::cerr << "format: not confirmed, nothing was changed" << std::endl;
-        return ExitFailed;
+    if (options.yes) {
+        session.ui.setQuestionAnswer(true);
+    } else {
+        // Asked here, before the guard stands, so that Ctrl-C at the question still ends
+        // the program with nothing done.
+        const MessageAnswer answer = session.ui.messageBox(session.frame.texts.szMsgFormatQ, session.frame.texts.AppTitle,
+                                                           MessageIcon::Question, MessageButtons::YesNo);
+        session.ui.setQuestionAnswer(answer == MessageAnswer::Yes, false);
     }
-    return ExitOk;
+    {
+        InterruptGuard guard(InterruptMode::Finish,
+                             "the format is running and cannot be interrupted: waiting for it to finish");
+        OnFormat(session.frame);
+    }
+    const OperationReport& report = session.frame.report;
+    switch (report.outcome) {
+    case Outcome::Completed: return ExitOk;
+    case Outcome::Cancelled: std::cerr << "format: not confirmed, nothing was changed" << std::endl; return ExitFailed;
+    case Outcome::Failed: std::cerr << "error: " << report.reason << std::endl; return ExitFailed;
+    }
+    return ExitFailed;
 }
 
 }  // namespace cli

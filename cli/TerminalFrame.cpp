@@ -1,10 +1,10 @@
 #include "cli/TerminalFrame.h"
 
-#include "platform/Clock.h"
+#include "cli/Interrupts.h"
 
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
-#include <iostream>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace cli {
@@ -13,13 +13,10 @@ using namespace playerfiles;
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void onInterrupt(int) {
-    interrupted = 1;
-    // A second Ctrl-C ends the program the usual way.
-    std::signal(SIGINT, SIG_DFL);
-}
+constexpr std::uint32_t RedrawIntervalMs = 100;  // at most ten redraws a second
+constexpr std::uint32_t PumpingSleepStepMs = 20;
+constexpr std::size_t DefaultColumns = 80;
+constexpr std::size_t MinNameColumns = 12;
 
 // A message box's text as one clear line: its leading spaces and line breaks go.
 std::string oneLine(const std::string& text) {
@@ -47,35 +44,65 @@ const char* prefix(MessageIcon icon) {
     }
 }
 
-}  // namespace
-
-void TerminalFrame::catchInterrupt() {
-    interrupted = 0;
-    std::signal(SIGINT, onInterrupt);
+std::size_t terminalColumns() {
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return DefaultColumns;
 }
 
-void TerminalFrame::releaseInterrupt() { std::signal(SIGINT, SIG_DFL); }
+// `name` cut to `columns` characters (UTF-8 sequences kept whole), "..." marking the cut.
+std::string fitName(const std::string& name, std::size_t columns) {
+    std::size_t characters = 0;
+    for (unsigned char c : name)
+        characters += (c & 0xC0) != 0x80;
+    if (characters <= columns)
+        return name;
+    std::string out;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if ((c & 0xC0) != 0x80 && ++kept > columns - 3)
+            break;
+        out += name[i];
+    }
+    return out + "...";
+}
+
+}  // namespace
+
+TerminalFrame::TerminalFrame(std::ostream& messages, std::optional<bool> barShown, platform::Clock& clock)
+    : out_(messages), barShown_(barShown.value_or(::isatty(STDERR_FILENO) == 1)), clock_(clock) {}
+
+void TerminalFrame::breakProgressLine() {
+    if (lineOpen_)
+        out_ << '\n';
+    lineOpen_ = false;
+}
 
 MessageAnswer TerminalFrame::messageBox(const std::string& text, const std::string&, MessageIcon icon,
                                         MessageButtons buttons) {
-    if (progressShown_)
-        std::cerr << '\n';
     if (buttons == MessageButtons::Ok) {
         if (icon == MessageIcon::Error)
             ++errors_;
-        std::cerr << prefix(icon) << oneLine(text) << std::endl;
+        if (quietBoxes_)
+            return MessageAnswer::Ok;
+        breakProgressLine();
+        out_ << prefix(icon) << oneLine(text) << std::endl;
         return MessageAnswer::Ok;
     }
+    breakProgressLine();
     if (questionAnswer_) {
-        std::cerr << oneLine(text) << (*questionAnswer_ ? " yes" : " no") << std::endl;
+        if (echoPresetAnswer_)
+            out_ << oneLine(text) << (*questionAnswer_ ? " yes" : " no") << std::endl;
         return *questionAnswer_ ? MessageAnswer::Yes : MessageAnswer::No;
     }
     if (!::isatty(STDIN_FILENO)) {
-        std::cerr << oneLine(text) << " no (no terminal to ask)" << std::endl;
+        out_ << oneLine(text) << " no (no terminal to ask)" << std::endl;
         return MessageAnswer::No;
     }
     for (;;) {
-        std::cerr << oneLine(text) << " [y/n] " << std::flush;
+        out_ << oneLine(text) << " [y/n] " << std::flush;
         std::string answer;
         if (!std::getline(std::cin, answer))
             return MessageAnswer::No;
@@ -88,64 +115,86 @@ MessageAnswer TerminalFrame::messageBox(const std::string& text, const std::stri
 
 void TerminalFrame::createProgressDialog() {
     fileCount_ = fileNumber_ = totalUnits_ = unitsDone_ = rateTenths_ = remaining_ = 0;
-    progressShown_ = false;
+    fileName_.clear();
+    drawnOnce_ = false;
 }
 
+void TerminalFrame::progressFileName(const std::string& name) { fileName_ = name; }
+
 void TerminalFrame::progressDialogMessage(int code, long value) {
+    bool force = false;
     switch (code) {
-    case 3: totalUnits_ = value; break;
+    case 3: totalUnits_ = value; return;
     case 4: unitsDone_ = value; break;
-    case 5: fileCount_ = value; fileNumber_ = 1; break;
-    case 6: fileNumber_ = value; break;
+    case 5: fileCount_ = value; fileNumber_ = 1; return;
+    case 6: fileNumber_ = value; force = true; break;  // a new file shows at once
     case 7: rateTenths_ = value; break;
     case 8: remaining_ = value; break;
     default: return;
     }
-    drawProgress();
+    drawProgress(force);
 }
 
-void TerminalFrame::drawProgress() {
-    if (!::isatty(STDERR_FILENO))
+void TerminalFrame::drawProgress(bool force) {
+    if (!barShown_ || cancelling_)
         return;
-    const long percent = totalUnits_ > 0 ? unitsDone_ * 100 / totalUnits_ : 0;
-    char line[160];
-    std::snprintf(line, sizeof line, "\rfile %ld / %ld  %3ld%%  %7.1f KByte/s  %02ld:%02ld:%02ld remaining ",
-                  fileNumber_, fileCount_, percent > 100 ? 100 : percent, rateTenths_ / 10.0, remaining_ / 3600,
-                  (remaining_ % 3600) / 60, remaining_ % 60);
-    std::cerr << line << std::flush;
-    progressShown_ = true;
+    const std::uint32_t now = clock_.tickCount();
+    if (!force && drawnOnce_ && now - lastDraw_ < RedrawIntervalMs)
+        return;
+    lastDraw_ = now;
+    drawnOnce_ = true;
+    ++redraws_;
+
+    const long percent = totalUnits_ > 0 ? std::min<long>(unitsDone_ * 100 / totalUnits_, 100) : 0;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, " %3ld%%  %7.1f KByte/s  %02ld:%02ld:%02ld left", percent, rateTenths_ / 10.0,
+                  remaining_ / 3600, (remaining_ % 3600) / 60, remaining_ % 60);
+    const std::string counter = "[" + std::to_string(fileNumber_) + "/" + std::to_string(fileCount_) + "] ";
+    const std::size_t columns = terminalColumns();
+    const std::size_t fixed = counter.size() + std::char_traits<char>::length(figures) + 1;
+    const std::size_t nameColumns = columns > fixed + MinNameColumns ? columns - fixed : MinNameColumns;
+    std::string line = counter + fitName(fileName_, nameColumns) + figures;
+    const std::size_t width = line.size();
+    if (width < lastWidth_)
+        line.append(lastWidth_ - width, ' ');  // clears what a longer line left
+    lastWidth_ = width;
+    out_ << '\r' << line << std::flush;
+    lineOpen_ = true;
 }
 
-void TerminalFrame::destroyProgressDialog() {
-    if (progressShown_)
-        std::cerr << '\n';
-    progressShown_ = false;
+void TerminalFrame::finishProgress(bool completed) {
+    if (lineOpen_ && completed && !cancelling_) {
+        unitsDone_ = totalUnits_;
+        remaining_ = 0;
+        drawProgress(true);
+    }
+    breakProgressLine();
 }
 
 void TerminalFrame::showWaitDialog(WaitDialog which) {
-    std::cerr << (which == WaitDialog::Format ? "Formatting. Please wait..." : "Deleting. Please wait ...")
-              << std::endl;
+    breakProgressLine();
+    out_ << (which == WaitDialog::Format ? "Formatting. Please wait..." : "Deleting. Please wait ...") << std::endl;
 }
 
 void TerminalFrame::pumpMessages() {
-    if (interrupted && cancelCheck_) {
+    if (cancelCheck_ && InterruptGuard::cancelRequested()) {
         *cancelCheck_ = 1;
-        interrupted = 0;
+        if (!cancelling_)
+            lineOpen_ = false;  // the notice already ended the bar's line
+        cancelling_ = true;
     }
 }
 
-void TerminalFrame::sleep(std::uint32_t ms) { platform::SystemClock::instance().sleep(ms); }
+void TerminalFrame::sleep(std::uint32_t ms) { clock_.sleep(ms); }
 
 void TerminalFrame::sleepPumping(std::uint32_t ms) {
     const std::uint32_t start = tickCount();
     while (tickCount() - start < ms) {
         pumpMessages();
-        platform::SystemClock::instance().sleep(std::min<std::uint32_t>(20, ms - (tickCount() - start)));
+        clock_.sleep(std::min<std::uint32_t>(PumpingSleepStepMs, ms - (tickCount() - start)));
     }
     pumpMessages();
 }
-
-std::uint32_t TerminalFrame::tickCount() { return platform::SystemClock::instance().tickCount(); }
 
 std::string TerminalFrame::playerRowText(int row, int column) {
     if (row < 0 || row >= playerRowCount() || column < 0 || column > 2)

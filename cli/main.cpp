@@ -8,29 +8,48 @@
 
 #include <iostream>
 
+namespace {
+
+// How to start the simulated player for this device path.
+std::string howToStartPlayer(const std::string& device) {
+    std::string line = "to start the simulated player: playersim --dir FOLDER";
+    if (device != platform::defaultDevicePath())
+        line += " --device " + device;
+    return line + " &";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace cli;
-    std::string error;
-    const auto options = parseCliOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::cerr << "playerdesk-cli: " << error << "\n" << usageText();
-        return ExitUsage;
-    }
-    CliSession session(options->device.empty() ? platform::defaultDevicePath() : options->device);
-    if (!session.selectMemory(options->card)) {
-        std::cerr << "error: no player answers at " << session.channel.path() << std::endl;
+    const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    std::cout << parsed.out;
+    std::cerr << parsed.err;
+    if (!parsed.options)
+        return parsed.status;
+    const CliOptions& options = *parsed.options;
+
+    const std::string device = options.device.empty() ? platform::defaultDevicePath() : options.device;
+    CliSession session(device);
+    switch (session.selectMemory(options.card)) {
+    case MemoryChoice::NoPlayer:
+        std::cerr << "error: no player answers: " << session.whyNoPlayer() << "\n" << howToStartPlayer(device) << std::endl;
         return ExitNoPlayer;
+    case MemoryChoice::NoCard:
+        std::cerr << "error: no card is inserted in the player; nothing was done" << std::endl;
+        return ExitFailed;
+    case MemoryChoice::Chosen: break;
     }
-    const std::string& c = options->command;
+    const std::string& c = options.command;
     if (c == "info")
-        return runInfo(session);
+        return runInfo(session, options);
     if (c == "ls")
-        return runList(session);
+        return runList(session, options);
     if (c == "rm")
-        return runRemove(session, *options);
+        return runRemove(session, options);
     if (c == "format")
-        return runFormat(session, *options);
+        return runFormat(session, options);
     if (c == "put")
-        return runPut(session, *options);
-    return runGet(session, *options);
+        return runPut(session, options);
+    return runGet(session, options);
 }

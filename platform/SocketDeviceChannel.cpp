@@ -8,6 +8,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -41,32 +42,55 @@ bool waitReady(int fd, short events, long long deadlineMs) {
 
 SocketDeviceChannel::SocketDeviceChannel(std::string path) : path_(std::move(path)) {}
 
+std::unique_ptr<DeviceHandle> SocketDeviceChannel::failOpen(std::string why) {
+    lastOpenFailure_ = std::move(why);
+    return nullptr;
+}
+
 std::unique_ptr<DeviceHandle> SocketDeviceChannel::open() {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    if (path_.empty() || path_.size() >= sizeof(addr.sun_path))
-        return nullptr;
+    if (path_.empty())
+        return failOpen("no device path is set");
+    if (path_.size() >= sizeof(addr.sun_path))
+        return failOpen("the device path " + path_ + " is longer than a socket path can be (" +
+                        std::to_string(sizeof(addr.sun_path) - 1) + " bytes)");
     std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
 
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return nullptr;
+        return failOpen(std::string("no socket can be made: ") + std::strerror(errno));
+    SocketDeviceHandle handle(fd);  // closes the socket on every way out below
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-        ::close(fd);
-        return nullptr;
+        const int error = errno;
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) != 0)
+            return failOpen(errno == ENOENT ? "no socket at " + path_ : path_ + ": " + std::strerror(errno));
+        if (!S_ISSOCK(st.st_mode))
+            return failOpen(path_ + " is not a socket");
+        if (error == ECONNREFUSED)
+            return failOpen("connection refused at " + path_ + " (a socket left by a player that no longer runs)");
+        return failOpen(path_ + ": " + std::strerror(error));
     }
     // The device must be served by this user: a socket of another user at the same
     // path (say in a shared /tmp) is not our player.
     ucred cred{};
     socklen_t credLength = sizeof(cred);
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &credLength) != 0 || cred.uid != ::getuid()) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::make_unique<SocketDeviceHandle>(fd);
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &credLength) != 0)
+        return failOpen(path_ + ": the server cannot be identified");
+    if (cred.uid != ::getuid())
+        return failOpen(path_ + " is served by another user (uid " + std::to_string(cred.uid) + ")");
+    lastOpenFailure_.clear();
+    return std::make_unique<SocketDeviceHandle>(handle.release());
 }
 
 SocketDeviceHandle::SocketDeviceHandle(int fd) : fd_(fd) {}
+
+int SocketDeviceHandle::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
 
 SocketDeviceHandle::~SocketDeviceHandle() {
     if (fd_ >= 0)

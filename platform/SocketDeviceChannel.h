@@ -15,9 +15,15 @@ public:
     explicit SocketDeviceChannel(std::string path);
     std::unique_ptr<DeviceHandle> open() override;
     const std::string& path() const { return path_; }
+    // Why the last open() found no device, in words that name the path ("no socket at
+    // PATH", "PATH is not a socket", ...); empty after an open that worked.
+    const std::string& lastOpenFailure() const { return lastOpenFailure_; }
 
 private:
+    std::unique_ptr<DeviceHandle> failOpen(std::string why);
+
     std::string path_;
+    std::string lastOpenFailure_;
 };
 
 class SocketDeviceHandle final : public DeviceHandle {
@@ -32,6 +38,9 @@ public:
     bool write(const std::uint8_t* data, std::uint32_t length, std::uint32_t timeoutMs) override;
     bool read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs,
               std::uint32_t* transferred) override;
+
+    // Gives up the socket without closing it.
+    int release();
 
     // True once the stream can no longer be kept in step (peer gone, garbage frame, a
     // request cut off half sent); every later request fails at once.

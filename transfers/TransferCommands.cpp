@@ -28,10 +28,13 @@ void errorBox(playerfiles::PlayerFrame& frame, const std::string& text) {
 
 int OnDownload(playerfiles::PlayerFrame& frame) {
     frame.ui.killPollTimer();
+    frame.report.begin();
     int result = 0;
     if (!frame.link.OpenDevice() || playerlink::B_Invoke(frame.link) == IdentifyFailed) {
+        frame.report.fail("the player cannot be reached");
         errorBox(frame, frame.texts.szMsgDisconnect);
     } else if (frame.ui.pcSelectedNames().empty()) {
+        frame.report.fail("no file selected");
         errorBox(frame, frame.texts.szMsgDownloadSelect);
     } else {
         lock(frame);

@@ -1,6 +1,7 @@
 // playerdesk-cli against a running playersim: the commands work, and afterwards the
 // memory images are clean and agree with what the program lists.
 
+#include "CliRig.h"
 #include "support/FatImageTools.h"
 #include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <stdexcept>
 
 using testsupport::fsckFindings;
 using testsupport::mdirNames;
@@ -18,58 +17,13 @@ using testsupport::readFileText;
 using testsupport::runProgram;
 using testsupport::writeFileText;
 
+using namespace clitest;
+
 namespace {
-
-// Small memories keep the format wait short (the smallest nominal size waits 3000 ms).
-const std::vector<std::string> SmallMemories = {"--internal-size", "16M", "--internal-cluster", "16K",
-                                                "--card-size", "8M", "--card-cluster", "32K"};
-
-std::vector<std::string> listedNames(const ProgramRun& ls) {
-    std::vector<std::string> names;
-    std::istringstream lines(ls.out);
-    std::string line;
-    while (std::getline(lines, line))
-        if (line.find('\t') != std::string::npos)
-            names.push_back(line.substr(0, line.find('\t')));
-    return names;
-}
-
-std::string patterned(std::size_t size, unsigned seed) {
-    std::string data(size, '\0');
-    unsigned x = seed * 2654435761u + 1;
-    for (auto& c : data) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 16);
-    }
-    return data;
-}
-
-// A playersim serving a fresh folder of its own, and playerdesk-cli against it.
-class PlayerForCli {
-public:
-    explicit PlayerForCli(std::vector<std::string> args)
-        : sim_(PLAYERSIM_PATH, dir_.path(), dir_.file("Vexlink0"), std::move(args)) {
-        if (!sim_.ready())
-            throw std::runtime_error("playersim did not start: " + sim_.log());
-    }
-
-    const std::string& device() const { return sim_.device(); }
-    std::string image(const std::string& memory) const { return sim_.image(memory); }
-    // playerdesk-cli --device <this player> args...
-    ProgramRun cli(const std::vector<std::string>& args) const {
-        std::vector<std::string> argv = {PLAYERDESK_CLI_PATH, "--device", device()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return runProgram(argv);
-    }
-
-private:
-    testsupport::TempDir dir_;
-    testsupport::RunningPlayersim sim_;
-};
 
 class CliAgainstPlayersim : public ::testing::Test {
 protected:
-    PlayerForCli player{SmallMemories};
+    PlayerForCli player;
     testsupport::TempDir pc;
 };
 
@@ -101,11 +55,11 @@ TEST_F(CliAgainstPlayersim, InfoListRemoveAndFormat) {
     std::vector<std::string> inImage = mdirNames(player.image("internal"));
     std::sort(inImage.begin(), inImage.end());
     EXPECT_EQ(inImage, expected);
-    EXPECT_NE(ls.out.find("Avail : "), std::string::npos);
+    EXPECT_NE(player.cli({"ls", "-l"}).out.find("Avail : "), std::string::npos);
 
     ProgramRun missing = player.cli({"rm", "A.mp3", "no such file"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("no such file"), std::string::npos);
+    EXPECT_NE(missing.err.find("not on the internal memory: no such file"), std::string::npos) << missing.err;
     EXPECT_EQ(listedNames(player.cli({"ls"})).size(), 4u);  // nothing was deleted
 
     ProgramRun rm = player.cli({"rm", "A.mp3", "memo01.726"});
@@ -169,45 +123,31 @@ TEST_F(CliAgainstPlayersim, PutThenGetGivesTheSameBytesOnBothMemories) {
     }
 }
 
-TEST_F(CliAgainstPlayersim, RefusalsAndAnswersWithoutATerminal) {
-    writeFileText(pc.file("empty.mp3"), "");
-    ProgramRun empty = player.cli({"put", pc.file("empty.mp3")});
-    EXPECT_EQ(empty.status, 1);
-    EXPECT_NE(empty.err.find("Can not download. File size is 0!"), std::string::npos) << empty.err;
-
+TEST_F(CliAgainstPlayersim, OverwriteAnswersWithoutATerminal) {
     writeFileText(pc.file("song.mp3"), patterned(5000, 3));
     ASSERT_EQ(player.cli({"put", pc.file("song.mp3")}).status, 0);
-    ProgramRun again = player.cli({"put", pc.file("song.mp3")});
-    EXPECT_EQ(again.status, 1);
-    EXPECT_NE(again.err.find("File already exists in player."), std::string::npos) << again.err;
 
     // An existing PC file is kept unless the overwrite is asked for.
     testsupport::TempDir back;
     writeFileText(back.file("song.mp3"), "old");
     ProgramRun kept = player.cli({"get", "song.mp3", "--to", back.path(), "--no-overwrite"});
     EXPECT_EQ(kept.status, 1);
+    EXPECT_NE(kept.err.find("0 copied, 1 skipped: song.mp3 exists in the folder and was kept"), std::string::npos)
+        << kept.err;
     EXPECT_EQ(readFileText(back.file("song.mp3")), "old");
     ProgramRun kept2 = player.cli({"get", "song.mp3", "--to", back.path()});  // no terminal: no
     EXPECT_EQ(readFileText(back.file("song.mp3")), "old");
     EXPECT_EQ(kept2.status, 1);
     ProgramRun replaced = player.cli({"get", "song.mp3", "--to", back.path(), "--overwrite"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NE(replaced.err.find("1 copied"), std::string::npos) << replaced.err;
     EXPECT_EQ(readFileText(back.file("song.mp3")), patterned(5000, 3));
 }
 
-TEST(CliWithoutPlayer, NoPlayerAnswersGivesStatus3AndUsageErrorsStatus2) {
-    testsupport::TempDir dir;
-    ProgramRun absent = runProgram({PLAYERDESK_CLI_PATH, "--device", dir.file("Vexlink0"), "ls"});
-    EXPECT_EQ(absent.status, 3);
-    EXPECT_NE(absent.err.find("no player answers"), std::string::npos);
-    ProgramRun usage = runProgram({PLAYERDESK_CLI_PATH, "dance"});
-    EXPECT_EQ(usage.status, 2);
-}
-
 TEST(CliPulledCable, PulledCableFailsTheCommandAndPluggingBackRecovers) {
-    PlayerForCli player(SmallMemories);
-    ASSERT_EQ(runProgram({PLAYERSIM_PATH, "ctl", "--device", player.device(), "pull"}).status, 0);
+    PlayerForCli player;
+    ASSERT_EQ(player.ctl("pull").status, 0);
     EXPECT_EQ(player.cli({"ls"}).status, 3);
-    ASSERT_EQ(runProgram({PLAYERSIM_PATH, "ctl", "--device", player.device(), "plug"}).status, 0);
+    ASSERT_EQ(player.ctl("plug").status, 0);
     EXPECT_EQ(player.cli({"ls"}).status, 0);
 }

@@ -104,6 +104,43 @@ ProgramRun runProgram(const std::vector<std::string>& argv) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readFileText(out), readFileText(err)};
 }
 
+StartedProgram::StartedProgram(const std::vector<std::string>& argv) {
+    pid_ = spawn(argv, {scratch_.file("out"), scratch_.file("err")}, {});
+}
+
+StartedProgram::~StartedProgram() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void StartedProgram::signal(int signal) const {
+    if (pid_ > 0)
+        ::kill(pid_, signal);
+}
+
+std::string StartedProgram::errorSoFar() const { return readFileText(scratch_.file("err")); }
+
+bool StartedProgram::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+ProgramRun StartedProgram::finish() {
+    int status = 0;
+    if (pid_ <= 0 || ::waitpid(pid_, &status, 0) < 0)
+        return {};
+    pid_ = -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readFileText(scratch_.file("out")),
+            readFileText(scratch_.file("err"))};
+}
+
 RunningPlayersim::RunningPlayersim(std::string binary, std::string folder, std::string devicePath,
                                    std::vector<std::string> args, std::vector<std::string> environment)
     : binary_(std::move(binary)), folder_(std::move(folder)), device_(std::move(devicePath)),

@@ -3,6 +3,9 @@
 // and the playersim program serving a folder on a device socket while a test runs.
 // Every program runs with mtools' geometry check off and a UTF-8 locale.
 
+#include "support/TempDir.h"
+
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -17,6 +20,29 @@ struct ProgramRun {
 
 // Runs `argv` (looked up on PATH) with standard input from /dev/null and waits for its end.
 ProgramRun runProgram(const std::vector<std::string>& argv);
+
+// A program started in the background with standard input from /dev/null, so that a test
+// can act while it runs (send it a signal, look at what it wrote so far).
+class StartedProgram {
+public:
+    explicit StartedProgram(const std::vector<std::string>& argv);
+    // Ends a program still running with SIGKILL.
+    ~StartedProgram();
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    void signal(int signal) const;
+    // What it wrote to standard error so far.
+    std::string errorSoFar() const;
+    // Waits up to `timeoutMs` until `condition` holds; false on time-out.
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
+    // Waits for its end.
+    ProgramRun finish();
+
+private:
+    TempDir scratch_;
+    pid_t pid_ = -1;
+};
 
 class RunningPlayersim {
 public:

@@ -1,0 +1,32 @@
+#include "cli/PutChecks.h"
+
+#include "platform/CodePage.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::size_t MaxLongNameUnits = 247;  // 19 long-name slots of 13 units in a directory record
+constexpr char16_t FirstPrintable = 0x20;
+constexpr std::u16string_view RefusedInLongNames = u"\"*/:<>?\\|";
+
+}  // namespace
+
+std::string nameRefusal(const std::string& playerName) {
+    const std::u16string units = platform::utf8ToUtf16(playerName);
+    if (platform::utf16ToUtf8(units) != playerName)
+        return "its name is not UTF-8 text";
+    if (units.size() > MaxLongNameUnits)
+        return "its name is " + std::to_string(units.size()) + " UTF-16 units long; the player takes " +
+               std::to_string(MaxLongNameUnits) + " at most";
+    for (char16_t unit : units) {
+        if (unit < FirstPrintable)
+            return "its name holds a control character, which the player's FAT cannot store";
+        if (RefusedInLongNames.find(unit) != std::u16string_view::npos)
+            return std::string("its name holds '") + static_cast<char>(unit) +
+                   "', which the player's FAT cannot store";
+    }
+    return {};
+}
+
+}  // namespace cli

@@ -1,0 +1,34 @@
+#pragma once
+// The closing summary of put and get: what was copied, and each file that was not, with
+// its reason: "3 copied, 2 skipped: a.mp3 exists on the player; b.wma bit rate 48 kbit/s
+// not supported".
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+class TransferSummary {
+public:
+    void copied(const std::string& name) { entries_.push_back({name, Kind::Copied, {}}); }
+    // Refused before anything was sent.
+    void skipped(const std::string& name, const std::string& why) { entries_.push_back({name, Kind::Skipped, why}); }
+    // Tried and failed.
+    void failed(const std::string& name, const std::string& why) { entries_.push_back({name, Kind::Failed, why}); }
+    // Never tried: the command stopped before it (a cancel, a player that stopped answering).
+    void notCopied(const std::string& name, const std::string& why) { entries_.push_back({name, Kind::NotCopied, why}); }
+
+    bool everyFileCopied() const;
+    std::string text() const;
+
+private:
+    enum class Kind { Copied, Skipped, Failed, NotCopied };
+    struct Entry {
+        std::string name;
+        Kind kind;
+        std::string why;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace cli

@@ -1,0 +1,46 @@
+#include "CliRig.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace clitest {
+
+PlayerForCli::PlayerForCli(std::vector<std::string> args)
+    : sim_(PLAYERSIM_PATH, dir_.path(), dir_.file("Vexlink0"), std::move(args)) {
+    if (!sim_.ready())
+        throw std::runtime_error("playersim did not start: " + sim_.log());
+}
+
+std::vector<std::string> PlayerForCli::cliArgv(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = {PLAYERDESK_CLI_PATH, "--device", device()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+testsupport::ProgramRun PlayerForCli::cli(const std::vector<std::string>& args) const {
+    return testsupport::runProgram(cliArgv(args));
+}
+
+std::vector<std::string> listedNames(const testsupport::ProgramRun& ls) {
+    std::vector<std::string> names;
+    std::istringstream lines(ls.out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.find('\t') != std::string::npos)
+            names.push_back(line.substr(0, line.find('\t')));
+    return names;
+}
+
+std::string patterned(std::size_t size, unsigned seed) {
+    std::string data(size, '\0');
+    unsigned x = seed * 2654435761u + 1;
+    for (auto& c : data) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 16);
+    }
+    return data;
+}
+
+bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+}  // namespace clitest

@@ -1,0 +1,42 @@
+#pragma once
+// A playersim serving a fresh folder of its own, playerdesk-cli run against it, and the
+// small helpers the command-line tests share.
+
+#include "support/ProgramRunner.h"
+#include "support/TempDir.h"
+
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+// Small memories keep the format wait short (the smallest nominal size waits 3000 ms).
+inline const std::vector<std::string> SmallMemories = {"--internal-size", "16M", "--internal-cluster", "16K",
+                                                       "--card-size",     "8M",  "--card-cluster",     "32K"};
+
+class PlayerForCli {
+public:
+    explicit PlayerForCli(std::vector<std::string> args = SmallMemories);
+
+    const std::string& device() const { return sim_.device(); }
+    std::string image(const std::string& memory) const { return sim_.image(memory); }
+    std::string log() const { return sim_.log(); }
+    testsupport::ProgramRun ctl(const std::string& command) const { return sim_.ctl(command); }
+    // playerdesk-cli --device <this player> args...
+    std::vector<std::string> cliArgv(const std::vector<std::string>& args) const;
+    testsupport::ProgramRun cli(const std::vector<std::string>& args) const;
+
+private:
+    testsupport::TempDir dir_;
+    testsupport::RunningPlayersim sim_;
+};
+
+// The names of `ls` output: the text before the tab of each line.
+std::vector<std::string> listedNames(const testsupport::ProgramRun& ls);
+
+// `size` bytes that differ from seed to seed.
+std::string patterned(std::size_t size, unsigned seed);
+
+bool contains(const std::string& text, const std::string& piece);
+
+}  // namespace clitest
