@@ -4,6 +4,15 @@
 
 namespace playersim {
 
+namespace {
+
+// The image file's own errors name it already; those of the FAT layer do not.
+std::string namingImage(const std::string& path, const std::string& error) {
+    return error.find(path) != std::string::npos ? error : path + ": " + error;
+}
+
+}  // namespace
+
 MemoryBank::MemoryBank(std::string folder, PlayerOptions options, Log log)
     : folder_(std::move(folder)), options_(options), log_(std::move(log)) {}
 
@@ -22,7 +31,7 @@ std::unique_ptr<FatVolume> MemoryBank::openOrCreate(Memory memory, std::string* 
                  std::to_string(volume->clusterBytes()) + "-byte clusters, " + std::to_string(volume->freeBytes()) +
                  " free)");
         else if (error)
-            *error = path + ": " + *error;
+            *error = namingImage(path, *error);
         return volume;
     }
     const MemoryOptions& o = memory == Memory::Internal ? options_.internal : options_.card;
@@ -32,7 +41,7 @@ std::unique_ptr<FatVolume> MemoryBank::openOrCreate(Memory memory, std::string* 
              std::to_string(o.clusterBytes) + "-byte clusters, " + std::to_string(volume->totalBytes()) +
              " bytes of data)");
     else if (error)
-        *error = path + ": " + *error;
+        *error = namingImage(path, *error);
     return volume;
 }
 

@@ -182,3 +182,30 @@ TEST_F(Playersim, RefusesASecondPlayerOnTheSamePath) {
     EXPECT_NE(second.log().find("another player already serves"), std::string::npos) << second.log();
     EXPECT_EQ(playerlink::B_Invoke(link), 3);
 }
+
+TEST_F(Playersim, ASecondPlayerOnTheSameImagesRefusesToStart) {
+    auto first = startPlayer();
+    const Bytes before = patternBytes(20000, 1);
+    ASSERT_TRUE(sendFile(link, Memory::Internal, NewFile{"before.mp3"}, before));
+
+    // Another device, the same folder: the images are the first player's.
+    RunningPlayersim second(PLAYERSIM_PATH, dir.path(), dir.file("sock/Vexlink1"), SmallMemories);
+    EXPECT_FALSE(second.ready());
+    EXPECT_EQ(second.stop(SIGTERM), 1);
+    const std::string refusal =
+        dir.file("internal.img") + " is in use by another playersim (pid " + std::to_string(first->pid()) + ")";
+    EXPECT_NE(second.log().find(refusal), std::string::npos) << second.log();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("sock/Vexlink1")));
+
+    // The first goes on serving as if nothing had happened.
+    const Bytes after = patternBytes(30000, 2);
+    ASSERT_TRUE(sendFile(link, Memory::Card, NewFile{"after.mp3"}, after));
+    EXPECT_EQ(listMemory(link, Memory::Internal).records.size(), 1u);
+    EXPECT_EQ(first->stop(SIGINT), 0);
+    for (const char* image : {"internal.img", "card.img"}) {
+        const FsckReport fsck = fsckImage(dir.file(image));
+        EXPECT_TRUE(fsck.clean) << image << "\n" << fsck.output;
+    }
+    EXPECT_EQ(mcopyOut(dir.file("internal.img"), "before.mp3"), before);
+    EXPECT_EQ(mcopyOut(dir.file("card.img"), "after.mp3"), after);
+}
