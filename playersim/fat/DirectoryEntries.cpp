@@ -145,32 +145,33 @@ void walkDirectory(const std::uint8_t* entries, std::size_t count, Visit visit) 
 
 std::vector<DirectoryFile> scanDirectory(const std::uint8_t* entries, std::size_t count) {
     std::vector<DirectoryFile> files;
-    walkDirectory(entries, count,
-                  [&](const std::uint8_t* e, std::size_t index, std::size_t firstEntry, std::vector<std::uint16_t> longName) {
-                      if (e[11] & (kAttrVolumeLabel | kAttrDirectory)) return;
-                      DirectoryFile file;
-                      file.shortEntry = index;
-                      file.firstEntry = firstEntry;
-                      std::copy(e, e + kDirEntryBytes, file.info.shortEntry.begin());
-                      file.info.size = getLe32(&e[28]);
-                      file.info.longName = std::move(longName);
-                      files.push_back(std::move(file));
-                  });
+    auto addFile = [&](const std::uint8_t* e, std::size_t index, std::size_t firstEntry,
+                       std::vector<std::uint16_t> longName) {
+        if (e[11] & (kAttrVolumeLabel | kAttrDirectory)) return;
+        DirectoryFile file;
+        file.shortEntry = index;
+        file.firstEntry = firstEntry;
+        std::copy(e, e + kDirEntryBytes, file.info.shortEntry.begin());
+        file.info.size = getLe32(&e[28]);
+        file.info.longName = std::move(longName);
+        files.push_back(std::move(file));
+    };
+    walkDirectory(entries, count, addFile);
     return files;
 }
 
 std::vector<EntryNames> directoryNames(const std::uint8_t* entries, std::size_t count) {
     std::vector<EntryNames> names;
-    walkDirectory(entries, count,
-                  [&](const std::uint8_t* e, std::size_t, std::size_t, std::vector<std::uint16_t> longName) {
-                      EntryNames entry;
-                      entry.kind = (e[11] & kAttrVolumeLabel)  ? EntryNames::Kind::Label
-                                   : (e[11] & kAttrDirectory) ? EntryNames::Kind::Folder
-                                                              : EntryNames::Kind::File;
-                      entry.shortName = entryShortName(e);
-                      entry.longName = std::move(longName);
-                      names.push_back(std::move(entry));
-                  });
+    auto addNames = [&](const std::uint8_t* e, std::size_t, std::size_t, std::vector<std::uint16_t> longName) {
+        EntryNames entry;
+        entry.kind = (e[11] & kAttrVolumeLabel) ? EntryNames::Kind::Label
+                     : (e[11] & kAttrDirectory) ? EntryNames::Kind::Folder
+                                                : EntryNames::Kind::File;
+        entry.shortName = entryShortName(e);
+        entry.longName = std::move(longName);
+        names.push_back(std::move(entry));
+    };
+    walkDirectory(entries, count, addNames);
     return names;
 }
 

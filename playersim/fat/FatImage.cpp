@@ -14,11 +14,14 @@ bool fail(std::string* error, const std::string& why) {
 
 std::uint32_t newVolumeId() { return std::random_device{}(); }
 
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kLastPrintable = 0x7E;
+
 // Text for a message: bytes outside printable ASCII (code-page characters) become '?'.
 std::string printableText(std::string text) {
     for (char& c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E) c = '?';
+        if (byte < kFirstPrintable || byte > kLastPrintable) c = '?';
     }
     return text;
 }
