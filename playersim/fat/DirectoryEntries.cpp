@@ -88,8 +88,13 @@ ShortName entryShortName(const std::uint8_t* entry) {
     return name;
 }
 
-std::vector<DirectoryFile> scanDirectory(const std::uint8_t* entries, std::size_t count) {
-    std::vector<DirectoryFile> files;
+namespace {
+
+// Walks the entries up to the end mark and hands every short entry (file, folder or
+// label) to `visit(entry, index, firstEntry, longName)`. The long name is that of a
+// complete long-name sequence right before it whose checksum matches; empty otherwise.
+template <typename Visit>
+void walkDirectory(const std::uint8_t* entries, std::size_t count, Visit visit) {
     // The long-name sequence being collected: entries come highest part first.
     bool collecting = false;
     std::size_t nextPart = 0;  // part number the next entry must carry; 0 once complete
@@ -126,21 +131,48 @@ std::vector<DirectoryFile> scanDirectory(const std::uint8_t* entries, std::size_
         }
         bool hasLongName = collecting && nextPart == 0 && checksum == shortNameChecksum(entryShortName(e));
         collecting = false;
-        if (e[11] & (kAttrVolumeLabel | kAttrDirectory)) continue;
-
-        DirectoryFile file;
-        file.shortEntry = i;
-        file.firstEntry = hasLongName ? start : i;
-        std::copy(e, e + kDirEntryBytes, file.info.shortEntry.begin());
-        file.info.size = getLe32(&e[28]);
+        std::vector<std::uint16_t> longName;
         if (hasLongName) {
             auto end = std::find_if(units.begin(), units.end(),
                                     [](std::uint16_t u) { return u == 0x0000 || u == 0xFFFF; });
-            file.info.longName.assign(units.begin(), end);
+            longName.assign(units.begin(), end);
         }
-        files.push_back(std::move(file));
+        visit(e, i, hasLongName ? start : i, std::move(longName));
     }
+}
+
+}  // namespace
+
+std::vector<DirectoryFile> scanDirectory(const std::uint8_t* entries, std::size_t count) {
+    std::vector<DirectoryFile> files;
+    auto addFile = [&](const std::uint8_t* e, std::size_t index, std::size_t firstEntry,
+                       std::vector<std::uint16_t> longName) {
+        if (e[11] & (kAttrVolumeLabel | kAttrDirectory)) return;
+        DirectoryFile file;
+        file.shortEntry = index;
+        file.firstEntry = firstEntry;
+        std::copy(e, e + kDirEntryBytes, file.info.shortEntry.begin());
+        file.info.size = getLe32(&e[28]);
+        file.info.longName = std::move(longName);
+        files.push_back(std::move(file));
+    };
+    walkDirectory(entries, count, addFile);
     return files;
+}
+
+std::vector<EntryNames> directoryNames(const std::uint8_t* entries, std::size_t count) {
+    std::vector<EntryNames> names;
+    auto addNames = [&](const std::uint8_t* e, std::size_t, std::size_t, std::vector<std::uint16_t> longName) {
+        EntryNames entry;
+        entry.kind = (e[11] & kAttrVolumeLabel) ? EntryNames::Kind::Label
+                     : (e[11] & kAttrDirectory) ? EntryNames::Kind::Folder
+                                                : EntryNames::Kind::File;
+        entry.shortName = entryShortName(e);
+        entry.longName = std::move(longName);
+        names.push_back(std::move(entry));
+    };
+    walkDirectory(entries, count, addNames);
+    return names;
 }
 
 }  // namespace playersim

@@ -3,6 +3,7 @@
 // precede them, and reading a directory back into files.
 
 #include "playersim/fat/FatVolume.h"
+#include "playersim/fat/NameClash.h"
 #include "playersim/fat/ShortName.h"
 
 #include <array>
@@ -63,5 +64,8 @@ struct DirectoryFile {
 // entries count only as a complete sequence whose checksum matches the short entry that
 // follows; labels, directories, deleted and stray long-name entries are left out.
 std::vector<DirectoryFile> scanDirectory(const std::uint8_t* entries, std::size_t count);
+
+// The names of every file, folder and label among `count` entries, read the same way.
+std::vector<EntryNames> directoryNames(const std::uint8_t* entries, std::size_t count);
 
 }  // namespace playersim

@@ -14,6 +14,18 @@ bool fail(std::string* error, const std::string& why) {
 
 std::uint32_t newVolumeId() { return std::random_device{}(); }
 
+constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kLastPrintable = 0x7E;
+
+// Text for a message: bytes outside printable ASCII (code-page characters) become '?'.
+std::string printableText(std::string text) {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < kFirstPrintable || byte > kLastPrintable) c = '?';
+    }
+    return text;
+}
+
 }  // namespace
 
 FatImage::FatImage(ImageFile image, const FatGeometry& geometry, FatTable fat, RootDirectory root)
@@ -167,28 +179,32 @@ bool FatImage::writeData(std::uint32_t cluster, std::uint32_t offset, const std:
     return image_.write(geometry_.clusterOffset(cluster) + offset, data, length, error);
 }
 
+std::vector<EntryNames> FatImage::names() const { return directoryNames(root_.entries(), root_.entryCount()); }
+
+bool FatImage::checkNameIsFree(const LongName& longName, std::string* error) const {
+    const std::vector<EntryNames> all = names();
+    const EntryNames* holder = holderOfLongName(longName, all);
+    if (!holder) return true;
+    const std::string what = holder->kind == EntryNames::Kind::Folder ? "folder" : "file";
+    if (sameLongName(holder->longName, longName)) return fail(error, "a " + what + " of that name exists");
+    return fail(error, "a " + what + " of that name exists: " + printableText(shownShortName(holder->shortName)) +
+                           " is the short name of another " + what);
+}
+
 ShortName FatImage::uniqueShortName(const ShortName& name) const {
-    std::vector<ShortName> taken;
-    for (std::size_t i = 0; i < root_.entryCount(); ++i) {
-        const std::uint8_t* e = root_.entry(i);
-        if (e[0] == kEntryEnd) break;
-        if (e[0] != kEntryDeleted && (e[11] & 0x3F) != kAttrLongName) taken.push_back(entryShortName(e));
-    }
-    auto isTaken = [&](const ShortName& candidate) {
-        for (const ShortName& t : taken)
-            if (sameShortName(t, candidate)) return true;
-        return false;
-    };
-    if (!isTaken(name)) return name;
+    const std::vector<EntryNames> taken = names();
+    if (!shortNameTaken(name, taken)) return name;
     // A directory holds at most 65536 entries, so a free tail turns up long before this.
     for (unsigned n = 1; n < 1000000; ++n) {
         ShortName candidate = withNumericTail(name, n);
-        if (!isTaken(candidate)) return candidate;
+        if (!shortNameTaken(candidate, taken)) return candidate;
     }
     return name;
 }
 
 bool FatImage::addFile(const FatNewFile& file, const std::vector<std::uint32_t>& chain, std::string* error) {
+    // Checked again here: another writer may have committed a file of this name since.
+    if (!checkNameIsFree(file.longName, error)) return false;
     const std::size_t entryCount = 1 + longNameEntryCount(file.longName.size());
     auto growth = root_.growthFor(entryCount);
     if (!growth) return fail(error, "root directory is full");

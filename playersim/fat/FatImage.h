@@ -30,6 +30,8 @@ public:
     std::uint32_t freeClusters() const { return fat_.freeCount(); }
 
     std::vector<DirectoryFile> files() const;
+    // Refuses (false, `error` set) a long name some entry of the root already goes by.
+    bool checkNameIsFree(const LongName& longName, std::string* error) const;
     bool readFile(const DirectoryFile& file, std::vector<std::uint8_t>& out, std::string* error) const;
     bool erase(const DirectoryFile& file, std::string* error);
     // Writes an empty volume of the same layout; writers still open become void.
@@ -50,6 +52,7 @@ public:
                    std::string* error);
     // Puts the file into the FAT and the root directory: `chain` holds its clusters in
     // order (reserved, already holding the data); the short name is made valid and unique.
+    // Refused, with nothing changed, when another file took the long name meanwhile.
     bool addFile(const FatNewFile& file, const std::vector<std::uint32_t>& chain, std::string* error);
 
 private:
@@ -58,6 +61,7 @@ private:
     bool writeFreshVolume(std::uint32_t volumeId, std::string* error);
     bool flushFat(std::string* error);
     bool writeFsInfo(std::string* error);
+    std::vector<EntryNames> names() const;
     ShortName uniqueShortName(const ShortName& requested) const;
     void unreserve(std::uint32_t cluster);
 

@@ -52,6 +52,7 @@ public:
 
     std::unique_ptr<FatFileWriter> beginFile(const FatNewFile& file, std::string* error) override {
         if (!checkLongName(file.longName, error)) return nullptr;
+        if (!image_->checkNameIsFree(file.longName, error)) return nullptr;
         const std::uint64_t cb = clusterBytes();
         const std::uint64_t dataClusters = (std::uint64_t{file.size} + cb - 1) / cb;
         auto growth = image_->rootGrowthFor(1 + longNameEntryCount(file.longName.size()));

@@ -64,11 +64,14 @@ public:
 
     virtual bool erase(std::size_t index, std::string* error) = 0;
 
-    // Starts a new file. Refused (null, `error` set) when the name cannot be stored or the
-    // size does not fit the free space. The stored short name is the requested one made
-    // valid and unique (upper case, invalid bytes replaced, a numeric tail on a clash;
+    // Starts a new file. Refused (null, `error` set) when the name cannot be stored, when
+    // the long name is already a name of another entry (its long or its short name, ASCII
+    // case ignored: NameClash.h), or when the size does not fit the free space. The stored
+    // short name is the requested one made valid and unique (upper case, invalid bytes
+    // replaced, a numeric tail while it clashes with another entry's short or long name;
     // the rules are in ShortName.h); the long-name entries carry the checksum of the
-    // stored name.
+    // stored name. commit() checks the long name again, as another writer may have
+    // committed a file of that name in the meantime.
     virtual std::unique_ptr<FatFileWriter> beginFile(const FatNewFile& file, std::string* error) = 0;
 
     // Empties the volume: same size, same cluster size.

@@ -10,6 +10,8 @@
 namespace playersim {
 namespace {
 
+constexpr mode_t kImageFileMode = 0644;
+
 bool fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
     return false;
@@ -17,62 +19,50 @@ bool fail(std::string* error, const std::string& what) {
 
 }  // namespace
 
-ImageFile::~ImageFile() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-ImageFile::ImageFile(ImageFile&& other) noexcept
-    : fd_(other.fd_), size_(other.size_), path_(std::move(other.path_)) {
-    other.fd_ = -1;
-}
-
 ImageFile& ImageFile::operator=(ImageFile&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.fd_;
+        // The old lock goes before the old descriptor closes.
+        lock_ = ImageLock();
+        fd_ = std::move(other.fd_);
+        lock_ = std::move(other.lock_);
         size_ = other.size_;
         path_ = std::move(other.path_);
-        other.fd_ = -1;
     }
     return *this;
 }
 
-bool ImageFile::create(const std::string& path, std::uint64_t sizeBytes, ImageFile& out, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(error, "cannot create " + path);
-    if (::ftruncate(fd, static_cast<off_t>(sizeBytes)) != 0) {
-        bool r = fail(error, "cannot size " + path);
-        ::close(fd);
-        return r;
+bool ImageFile::openLocked(const std::string& path, int flags, ImageFile& out, std::string* error) {
+    UniqueFd fd(::open(path.c_str(), flags | O_RDWR | O_CLOEXEC, kImageFileMode));
+    if (!fd.valid()) return fail(error, (flags & O_CREAT ? "cannot create " : "cannot open ") + path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return fail(error, "cannot inspect " + path);
+    if (!S_ISREG(st.st_mode)) {
+        if (error) *error = path + " is not a regular file";
+        return false;
     }
     ImageFile file;
-    file.fd_ = fd;
-    file.size_ = sizeBytes;
+    if (!ImageLock::acquire(fd.get(), path, file.lock_, error)) return false;
+    file.fd_ = std::move(fd);
+    file.size_ = static_cast<std::uint64_t>(st.st_size);
     file.path_ = path;
+    out = std::move(file);
+    return true;
+}
+
+bool ImageFile::create(const std::string& path, std::uint64_t sizeBytes, ImageFile& out, std::string* error) {
+    // No O_TRUNC: the file may be another player's image, and only the lock may tell.
+    ImageFile file;
+    if (!openLocked(path, O_CREAT, file, error)) return false;
+    // Emptied first, so that none of the old content stays behind the new zeros.
+    if (::ftruncate(file.fd_.get(), 0) != 0 || ::ftruncate(file.fd_.get(), static_cast<off_t>(sizeBytes)) != 0)
+        return fail(error, "cannot size " + path);
+    file.size_ = sizeBytes;
     out = std::move(file);
     return true;
 }
 
 bool ImageFile::open(const std::string& path, ImageFile& out, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return fail(error, "cannot open " + path);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        bool r = fail(error, "cannot inspect " + path);
-        ::close(fd);
-        return r;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (error) *error = path + " is not a regular file";
-        return false;
-    }
-    ImageFile file;
-    file.fd_ = fd;
-    file.size_ = static_cast<std::uint64_t>(st.st_size);
-    file.path_ = path;
-    out = std::move(file);
-    return true;
+    return openLocked(path, 0, out, error);
 }
 
 bool ImageFile::read(std::uint64_t offset, void* data, std::size_t length, std::string* error) const {
@@ -82,7 +72,7 @@ bool ImageFile::read(std::uint64_t offset, void* data, std::size_t length, std::
     }
     auto* p = static_cast<char*>(data);
     while (length > 0) {
-        ssize_t n = ::pread(fd_, p, length, static_cast<off_t>(offset));
+        ssize_t n = ::pread(fd_.get(), p, length, static_cast<off_t>(offset));
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail(error, "cannot read " + path_);
@@ -105,7 +95,7 @@ bool ImageFile::write(std::uint64_t offset, const void* data, std::size_t length
     }
     const auto* p = static_cast<const char*>(data);
     while (length > 0) {
-        ssize_t n = ::pwrite(fd_, p, length, static_cast<off_t>(offset));
+        ssize_t n = ::pwrite(fd_.get(), p, length, static_cast<off_t>(offset));
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail(error, "cannot write " + path_);

@@ -1,6 +1,10 @@
 #pragma once
 // The image file of one volume, read and written at byte offsets. Writes go straight to
-// the file (pwrite), so the image holds every change once a call returns.
+// the file (pwrite), so the image holds every change once a call returns. The file is
+// locked for as long as it is open (ImageLock.h): a second open of it is refused.
+
+#include "playersim/fat/ImageLock.h"
+#include "playersim/fat/UniqueFd.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,18 +15,19 @@ namespace playersim {
 class ImageFile {
 public:
     ImageFile() = default;
-    ~ImageFile();
     ImageFile(const ImageFile&) = delete;
     ImageFile& operator=(const ImageFile&) = delete;
-    ImageFile(ImageFile&& other) noexcept;
+    ImageFile(ImageFile&& other) noexcept = default;
     ImageFile& operator=(ImageFile&& other) noexcept;
 
-    // Creates or truncates the file and gives it `sizeBytes` of zeros (sparse where the
-    // file system allows).
+    // Creates the file, or empties one that exists, and gives it `sizeBytes` of zeros
+    // (sparse where the file system allows). A file locked by another open is left as it
+    // is and refused.
     static bool create(const std::string& path, std::uint64_t sizeBytes, ImageFile& out, std::string* error);
+    // Opens an existing regular file; refused when another open holds its lock.
     static bool open(const std::string& path, ImageFile& out, std::string* error);
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_.valid(); }
     std::uint64_t size() const { return size_; }
 
     bool read(std::uint64_t offset, void* data, std::size_t length, std::string* error) const;
@@ -31,7 +36,11 @@ public:
     bool zero(std::uint64_t offset, std::uint64_t length, std::string* error);
 
 private:
-    int fd_ = -1;
+    // Opens `path` with `flags` and locks it.
+    static bool openLocked(const std::string& path, int flags, ImageFile& out, std::string* error);
+
+    UniqueFd fd_;
+    ImageLock lock_;  // declared after fd_, so it is released before the descriptor closes
     std::uint64_t size_ = 0;
     std::string path_;
 };

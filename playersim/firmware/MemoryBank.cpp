@@ -1,8 +1,36 @@
 #include "playersim/firmware/MemoryBank.h"
 
+#include "playersim/firmware/MemoryLimits.h"
+
 #include <filesystem>
+#include <optional>
 
 namespace playersim {
+
+namespace {
+
+// The image file's own errors name it already; those of the FAT layer do not.
+std::string namingImage(const std::string& path, const std::string& error) {
+    return error.find(path) != std::string::npos ? error : path + ": " + error;
+}
+
+// Why the player cannot offer a memory of this image size and cluster size, starting with
+// the value at fault ("512-byte clusters; a cluster is ..."); nullopt when it can.
+std::optional<std::string> offerProblem(std::uint64_t imageBytes, std::uint32_t clusterBytes) {
+    if (auto why = clusterSizeProblem(clusterBytes))
+        return std::to_string(clusterBytes) + "-byte clusters; " + *why;
+    if (auto why = imageSizeProblem(imageBytes))
+        return std::to_string(imageBytes) + " bytes; " + *why;
+    return std::nullopt;
+}
+
+std::unique_ptr<FatVolume> refuse(std::string* error, const std::string& why) {
+    if (error)
+        *error = why;
+    return nullptr;
+}
+
+}  // namespace
 
 MemoryBank::MemoryBank(std::string folder, PlayerOptions options, Log log)
     : folder_(std::move(folder)), options_(options), log_(std::move(log)) {}
@@ -17,22 +45,25 @@ std::unique_ptr<FatVolume> MemoryBank::openOrCreate(Memory memory, std::string* 
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         auto volume = FatVolume::open(path, error);
-        if (volume)
-            log_(name + ": using " + path + " (" + std::to_string(volume->totalBytes()) + " bytes in " +
-                 std::to_string(volume->clusterBytes()) + "-byte clusters, " + std::to_string(volume->freeBytes()) +
-                 " free)");
-        else if (error)
-            *error = path + ": " + *error;
+        if (!volume)
+            return refuse(error, namingImage(path, error ? *error : std::string()));
+        // An image made elsewhere may have clusters or a size the program cannot use.
+        if (auto why = offerProblem(volume->imageBytes(), volume->clusterBytes()))
+            return refuse(error, path + " has " + *why);
+        log_(name + ": using " + path + " (" + std::to_string(volume->totalBytes()) + " bytes in " +
+             std::to_string(volume->clusterBytes()) + "-byte clusters, " + std::to_string(volume->freeBytes()) +
+             " free)");
         return volume;
     }
     const MemoryOptions& o = memory == Memory::Internal ? options_.internal : options_.card;
+    if (auto why = offerProblem(o.sizeBytes, o.clusterBytes))
+        return refuse(error, "cannot make " + path + " with " + *why);
     auto volume = FatVolume::create(path, o.sizeBytes, o.clusterBytes, error);
-    if (volume)
-        log_(name + ": formatted new image " + path + " (" + std::to_string(o.sizeBytes) + " bytes, " +
-             std::to_string(o.clusterBytes) + "-byte clusters, " + std::to_string(volume->totalBytes()) +
-             " bytes of data)");
-    else if (error)
-        *error = path + ": " + *error;
+    if (!volume)
+        return refuse(error, namingImage(path, error ? *error : std::string()));
+    log_(name + ": formatted new image " + path + " (" + std::to_string(o.sizeBytes) + " bytes, " +
+         std::to_string(o.clusterBytes) + "-byte clusters, " + std::to_string(volume->totalBytes()) +
+         " bytes of data)");
     return volume;
 }
 

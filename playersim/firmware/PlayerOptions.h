@@ -14,8 +14,8 @@ constexpr char memoryLetter(Memory m) { return m == Memory::Internal ? 'M' : 'S'
 constexpr std::string_view memoryName(Memory m) { return m == Memory::Internal ? "internal" : "card"; }
 
 struct MemoryOptions {
-    std::uint64_t sizeBytes = 0;     // image size
-    std::uint32_t clusterBytes = 0;  // power of two, 512 .. 65536
+    std::uint64_t sizeBytes = 0;     // image size, at most MaxImageBytes (MemoryLimits.h)
+    std::uint32_t clusterBytes = 0;  // power of two, 4096 .. 65536 (MemoryLimits.h)
 };
 
 struct PlayerOptions {

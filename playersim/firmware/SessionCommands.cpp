@@ -33,15 +33,6 @@ std::uint8_t clusterExponent(std::uint32_t clusterBytes) {
 // arithmetic stays in range.
 std::uint64_t clusterOfExponent(std::uint8_t k) { return 512ull << std::min<unsigned>(k, 40); }
 
-std::uint16_t foldAscii(std::uint16_t unit) {
-    return unit >= 'a' && unit <= 'z' ? static_cast<std::uint16_t>(unit - 'a' + 'A') : unit;
-}
-
-bool sameLongName(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](auto x, auto y) { return foldAscii(x) == foldAscii(y); });
-}
-
 std::string describeFile(const std::uint8_t* shortName, const std::vector<std::uint16_t>& longName) {
     std::string text = shortNameText(shortName);
     if (!longName.empty())
@@ -206,13 +197,12 @@ RequestResult Session::finishWriteFileCommand() {
     const std::vector<FatFileInfo> files = volume->list();
     if (files.size() >= MaxFilesPerMemory)
         return refuse("Write file " + what + ": the memory already holds " + std::to_string(files.size()) + " files");
-    for (const FatFileInfo& existing : files)
-        if (sameLongName(existing.longName, file.longName))
-            return refuse("Write file " + what + ": a file of that name exists");
     if (host_.writeInProgress(memory, this))
         return refuse("Write file " + what + " while another handle writes a file to the " +
                       std::string(memoryName(memory)) + " memory");
 
+    // A name some file already goes by, as its long or its short name, is refused by the
+    // volume itself (beginFile), so that every name leads to one file.
     writer_ = volume->beginFile(file, &reason);
     if (!writer_)
         return refuse("Write file " + what + " (" + std::to_string(file.size) + " bytes): " + reason);

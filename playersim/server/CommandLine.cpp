@@ -1,5 +1,7 @@
 #include "playersim/server/CommandLine.h"
 
+#include "playersim/firmware/MemoryLimits.h"
+
 #include <charconv>
 
 namespace playersim {
@@ -9,8 +11,11 @@ const char* const Usage =
     "                 [--card-size BYTES] [--card-cluster BYTES] [--no-card] [--device PATH]\n"
     "       playersim ctl [--device PATH] pull|plug|eject|insert|stall|fail-nth N|\n"
     "                     corrupt wrong-v|cluster-exponent|read-n|many-records [VALUE]|status\n"
-    "Sizes in bytes, or with K, M or G. The device path defaults to $VEXLINK_DEVICE,\n"
-    "then $XDG_RUNTIME_DIR/Vexlink0, then /tmp/Vexlink0-<uid>.\n";
+    "Sizes in bytes, or with K, M or G. A memory is at most 4294967295 bytes (just under\n"
+    "4G) with clusters of 4K, 8K, 16K, 32K or 64K; images already in DIR (or a card image\n"
+    "at insert) outside these are refused. The images are locked while playersim runs: a\n"
+    "second playersim on the same DIR refuses to start. The device path defaults to\n"
+    "$VEXLINK_DEVICE, then $XDG_RUNTIME_DIR/Vexlink0, then /tmp/Vexlink0-<uid>.\n";
 
 std::optional<std::uint64_t> parseSize(const std::string& text) {
     std::uint64_t value = 0;
@@ -35,8 +40,6 @@ std::optional<std::uint64_t> parseSize(const std::string& text) {
 }
 
 namespace {
-
-bool validCluster(std::uint64_t bytes) { return bytes >= 512 && bytes <= 65536 && (bytes & (bytes - 1)) == 0; }
 
 Arguments fail(std::string* error, const std::string& text) {
     if (error)
@@ -86,11 +89,15 @@ Arguments parseArguments(const std::vector<std::string>& args, std::string* erro
             const auto size = parseSize(v);
             if (!size || *size == 0)
                 return fail(error, a + ": not a size: " + v);
+            if (const auto why = imageSizeProblem(*size))
+                return fail(error, a + ": " + *why + ", not " + v);
             (a == "--internal-size" ? serve.options.internal : serve.options.card).sizeBytes = *size;
         } else if (a == "--internal-cluster" || a == "--card-cluster") {
             const auto size = parseSize(v);
-            if (!size || !validCluster(*size))
-                return fail(error, a + ": a cluster is a power of two from 512 to 65536 bytes, not " + v);
+            if (!size)
+                return fail(error, a + ": not a size: " + v);
+            if (const auto why = clusterSizeProblem(*size))
+                return fail(error, a + ": " + *why + ", not " + v);
             (a == "--internal-cluster" ? serve.options.internal : serve.options.card).clusterBytes =
                 static_cast<std::uint32_t>(*size);
         } else {

@@ -5,7 +5,8 @@
 //             [--card-size BYTES] [--card-cluster BYTES] [--no-card] [--device PATH]
 //   playersim ctl [--device PATH] pull|plug|eject|insert|stall|fail-nth N|corrupt KIND [VALUE]|status
 //
-// Sizes are bytes, or a number with K, M or G (binary multiples).
+// Sizes are bytes, or a number with K, M or G (binary multiples). Memory and cluster
+// sizes the program cannot use are refused here already (MemoryLimits.h).
 
 #include "playersim/firmware/PlayerOptions.h"
 

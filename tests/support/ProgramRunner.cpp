@@ -80,17 +80,11 @@ pid_t spawn(std::vector<std::string> argv, const ChildOutputs& outputs, const st
     return pid;
 }
 
-bool waitForPath(const std::string& path, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec))
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
+constexpr int StartTimeoutMs = 10000;
+constexpr int PollMs = 10;
+
+// The exit status of a wait; 128 + the signal when a signal ended the program.
+int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 }  // namespace
 
@@ -101,7 +95,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv) {
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) < 0)
         return {};
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readFileText(out), readFileText(err)};
+    return {exitStatus(status), readFileText(out), readFileText(err)};
 }
 
 StartedProgram::StartedProgram(const std::vector<std::string>& argv) {
@@ -154,15 +148,34 @@ RunningPlayersim::RunningPlayersim(std::string binary, std::string folder, std::
     for (const std::string& e : environment)
         if (device_.empty() && e.rfind("VEXLINK_DEVICE=", 0) == 0)
             device_ = e.substr(15);
-    ready_ = pid_ > 0 && !device_.empty() && waitForPath(device_, 10000);
+    ready_ = pid_ > 0 && !device_.empty() && waitUntilServing();
+}
+
+bool RunningPlayersim::waitUntilServing() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            endStatus_ = exitStatus(status);
+            return false;
+        }
+        std::error_code ec;
+        if (std::filesystem::exists(device_, ec))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(PollMs));
+    }
 }
 
 RunningPlayersim::~RunningPlayersim() {
-    if (pid_ > 0)
+    if (pid_ > 0 && !endStatus_)
         stop(SIGTERM);
 }
 
 int RunningPlayersim::stop(int signal) {
+    if (endStatus_)
+        return *endStatus_;
     if (pid_ <= 0)
         return -1;
     ::kill(pid_, signal);

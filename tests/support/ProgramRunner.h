@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -47,7 +48,8 @@ private:
 class RunningPlayersim {
 public:
     // Starts the playersim at `binary` on `folder` with `args` (and --device unless
-    // `devicePath` is empty) and waits until its device socket is there. `environment`
+    // `devicePath` is empty) and waits until its device socket is there or the program
+    // has ended. `environment`
     // adds NAME=VALUE; without a `devicePath` the socket is looked for at VEXLINK_DEVICE.
     // Standard error goes to the log, in the folder.
     RunningPlayersim(std::string binary, std::string folder, std::string devicePath, std::vector<std::string> args,
@@ -57,14 +59,16 @@ public:
     RunningPlayersim(const RunningPlayersim&) = delete;
     RunningPlayersim& operator=(const RunningPlayersim&) = delete;
 
-    // The device socket appeared in time.
+    // The device socket appeared in time while the program ran.
     bool ready() const { return ready_; }
+    pid_t pid() const { return pid_; }
     const std::string& device() const { return device_; }
     // The image file of a memory ("internal", "card") in the folder.
     std::string image(const std::string& memory) const { return folder_ + "/" + memory + ".img"; }
     std::string log() const;
 
-    // Sends `signal` and waits for the program to end; its exit status, or -1.
+    // Sends `signal` and waits for the program to end; its exit status, or -1. A program
+    // that has already ended gives its status without a signal.
     int stop(int signal);
 
     // `playersim ctl --device <this player>` with the words of `command`.
@@ -75,7 +79,12 @@ private:
     std::string folder_;
     std::string device_;
     std::string logPath_;
+    // Waits for the device socket while the program runs; false when it ended first or
+    // the socket did not come.
+    bool waitUntilServing();
+
     pid_t pid_ = -1;
+    std::optional<int> endStatus_;  // set once the program is seen to have ended
     bool ready_ = false;
 };
 

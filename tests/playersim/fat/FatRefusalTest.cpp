@@ -99,6 +99,7 @@ TEST_F(FatRefusal, Fat32RootDirectoryGrowsClusterByCluster) {
     EXPECT_EQ(freeFresh - volume->freeBytes(), 7u * 512);
     EXPECT_EQ(volume->list().size(), 30u);
     expectToolsAgree();
+    volume.reset();  // an image is open once at a time
     auto reopened = FatVolume::open(image, nullptr);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->list().size(), 30u);
@@ -172,6 +173,7 @@ TEST_F(FatRefusal, WriterOutlivesItsVolumeObject) {
     auto data = pattern(100, 3);
     ASSERT_TRUE(writer->append(data.data(), data.size(), &error)) << error;
     ASSERT_TRUE(writer->commit(&error)) << error;
+    writer.reset();  // the image stays open until its last writer goes
     volume = FatVolume::open(image, &error);
     ASSERT_TRUE(volume) << error;
     EXPECT_EQ(volume->list().size(), 1u);

@@ -205,6 +205,7 @@ TEST_P(FatVolumeScenario, ReformatEmptiesTheVolumeKeepingItsLayout) {
     expectToolsAgree(*volume, "after reformat");
     ASSERT_EQ(writeFile(*volume, newFile("new     mp3", "new.mp3", 1000), pattern(1000, 3)), "");
     expectToolsAgree(*volume, "writing after reformat");
+    volume.reset();  // an image is open once at a time
     auto reopened = FatVolume::open(image, &error);
     ASSERT_TRUE(reopened) << error;
     EXPECT_EQ(reopened->list().size(), 1u);
@@ -230,10 +231,11 @@ TEST_P(FatVolumeScenario, DroppedWriterLeavesNoTrace) {
     auto all = pattern(static_cast<std::size_t>(volume->freeBytes()), 8);
     ASSERT_EQ(writeFile(*volume, newFile("all     bin", "", static_cast<std::uint32_t>(all.size())), all), "");
     EXPECT_EQ(volume->freeBytes(), 0u);
+    expectToolsAgree(*volume, "after filling");
+    volume.reset();  // an image is open once at a time
     auto reopened = FatVolume::open(image, nullptr);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->freeBytes(), 0u);
-    expectToolsAgree(*volume, "after filling");
 }
 
 TEST_P(FatVolumeScenario, FullVolumeRefusesTheNextFileCleanly) {

@@ -51,13 +51,16 @@ std::string longNameUtf8(const playersim::FatFileInfo& info) {
     return platform::utf16ToUtf8(std::u16string(info.longName.begin(), info.longName.end()));
 }
 
-std::string displayName(const playersim::FatFileInfo& info) {
-    if (!info.longName.empty()) return longNameUtf8(info);
+std::string shortNameShown(const playersim::FatFileInfo& info) {
     std::string name = storedShortName(info);
     std::string base = name.substr(0, 8), ext = name.substr(8);
     base.erase(base.find_last_not_of(' ') + 1);
     ext.erase(ext.find_last_not_of(' ') + 1);
     return ext.empty() ? base : base + "." + ext;
+}
+
+std::string displayName(const playersim::FatFileInfo& info) {
+    return info.longName.empty() ? shortNameShown(info) : longNameUtf8(info);
 }
 
 std::vector<std::string> toolDisagreements(const std::string& image, const playersim::FatVolume& volume) {
@@ -100,6 +103,31 @@ std::vector<std::string> toolDisagreements(const std::string& image, const playe
     const std::vector<std::string> problems = toolDisagreements(image, volume);
     if (problems.empty())
         return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ::testing::PrintToString(problems);
+}
+
+::testing::AssertionResult everyNameReadsItsOwnFile(const std::string& image, const playersim::FatVolume& volume) {
+    std::vector<std::string> problems;
+    const std::vector<playersim::FatFileInfo> files = volume.list();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::vector<std::uint8_t> ours;
+        std::string error;
+        if (!volume.readFile(i, ours, &error)) {
+            problems.push_back("readFile " + displayName(files[i]) + ": " + error);
+            continue;
+        }
+        std::vector<std::string> names = {shortNameShown(files[i])};
+        if (!files[i].longName.empty()) names.push_back(longNameUtf8(files[i]));
+        for (const std::string& name : names) {
+            bool extracted = false;
+            const std::vector<std::uint8_t> theirs = testsupport::mcopyOut(image, name, &extracted);
+            if (!extracted)
+                problems.push_back("mcopy cannot extract " + name);
+            else if (theirs != ours)
+                problems.push_back("mcopy ::" + name + " extracts another file than " + displayName(files[i]));
+        }
+    }
+    if (problems.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << ::testing::PrintToString(problems);
 }
 

@@ -23,6 +23,8 @@ std::string writeFile(playersim::FatVolume& volume, const playersim::FatNewFile&
 
 std::string storedShortName(const playersim::FatFileInfo& info);  // the 11 bytes
 std::string longNameUtf8(const playersim::FatFileInfo& info);
+// The short name as mtools shows it: BASE.EXT, or BASE when there is no extension.
+std::string shortNameShown(const playersim::FatFileInfo& info);
 // The name mtools shows: the long name, else the short name as BASE.EXT.
 std::string displayName(const playersim::FatFileInfo& info);
 
@@ -32,5 +34,10 @@ std::string displayName(const playersim::FatFileInfo& info);
 std::vector<std::string> toolDisagreements(const std::string& image, const playersim::FatVolume& volume);
 // Success when there is no such difference; else a failure that lists them.
 ::testing::AssertionResult toolsAgree(const std::string& image, const playersim::FatVolume& volume);
+
+// Success when each name of each file (its long name and its short name as BASE.EXT)
+// makes mcopy extract that file's bytes: no name leads to another file. Meant for files
+// of distinct contents with ASCII short names.
+::testing::AssertionResult everyNameReadsItsOwnFile(const std::string& image, const playersim::FatVolume& volume);
 
 }  // namespace fattest

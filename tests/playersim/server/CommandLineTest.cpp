@@ -53,3 +53,44 @@ TEST(PlayersimCommandLine, RefusesWhatItCannotUse) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+TEST(PlayersimCommandLine, OffersOnlyMemoriesTheProgramCanUse) {
+    const std::string clusters =
+        "a cluster is a power of two from 4K to 64K bytes (the program moves whole clusters in 4096-byte blocks)";
+    const std::string sizes = "a memory is at most 4294967295 bytes (the program reads its total and free bytes as "
+                              "32-bit numbers)";
+    struct Case {
+        std::string option;
+        std::string value;
+        std::uint64_t accepted;  // 0: refused with `refusal`
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"--internal-cluster", "4K", 4096, ""},
+        {"--card-cluster", "65536", 65536, ""},
+        {"--internal-cluster", "8192", 8192, ""},
+        {"--internal-cluster", "512", 0, "--internal-cluster: " + clusters + ", not 512"},
+        {"--card-cluster", "2K", 0, "--card-cluster: " + clusters + ", not 2K"},
+        {"--card-cluster", "128K", 0, "--card-cluster: " + clusters + ", not 128K"},
+        {"--internal-cluster", "12K", 0, "--internal-cluster: " + clusters + ", not 12K"},
+        {"--internal-cluster", "0", 0, "--internal-cluster: " + clusters + ", not 0"},
+        {"--internal-size", "4294967295", 4294967295u, ""},
+        {"--card-size", "3G", 3ull << 30, ""},
+        {"--card-size", "4G", 0, "--card-size: " + sizes + ", not 4G"},
+        {"--internal-size", "4294967296", 0, "--internal-size: " + sizes + ", not 4294967296"},
+        {"--internal-size", "5G", 0, "--internal-size: " + sizes + ", not 5G"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option + " " + c.value);
+        std::string error;
+        const Arguments a = parseArguments({"--dir", "d", c.option, c.value}, &error);
+        if (c.accepted == 0) {
+            EXPECT_FALSE(a.serve);
+            EXPECT_EQ(error, c.refusal);
+            continue;
+        }
+        ASSERT_TRUE(a.serve) << error;
+        const MemoryOptions& m = c.option.rfind("--internal", 0) == 0 ? a.serve->options.internal : a.serve->options.card;
+        EXPECT_EQ(c.option.find("cluster") != std::string::npos ? m.clusterBytes : m.sizeBytes, c.accepted);
+    }
+}

@@ -6,6 +6,7 @@
 #include "link/MemorySelection.h"
 #include "link/PlayerLink.h"
 #include "platform/SocketDeviceChannel.h"
+#include "playersim/fat/FatVolume.h"
 #include "playersim/firmware/ControlRequests.h"
 #include "support/FatImageTools.h"
 #include "support/ProgramRunner.h"
@@ -42,6 +43,12 @@ protected:
     platform::SocketDeviceChannel channel{device};
     playerlink::PlayerLink link{channel, [] {}};
 };
+
+// Makes a volume image as another tool would, with clusters or a size of its own.
+void makeImage(const std::string& path, std::uint64_t sizeBytes, std::uint32_t clusterBytes) {
+    std::string error;
+    ASSERT_TRUE(playersim::FatVolume::create(path, sizeBytes, clusterBytes, &error)) << error;
+}
 
 mode_t modeOf(const std::string& path) {
     struct stat st{};
@@ -180,5 +187,83 @@ TEST_F(Playersim, RefusesASecondPlayerOnTheSamePath) {
     RunningPlayersim second(PLAYERSIM_PATH, other.path(), device, SmallMemories);
     EXPECT_EQ(second.stop(0), 1);  // it has already ended
     EXPECT_NE(second.log().find("another player already serves"), std::string::npos) << second.log();
+    EXPECT_EQ(playerlink::B_Invoke(link), 3);
+}
+
+TEST_F(Playersim, ASecondPlayerOnTheSameImagesRefusesToStart) {
+    auto first = startPlayer();
+    const Bytes before = patternBytes(20000, 1);
+    ASSERT_TRUE(sendFile(link, Memory::Internal, NewFile{"before.mp3"}, before));
+
+    // Another device, the same folder: the images are the first player's.
+    RunningPlayersim second(PLAYERSIM_PATH, dir.path(), dir.file("sock/Vexlink1"), SmallMemories);
+    EXPECT_FALSE(second.ready());
+    EXPECT_EQ(second.stop(SIGTERM), 1);
+    const std::string refusal =
+        dir.file("internal.img") + " is in use by another playersim (pid " + std::to_string(first->pid()) + ")";
+    EXPECT_NE(second.log().find(refusal), std::string::npos) << second.log();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("sock/Vexlink1")));
+
+    // The first goes on serving as if nothing had happened.
+    const Bytes after = patternBytes(30000, 2);
+    ASSERT_TRUE(sendFile(link, Memory::Card, NewFile{"after.mp3"}, after));
+    EXPECT_EQ(listMemory(link, Memory::Internal).records.size(), 1u);
+    EXPECT_EQ(first->stop(SIGINT), 0);
+    for (const char* image : {"internal.img", "card.img"}) {
+        const FsckReport fsck = fsckImage(dir.file(image));
+        EXPECT_TRUE(fsck.clean) << image << "\n" << fsck.output;
+    }
+    EXPECT_EQ(mcopyOut(dir.file("internal.img"), "before.mp3"), before);
+    EXPECT_EQ(mcopyOut(dir.file("card.img"), "after.mp3"), after);
+}
+
+TEST_F(Playersim, RefusesImagesWhoseMemoryTheProgramCannotUse) {
+    const std::string clusters =
+        "-byte clusters; a cluster is a power of two from 4K to 64K bytes (the program moves whole clusters in "
+        "4096-byte blocks)";
+    struct Case {
+        const char* image;
+        std::uint64_t sizeBytes;
+        std::uint32_t clusterBytes;
+        std::string reason;  // follows "<image path> has "
+    };
+    const std::vector<Case> cases = {
+        {"internal.img", 8u << 20, 512, "512" + clusters},
+        {"card.img", 4u << 20, 2048, "2048" + clusters},
+        {"internal.img", 5ull << 30, 64u << 10,
+         "5368709120 bytes; a memory is at most 4294967295 bytes (the program reads its total and free bytes as "
+         "32-bit numbers)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image + std::string(" ") + std::to_string(c.sizeBytes));
+        testsupport::TempDir folder;
+        makeImage(folder.file(c.image), c.sizeBytes, c.clusterBytes);
+
+        RunningPlayersim player(PLAYERSIM_PATH, folder.path(), folder.file("sock/Vexlink0"), SmallMemories);
+        EXPECT_FALSE(player.ready());
+        EXPECT_EQ(player.stop(SIGTERM), 1);
+        const std::string refusal = folder.file(c.image) + " has " + c.reason;
+        EXPECT_NE(player.log().find("cannot start: " + refusal), std::string::npos) << player.log();
+        EXPECT_EQ(std::filesystem::file_size(folder.file(c.image)), c.sizeBytes);
+        const FsckReport fsck = fsckImage(folder.file(c.image));
+        EXPECT_TRUE(fsck.clean) << fsck.output;
+    }
+}
+
+TEST_F(Playersim, RefusesToInsertACardTheProgramCannotUse) {
+    auto player = startPlayer({"--internal-size", "8M", "--no-card"});
+    makeImage(dir.file("card.img"), 4u << 20, 1024);
+
+    const auto inserted = player->ctl("insert");
+    EXPECT_EQ(inserted.status, 1);
+    const std::string refusal = dir.file("card.img") + " has 1024-byte clusters; a cluster is a power of two";
+    EXPECT_NE(inserted.out.find(refusal), std::string::npos) << inserted.out << inserted.err;
+    EXPECT_NE(player->log().find("card: cannot be inserted: " + refusal), std::string::npos) << player->log();
+    EXPECT_EQ(playerlink::B_Invoke(link), 1);
+
+    // A card of 4K clusters goes in.
+    std::filesystem::remove(dir.file("card.img"));
+    makeImage(dir.file("card.img"), 4u << 20, 4096);
+    EXPECT_EQ(player->ctl("insert").status, 0);
     EXPECT_EQ(playerlink::B_Invoke(link), 3);
 }
