@@ -6,13 +6,13 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-libav gstreamer1.0-plugins-ugly
   libspandsp-dev libmp3lame-dev libsamplerate0-dev
   dosfstools mtools sox ffmpeg
   g++-mingw-w64-x86-64
-  xvfb xauth fonts-nanum
+  xvfb xauth fonts-nanum imagemagick
 )
 
 missing=()

@@ -1,0 +1,401 @@
+#include "shell/CMainFrame.h"
+
+#include "link/Identify.h"
+#include "playerfiles/MessageTexts.h"
+#include "shell/CWorkProcess.h"
+#include "shell/DelWait.h"
+#include "shell/DlgWait.h"
+#include "shell/FrameStatusBar.h"
+#include "shell/HelpLauncher.h"
+#include "shell/WindowResources.h"
+#include "skins/CListCtrlImg.h"
+#include "views/CMp3ListView.h"
+#include "views/CMp3TreeView.h"
+#include "views/CPcListView.h"
+#include "views/CPcTreeView.h"
+#include "views/CTopView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QToolBar>
+
+namespace {
+
+using playerfiles::MessageAnswer;
+using playerfiles::MessageButtons;
+using playerfiles::MessageIcon;
+
+constexpr int PollTimerId = 1;
+constexpr int PollPeriodMs = 2000;
+constexpr int MinimumWidth = 600;
+constexpr int MinimumHeight = 400;
+constexpr int InitialViewSize = 100;
+constexpr std::uint32_t WaitStepMs = 10;  // the longest the window goes without handling events in a wait
+
+constexpr int SizeColumn = 1;  // of the player file list: right-aligned
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidget* parent)
+    : QMainWindow(parent),
+      seams_(std::move(seams)),
+      clock_(seams_.clock ? *seams_.clock : platform::SystemClock::instance()),
+      profile_(text(playerfiles::applicationTitle())),
+      link_(device, [this] { armPollTimer(); }),
+      hub_(link_, *this),
+      poll_(link_, *this) {
+    initWindowResources();
+    setObjectName("CMainFrame");
+    pollTimer_.setInterval(PollPeriodMs);
+    connect(&pollTimer_, &QTimer::timeout, this, [this] { OnTimer(PollTimerId); });
+
+    // No menu bar; placed at (0, 0) over the desktop's work area.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QRect(QPoint(0, 0), screen->availableGeometry().size()));
+    setMinimumSize(MinimumWidth, MinimumHeight);
+
+    OnCreateClient();
+    OnCreate();
+}
+
+CMainFrame::~CMainFrame() {
+    pollTimer_.stop();
+    link_.CloseDevice();
+}
+
+QSplitter* CMainFrame::splitter(int number) const {
+    switch (number) {
+    case 1: return m_wndSplitter;
+    case 2: return m_wndSplitter2;
+    case 3: return m_wndSplitter3;
+    default: return nullptr;
+    }
+}
+
+CWorkProcess* CMainFrame::progressDialog() const { return workProcess_; }
+DelWait* CMainFrame::deleteWaitDialog() const { return delWait_; }
+DlgWait* CMainFrame::formatWaitDialog() const { return dlgWait_; }
+
+void CMainFrame::OnCreateClient() {
+    m_wndSplitter = new QSplitter(Qt::Horizontal, this);
+    m_wndSplitter->setObjectName("m_wndSplitter");
+    m_wndSplitter->setChildrenCollapsible(false);
+    pcTree_ = new CPcTreeView(*this);
+    m_wndSplitter->addWidget(pcTree_);
+    m_wndSplitter2 = new QSplitter(Qt::Vertical, m_wndSplitter);
+    m_wndSplitter2->setObjectName("m_wndSplitter2");
+    m_wndSplitter2->setChildrenCollapsible(false);
+    m_wndSplitter->addWidget(m_wndSplitter2);
+    pcList_ = new CPcListView(*this);
+    m_wndSplitter2->addWidget(pcList_);
+    m_wndSplitter3 = new QSplitter(Qt::Horizontal, m_wndSplitter2);
+    m_wndSplitter3->setObjectName("m_wndSplitter3");
+    m_wndSplitter3->setChildrenCollapsible(false);
+    m_wndSplitter2->addWidget(m_wndSplitter3);
+    mp3Tree_ = new CMp3TreeView(*this);
+    m_wndSplitter3->addWidget(mp3Tree_);
+    mp3List_ = new CMp3ListView(*this);
+    m_wndSplitter3->addWidget(mp3List_);
+    for (QWidget* view : {static_cast<QWidget*>(pcTree_), static_cast<QWidget*>(pcList_),
+                          static_cast<QWidget*>(mp3Tree_), static_cast<QWidget*>(mp3List_)})
+        view->resize(InitialViewSize, InitialViewSize);
+    setCentralWidget(m_wndSplitter);
+}
+
+void CMainFrame::OnCreate() {
+    // The command bar in its band, aligned to the top.
+    m_wndDlgBar = new CTopView(*this);
+    m_wndReBar = new QToolBar(this);
+    m_wndReBar->setObjectName("m_wndReBar");
+    m_wndReBar->setMovable(false);
+    m_wndReBar->setFloatable(false);
+    m_wndReBar->addWidget(m_wndDlgBar);
+    addToolBar(Qt::TopToolBarArea, m_wndReBar);
+
+    m_wndStatusBar = new FrameStatusBar(this);
+    setStatusBar(m_wndStatusBar);
+
+    initialPaneSizes();
+
+    hub_.texts.ConvertMsg(seams_.languageId);
+    setWindowTitle(text(hub_.texts.AppTitle));
+    m_wndDlgBar->OnInitDialogBar();
+
+    help_ = new HelpLauncher(seams_.openUrl, seams_.languageId, this);
+    qApp->installEventFilter(help_);
+
+    {
+        Busy busy(*this);
+        hub_.table.uc_MemoryType = playerlink::B_Invoke(link_);
+    }
+    armPollTimer();
+}
+
+void CMainFrame::initialPaneSizes() {
+    // W = client width, H = client height less the command bar's: the PC tree a third of
+    // the width, the PC list half the height, the memory view a third of the rest.
+    const int w = width();
+    const int h = height() - m_wndDlgBar->sizeHint().height();
+    m_wndSplitter->setSizes({w / 3, w - w / 3});
+    m_wndSplitter2->setSizes({h / 2, h - h / 2});
+    m_wndSplitter3->setSizes({(w - w / 3) / 3, (w - w / 3) - (w - w / 3) / 3});
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (initialUpdateDone_)
+        return;
+    initialUpdateDone_ = true;
+    // The views' first display, in the order the frame made them.
+    Busy busy(*this);
+    pcTree_->OnInitialUpdate();
+    pcList_->OnInitialUpdate();
+    mp3Tree_->OnInitialUpdate();
+    mp3List_->OnInitialUpdate();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (m_wndDlgBar) {
+        const QScreen* screen = this->screen();
+        const int desktopWidth = screen ? screen->geometry().width() : width();
+        m_wndDlgBar->layoutButtons(width(), desktopWidth);
+    }
+    if (m_wndStatusBar)
+        m_wndStatusBar->placeProgress();
+    InitSizeCalc();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // Nothing may close the window under a running command or wait.
+    if (busy()) {
+        event->ignore();
+        return;
+    }
+    savePaneSizes();
+    DestroyWindow();
+    event->accept();
+}
+
+void CMainFrame::DestroyWindow() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    // The folder the PC file list shows is the one to reopen next time.
+    profile_.WriteProfileString(QStringLiteral("PATH"), QStringLiteral("DIRECTORY"), pcList_->shownFolder());
+    profile_.sync();
+    killPollTimer();
+    link_.CloseDevice();
+}
+
+void CMainFrame::savePaneSizes() {
+    struct Pane {
+        const char* section;
+        QWidget* view;
+    } panes[] = {{"SIZEPCTREE", pcTree_}, {"SIZEPCLIST", pcList_}, {"SIZEMPTREE", mp3Tree_}};
+    for (const Pane& pane : panes) {
+        const QSize size = pane.view ? pane.view->size() : QSize(0, 0);
+        profile_.WriteProfileInt(QString::fromLatin1(pane.section), QStringLiteral("WIDTH"), size.width());
+        profile_.WriteProfileInt(QString::fromLatin1(pane.section), QStringLiteral("HEIGHT"), size.height());
+    }
+    profile_.sync();
+}
+
+void CMainFrame::InitSizeCalc() {
+    if (initSize_ == 1 || !m_wndSplitter || !m_wndSplitter2 || !m_wndSplitter3)
+        return;
+    auto read = [this](const char* section, const char* key) {
+        return profile_.GetProfileInt(QString::fromLatin1(section), QString::fromLatin1(key));
+    };
+    const int treeWidth = read("SIZEPCTREE", "WIDTH"), treeHeight = read("SIZEPCTREE", "HEIGHT");
+    const int listWidth = read("SIZEPCLIST", "WIDTH"), listHeight = read("SIZEPCLIST", "HEIGHT");
+    const int memoryWidth = read("SIZEMPTREE", "WIDTH"), memoryHeight = read("SIZEMPTREE", "HEIGHT");
+    // Only the width of the PC tree, the height of the PC list and the width of the memory
+    // view are applied; both values of a pane must be set.
+    auto place = [](QSplitter* splitter, int first) {
+        const QList<int> sizes = splitter->sizes();
+        int total = 0;
+        for (int size : sizes)
+            total += size;
+        splitter->setSizes({first, std::max(0, total - first)});
+    };
+    if (treeWidth != 0 && treeHeight != 0 && pcTree_)
+        place(m_wndSplitter, treeWidth);
+    if (listWidth != 0 && listHeight != 0 && pcList_)
+        place(m_wndSplitter2, listHeight);
+    if (memoryWidth != 0 && memoryHeight != 0 && mp3Tree_) {
+        place(m_wndSplitter3, memoryWidth);
+        mp3Tree_->update();
+    }
+    if (pcTree_ && pcList_ && mp3Tree_)
+        initSize_ = 1;
+}
+
+void CMainFrame::OnTimer(unsigned id) {
+    if (id != PollTimerId)
+        return;
+    // A tick that comes while a command or a listing is under way (a wait handles timers)
+    // would start a second exchange on the device: it does nothing, the timer keeps running.
+    if (busy())
+        return;
+    Busy busy(*this);
+    poll_.OnTimer(id);
+}
+
+MessageAnswer CMainFrame::showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                                      MessageButtons buttons) {
+    if (!seams_.messageBox)
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    return seams_.messageBox({this, text, caption, icon, buttons});
+}
+
+// --- FrameServices
+
+MessageAnswer CMainFrame::messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
+                                     MessageButtons buttons) {
+    return showMessage(text, caption, icon, buttons);
+}
+
+void CMainFrame::setStatusText(int pane, const std::string& paneText) {
+    m_wndStatusBar->setPaneText(pane, text(paneText));
+}
+
+void CMainFrame::setProgressRange(int low, int high) { m_wndStatusBar->progress()->setRange(low, std::max(low, high)); }
+
+void CMainFrame::setProgressPos(int position) { m_wndStatusBar->progress()->setValue(position); }
+
+int CMainFrame::progressPos() { return m_wndStatusBar->progress()->value(); }
+
+void CMainFrame::createProgressDialog() {
+    delete workProcess_;
+    workProcess_ = new CWorkProcess(this, [this] { hub_.CancelCheck = 1; });
+    workProcess_->show();
+}
+
+void CMainFrame::progressDialogMessage(int code, long value) {
+    if (workProcess_)
+        workProcess_->OnMessage(code, value);
+}
+
+void CMainFrame::destroyProgressDialog() {
+    if (workProcess_) {
+        workProcess_->hide();
+        delete workProcess_;
+    }
+}
+
+void CMainFrame::showWaitDialog(playerfiles::WaitDialog which) {
+    QDialog* dialog = nullptr;
+    if (which == playerfiles::WaitDialog::Delete) {
+        delete delWait_;
+        delWait_ = new DelWait(this);
+        dialog = delWait_;
+    } else {
+        delete dlgWait_;
+        dlgWait_ = new DlgWait(this, seams_.languageId);
+        dialog = dlgWait_;
+    }
+    dialog->show();
+    dialog->raise();
+}
+
+void CMainFrame::hideWaitDialog(playerfiles::WaitDialog which) {
+    QPointer<QDialog> dialog = which == playerfiles::WaitDialog::Delete ? QPointer<QDialog>(delWait_)
+                                                                          : QPointer<QDialog>(dlgWait_);
+    if (dialog) {
+        dialog->hide();
+        delete dialog.data();
+    }
+}
+
+void CMainFrame::armPollTimer() {
+    pollArmed_ = true;
+    ++pollArmCount_;
+    if (seams_.pollTimerRuns)
+        pollTimer_.start(PollPeriodMs);
+}
+
+void CMainFrame::killPollTimer() {
+    pollArmed_ = false;
+    pollTimer_.stop();
+}
+
+void CMainFrame::setCommandsLocked(bool locked) {
+    if (locked)
+        m_wndDlgBar->DisableButton();
+    else
+        m_wndDlgBar->EnableButton();
+}
+
+void CMainFrame::setMemoryButtonsEnabled(bool enabled) { mp3Tree_->setMemoryButtonsEnabled(enabled); }
+
+void CMainFrame::pumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void CMainFrame::waitHandling(std::uint32_t ms, int flags) {
+    const auto eventFlags = static_cast<QEventLoop::ProcessEventsFlags>(flags);
+    const std::uint32_t start = clock_.tickCount();
+    for (;;) {
+        QCoreApplication::processEvents(eventFlags);
+        const std::uint32_t elapsed = clock_.tickCount() - start;
+        if (elapsed >= ms)
+            break;
+        clock_.sleep(std::min(WaitStepMs, ms - elapsed));
+    }
+    QCoreApplication::processEvents(eventFlags);
+}
+
+void CMainFrame::sleep(std::uint32_t ms) {
+    // The operation waits for the player: the window stays drawn and its timers run, but
+    // no click or key is taken until the wait is over.
+    waitHandling(ms, QEventLoop::ExcludeUserInputEvents);
+}
+
+void CMainFrame::sleepPumping(std::uint32_t ms) { waitHandling(ms, QEventLoop::AllEvents); }
+
+std::uint32_t CMainFrame::tickCount() { return clock_.tickCount(); }
+
+int CMainFrame::playerRowCount() { return mp3List_->list()->GetItemCount(); }
+
+std::string CMainFrame::playerRowText(int row, int column) {
+    return mp3List_->list()->GetItemText(row, column).toStdString();
+}
+
+std::vector<int> CMainFrame::playerSelectedRows() { return mp3List_->list()->selectedRows(); }
+
+void CMainFrame::deleteAllPlayerRows() { mp3List_->list()->clear(); }
+
+void CMainFrame::insertPlayerRow(int row, const std::string& name, const std::string& size, const std::string& type) {
+    CListCtrlImg* list = mp3List_->list();
+    auto* item = new QTreeWidgetItem({text(name), text(size), text(type)});
+    item->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+    list->insertTopLevelItem(std::clamp(row, 0, list->GetItemCount()), item);
+}
+
+void CMainFrame::selectPlayerRows(const std::vector<int>& rows) { mp3List_->list()->selectRows(rows); }
+
+std::string CMainFrame::pcFolder() { return pcList_->shownFolder().toStdString(); }
+
+std::vector<std::string> CMainFrame::pcSelectedNames() { return pcList_->selectedNames(); }
+
+void CMainFrame::refillPcList() { pcList_->LoadFolder(pcList_->shownFolder()); }
+
+void CMainFrame::stopPreview() { pcList_->StopPreview(); }
+
+// --- LinkPollView
+
+int CMainFrame::playerListCount() { return playerRowCount(); }
+
+std::vector<int> CMainFrame::playerListSelection() { return playerSelectedRows(); }
+
+void CMainFrame::refreshPlayer() { mp3Tree_->RefreshPlayer(); }
+
+void CMainFrame::hideMemoryControls() {
+    mp3Tree_->showInternalControls(false);
+    mp3Tree_->showExternalControls(false);
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The main frame: the window of PlayerDesk and the hub of the program. It owns the link to
+// the player, the player file table and the message texts (in the core's PlayerFrame), the
+// three nested splitters with the four views, the command bar in its band, the status bar
+// with the progress control, timer 1 (the link poll), and it is the window port
+// (FrameServices) through which the player operations show their boxes, dialogs and
+// progress.
+//
+//   +-------------+----------------------------------+
+//   |             |  PC file list (CPcListView)      |
+//   | PC folder   +-------------+--------------------+
+//   | tree        | memory view | player file list   |
+//   | (CPcTree)   | (CMp3Tree)  | (CMp3ListView)     |
+//   +-------------+-------------+--------------------+
+
+#include "link/LinkPoll.h"
+#include "link/PlayerLink.h"
+#include "playerfiles/FrameServices.h"
+#include "playerfiles/PlayerFrame.h"
+#include "shell/Profile.h"
+#include "shell/ShellSeams.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+class CPcListView;
+class CPcTreeView;
+class CMp3ListView;
+class CMp3TreeView;
+class CTopView;
+class CWorkProcess;
+class DelWait;
+class DlgWait;
+class FrameStatusBar;
+class HelpLauncher;
+class QSplitter;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public playerfiles::FrameServices, private playerlink::LinkPollView {
+    Q_OBJECT
+public:
+    // Builds the window and its views, identifies the player and arms the poll. The views
+    // make their first display when the window is first shown.
+    CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    playerfiles::PlayerFrame& hub() { return hub_; }
+    playerlink::PlayerLink& link() { return link_; }
+    const ShellSeams& seams() const { return seams_; }
+    Profile& profile() { return profile_; }
+    int languageId() const { return seams_.languageId; }
+    int f_connect() const { return poll_.f_connect; }
+
+    CTopView* topView() const { return m_wndDlgBar; }
+    CPcTreeView* pcTree() const { return pcTree_; }
+    CPcListView* pcList() const { return pcList_; }
+    CMp3TreeView* mp3Tree() const { return mp3Tree_; }
+    CMp3ListView* mp3List() const { return mp3List_; }
+    FrameStatusBar* statusBarPanes() const { return m_wndStatusBar; }
+    QSplitter* splitter(int number) const;  // 1, 2 or 3
+    CWorkProcess* progressDialog() const;
+    DelWait* deleteWaitDialog() const;
+    DlgWait* formatWaitDialog() const;
+
+    // Timer 1: the link poll. Arming restarts the 2000 ms period.
+    void OnTimer(unsigned id);
+    bool pollTimerActive() const { return pollArmed_; }
+    int pollArmCount() const { return pollArmCount_; }
+
+    // Something talks to the player or waits (a command, a memory choice, a refresh, a
+    // listing): the window refuses to close and the poll's ticks do nothing meanwhile.
+    class Busy {
+    public:
+        explicit Busy(CMainFrame& frame) : frame_(frame) { ++frame_.busy_; }
+        ~Busy() { --frame_.busy_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        CMainFrame& frame_;
+    };
+    bool busy() const { return busy_ > 0 || hub_.usbcomm != 0; }
+
+    // The three pane sizes into the profile (Exit and the close box).
+    void savePaneSizes();
+    // Applies the saved pane sizes once (at the first resizes).
+    void InitSizeCalc();
+    int InitSize() const { return initSize_; }
+
+    // A message box through the seam, parented to this window.
+    playerfiles::MessageAnswer showMessage(const std::string& text, const std::string& caption,
+                                           playerfiles::MessageIcon icon,
+                                           playerfiles::MessageButtons buttons = playerfiles::MessageButtons::Ok);
+
+    // --- FrameServices: the window port of the player operations.
+    playerfiles::MessageAnswer messageBox(const std::string& text, const std::string& caption,
+                                          playerfiles::MessageIcon icon, playerfiles::MessageButtons buttons) override;
+    void setStatusText(int pane, const std::string& text) override;
+    void setProgressRange(int low, int high) override;
+    void setProgressPos(int position) override;
+    int progressPos() override;
+    void createProgressDialog() override;
+    void progressDialogMessage(int code, long value) override;
+    void destroyProgressDialog() override;
+    void showWaitDialog(playerfiles::WaitDialog which) override;
+    void hideWaitDialog(playerfiles::WaitDialog which) override;
+    void armPollTimer() override;
+    void killPollTimer() override;
+    void setCommandsLocked(bool locked) override;
+    void setMemoryButtonsEnabled(bool enabled) override;
+    void pumpMessages() override;
+    void sleep(std::uint32_t ms) override;
+    void sleepPumping(std::uint32_t ms) override;
+    std::uint32_t tickCount() override;
+    int playerRowCount() override;
+    std::string playerRowText(int row, int column) override;
+    std::vector<int> playerSelectedRows() override;
+    void deleteAllPlayerRows() override;
+    void insertPlayerRow(int row, const std::string& name, const std::string& size, const std::string& type) override;
+    void selectPlayerRows(const std::vector<int>& rows) override;
+    std::string pcFolder() override;
+    std::vector<std::string> pcSelectedNames() override;
+    void refillPcList() override;
+    void stopPreview() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // LinkPollView
+    int playerListCount() override;
+    std::vector<int> playerListSelection() override;
+    void refreshPlayer() override;
+    void hideMemoryControls() override;
+
+    void OnCreateClient();
+    void OnCreate();
+    void initialPaneSizes();
+    void DestroyWindow();
+    // Waits `ms` on the operations' clock, handling window events of `flags` meanwhile.
+    void waitHandling(std::uint32_t ms, int flags);
+
+    ShellSeams seams_;
+    platform::Clock& clock_;
+    Profile profile_;
+    playerlink::PlayerLink link_;
+    playerfiles::PlayerFrame hub_;
+    playerlink::LinkPoll poll_;
+    QTimer pollTimer_;
+    bool pollArmed_ = false;
+    int pollArmCount_ = 0;
+    int busy_ = 0;
+    int initSize_ = 0;
+    bool initialUpdateDone_ = false;
+    bool destroyed_ = false;
+
+    QSplitter* m_wndSplitter = nullptr;
+    QSplitter* m_wndSplitter2 = nullptr;
+    QSplitter* m_wndSplitter3 = nullptr;
+    CPcTreeView* pcTree_ = nullptr;
+    CPcListView* pcList_ = nullptr;
+    CMp3TreeView* mp3Tree_ = nullptr;
+    CMp3ListView* mp3List_ = nullptr;
+    CTopView* m_wndDlgBar = nullptr;
+    QToolBar* m_wndReBar = nullptr;
+    FrameStatusBar* m_wndStatusBar = nullptr;
+    HelpLauncher* help_ = nullptr;
+    QPointer<CWorkProcess> workProcess_;
+    QPointer<DelWait> delWait_;
+    QPointer<DlgWait> dlgWait_;
+};

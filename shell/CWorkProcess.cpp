@@ -1,0 +1,101 @@
+#include "shell/CWorkProcess.h"
+
+#include "shell/DialogUnits.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+// The template: 255 x 75 dialog units, Arial 10.
+constexpr int DialogWidth = 255;
+constexpr int DialogHeight = 75;
+constexpr int FontPoints = 10;
+
+// Codes of message 1035.
+enum Code : int {
+    CurrentRange = 1,
+    CurrentPos = 2,
+    TotalRange = 3,
+    TotalPos = 4,
+    FileCount = 5,
+    FileNumber = 6,
+    RateTenths = 7,
+    RemainingSeconds = 8,
+};
+
+QLabel* centredText(QWidget* parent, const QString& text, const QRect& place) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(place);
+    return label;
+}
+
+// Ranges and positions are whole: a transfer of more than 65535 units still fills the bar.
+int clampToInt(long value) { return value > INT_MAX ? INT_MAX : (value < 0 ? 0 : static_cast<int>(value)); }
+
+}  // namespace
+
+CWorkProcess::CWorkProcess(QWidget* parent, std::function<void()> onCancel)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), onCancel_(std::move(onCancel)) {
+    using dialogunits::toPixels;
+    setObjectName("CWorkProcess");
+    setModal(false);
+    QFont font(QStringLiteral("Arial"), FontPoints);
+    setFont(font);
+    setFixedSize(dialogunits::toPixelsX(DialogWidth), dialogunits::toPixelsY(DialogHeight));
+    setStyleSheet(QStringLiteral("#CWorkProcess { border: 2px outset palette(mid); }"));
+
+    current_ = new QProgressBar(this);
+    current_->setGeometry(toPixels(67, 9, 127, 9));
+    total_ = new QProgressBar(this);
+    total_->setGeometry(toPixels(67, 21, 180, 9));
+    for (QProgressBar* bar : {current_, total_}) {
+        bar->setTextVisible(false);
+        bar->setRange(0, 0);
+        bar->setRange(0, 1);
+        bar->setValue(0);
+    }
+    counter_ = centredText(this, QStringLiteral("1 / 3"), toPixels(195, 9, 52, 9));
+    rate_ = centredText(this, QStringLiteral("%%"), toPixels(67, 39, 45, 10));
+    remaining_ = centredText(this, QStringLiteral(": : "), toPixels(193, 39, 53, 10));
+    centredText(this, QStringLiteral("Current"), toPixels(6, 9, 52, 9));
+    centredText(this, QStringLiteral("Total"), toPixels(6, 21, 52, 9));
+    centredText(this, QStringLiteral("KByte/s"), toPixels(6, 39, 52, 10));
+    centredText(this, QStringLiteral("Remain Time"), toPixels(133, 39, 53, 10));
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName("Cancel");
+    cancel_->setGeometry(toPixels(100, 55, 56, 13));
+    connect(cancel_, &QPushButton::clicked, this, &CWorkProcess::reject);
+
+    // Centred over the window that opened it.
+    if (parent) {
+        const QRect area = parent->window()->geometry();
+        move(area.center() - rect().center());
+    }
+}
+
+void CWorkProcess::reject() {
+    if (onCancel_)
+        onCancel_();
+}
+
+void CWorkProcess::OnMessage(int code, long value) {
+    switch (code) {
+    case CurrentRange: current_->setRange(0, clampToInt(value)); break;
+    case CurrentPos: current_->setValue(std::min(clampToInt(value), current_->maximum())); break;
+    case TotalRange: total_->setRange(0, clampToInt(value)); break;
+    case TotalPos: total_->setValue(std::min(clampToInt(value), total_->maximum())); break;
+    case FileCount:
+        fileCount_ = value;
+        counter_->setText(QString::asprintf("1 / %2ld", value));
+        break;
+    case FileNumber: counter_->setText(QString::asprintf("%2ld / %2ld", value, fileCount_)); break;
+    case RateTenths: rate_->setText(QString::asprintf("%5.1f", static_cast<double>(value) / 10.0)); break;
+    case RemainingSeconds:
+        remaining_->setText(QString::asprintf("%02ld:%02ld:%02ld", value / 3600, (value % 3600) / 60, value % 60));
+        break;
+    default: break;
+    }
+}

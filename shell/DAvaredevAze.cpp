@@ -1,0 +1,40 @@
+#include "shell/DAvaredevAze.h"
+
+#include "platform/DevicePath.h"
+#include "platform/SocketDeviceChannel.h"
+#include "shell/CDizuzoreDoc.h"
+#include "shell/CMainFrame.h"
+#include "shell/SingleInstance.h"
+
+#include <QApplication>
+
+bool DAvaredevAze::automationSwitch(const QStringList& arguments) {
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString word = arguments[i];
+        if (word.startsWith('-') || word.startsWith('/'))
+            word.remove(0, 1);
+        if (word.compare(QStringLiteral("Embedding"), Qt::CaseInsensitive) == 0 ||
+            word.compare(QStringLiteral("Automation"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+int DAvaredevAze::InitInstance() {
+    if (automationSwitch(app_.arguments()))
+        return 0;
+    SingleInstance instance(QStringLiteral("PlayerDesk.instance"));
+    if (!instance.claim())
+        return 0;  // the running PlayerDesk comes forward instead
+
+    CDizuzoreDoc document;
+    platform::SocketDeviceChannel device(platform::defaultDevicePath());
+    CMainFrame frame(device, productionSeams());
+    QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame] {
+        frame.showNormal();
+        frame.raise();
+        frame.activateWindow();
+    });
+    frame.show();
+    return app_.exec();
+}

@@ -1,0 +1,40 @@
+#include "shell/ShellSeams.h"
+
+#include "platform/LanguageId.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon iconOf(playerfiles::MessageIcon icon) {
+    switch (icon) {
+    case playerfiles::MessageIcon::Error: return QMessageBox::Critical;
+    case playerfiles::MessageIcon::Warning: return QMessageBox::Warning;
+    case playerfiles::MessageIcon::Question: return QMessageBox::Question;
+    case playerfiles::MessageIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+playerfiles::MessageAnswer showBox(const MessageBoxRequest& request) {
+    const bool question = request.buttons == playerfiles::MessageButtons::YesNo;
+    QMessageBox box(iconOf(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
+                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, request.parent);
+    const int answer = box.exec();
+    if (!question)
+        return playerfiles::MessageAnswer::Ok;
+    return answer == QMessageBox::Yes ? playerfiles::MessageAnswer::Yes : playerfiles::MessageAnswer::No;
+}
+
+}  // namespace
+
+ShellSeams productionSeams() {
+    ShellSeams seams;
+    seams.messageBox = showBox;
+    seams.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    seams.clock = &platform::SystemClock::instance();
+    seams.volumes = mountedPcVolumes;
+    seams.languageId = platform::systemLanguageId();
+    return seams;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What the window program asks of the desktop, held by the main frame as small function
+// objects so that tests can answer in their place: message boxes, the browser that shows
+// the help page, the clock of the operations' waits, the PC's volumes and the system
+// language. productionSeams() gives the real ones.
+
+#include "platform/Clock.h"
+#include "playerfiles/FrameServices.h"
+#include "views/PcVolumes.h"
+
+#include <QUrl>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+struct MessageBoxRequest {
+    QWidget* parent = nullptr;
+    std::string text;  // UTF-8
+    std::string caption;
+    playerfiles::MessageIcon icon = playerfiles::MessageIcon::Information;
+    playerfiles::MessageButtons buttons = playerfiles::MessageButtons::Ok;
+};
+
+struct ShellSeams {
+    std::function<playerfiles::MessageAnswer(const MessageBoxRequest&)> messageBox;
+    std::function<bool(const QUrl&)> openUrl;
+    platform::Clock* clock = nullptr;
+    std::function<std::vector<PcVolume>()> volumes;
+    int languageId = 1033;
+    // False: timer 1 only records that it is armed and never fires by itself; a test calls
+    // the frame's OnTimer for each tick it wants (the clock of the ticks is the test's).
+    bool pollTimerRuns = true;
+};
+
+// Real message boxes, the desktop's browser, the system clock, the mounted volumes and
+// the language of the system locale.
+ShellSeams productionSeams();

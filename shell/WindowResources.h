@@ -1,0 +1,5 @@
+#pragma once
+// The window's pictures are compiled into its library; the library registers them before
+// the first window is made.
+
+void initWindowResources();

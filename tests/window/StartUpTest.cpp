@@ -1,0 +1,22 @@
+// The window as it starts: with a player and without one.
+
+#include "WindowRig.h"
+
+#include "shell/FrameStatusBar.h"
+#include "skins/CListCtrlImg.h"
+#include "views/CMp3ListView.h"
+
+#include <gtest/gtest.h>
+
+using namespace windowtest;
+
+TEST(StartUp, TheTitleTheStatusPanesAndTheFirstListing) {
+    WindowRig rig;
+    CMainFrame& frame = rig.frame();
+    EXPECT_EQ(frame.windowTitle().toStdString(), frame.hub().texts.AppTitle);
+    EXPECT_EQ(frame.statusBarPanes()->paneText(4), QStringLiteral("Total :  16.0MB"));
+    EXPECT_TRUE(frame.pollTimerActive());
+    const int widths[] = {0, 150, 100, 100, 100, 100, 100, 60};
+    for (int pane = 0; pane < 8; ++pane)
+        EXPECT_EQ(frame.statusBarPanes()->paneWidth(pane), widths[pane]) << pane;
+}

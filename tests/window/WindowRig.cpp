@@ -1,0 +1,86 @@
+#include "WindowRig.h"
+
+#include "link/MemorySelection.h"
+#include "support/FileBytes.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTest>
+#include <filesystem>
+
+namespace windowtest {
+
+WindowRig::WindowRig(RigOptions options) {
+    playerlink::f_internal = 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings_.path()));
+    playersim::PlayerOptions playerOptions = playersim::SimulatedPlayer::smallOptions();
+    playerOptions.cardInserted = options.cardInserted;
+    sim_ = std::make_unique<playersim::SimulatedPlayer>(playerDir_.path(), playerOptions, clock_);
+    if (!options.playerPresent)
+        sim_->player().pullCable();
+    makeFrame(options);
+}
+
+WindowRig::~WindowRig() {
+    frame_.reset();
+    playerlink::f_internal = 1;
+}
+
+void WindowRig::makeFrame(const RigOptions& options) {
+    ShellSeams seams;
+    seams.messageBox = [this](const MessageBoxRequest& request) {
+        const ShownBox shown{request.text, request.caption, request.icon, request.buttons};
+        boxes.push_back(shown);
+        if (duringBox)
+            duringBox(shown);
+        if (request.buttons == playerfiles::MessageButtons::Ok)
+            return playerfiles::MessageAnswer::Ok;
+        if (answers.empty())
+            return playerfiles::MessageAnswer::Yes;
+        const playerfiles::MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    };
+    seams.openUrl = [this](const QUrl& url) {
+        openedUrls.push_back(url);
+        return true;
+    };
+    seams.clock = &clock_;
+    const QString root = QString::fromStdString(pcRoot_.path()) + '/';
+    seams.volumes = [root] { return std::vector<PcVolume>{{root, PcVolumeKind::Fixed}}; };
+    seams.languageId = options.languageId;
+    seams.pollTimerRuns = false;
+    frame_ = std::make_unique<CMainFrame>(sim_->channel(), std::move(seams));
+    frame_->setGeometry(options.geometry);
+    if (options.show) {
+        frame_->show();
+        if (!QTest::qWaitForWindowExposed(frame_.get()))
+            throw std::runtime_error("the window was not exposed");
+        settle();
+    }
+}
+
+void WindowRig::restart(RigOptions options) {
+    frame_.reset();
+    makeFrame(options);
+}
+
+void WindowRig::writePcFile(const std::string& relative, const std::string& bytes) const {
+    const std::filesystem::path path = pcRoot_.file(relative);
+    std::filesystem::create_directories(path.parent_path());
+    testsupport::writeFileText(path.string(), bytes);
+}
+
+std::vector<std::string> WindowRig::boxTexts() const {
+    std::vector<std::string> texts;
+    for (const ShownBox& box : boxes)
+        texts.push_back(box.text);
+    return texts;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace windowtest

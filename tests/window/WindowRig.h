@@ -1,0 +1,79 @@
+#pragma once
+// The real main frame on the in-process simulated player, a temporary PC folder tree as
+// the only volume, a temporary settings folder and a virtual clock: what a widget test
+// drives. Message boxes are answered from a queue and kept; the browser and the poll
+// timer are recorded, not run. The window is shown with explicit geometry and exposed.
+
+#include "playersim/firmware/SimulatedPlayer.h"
+#include "shell/CMainFrame.h"
+#include "support/TempDir.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QUrl>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace windowtest {
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    playerfiles::MessageIcon icon;
+    playerfiles::MessageButtons buttons;
+};
+
+struct RigOptions {
+    int languageId = 1033;
+    bool cardInserted = true;
+    bool playerPresent = true;      // false: the cable is pulled before the window starts
+    bool show = true;               // show the window (its views make their first display)
+    QRect geometry{0, 0, 1024, 700};
+};
+
+class WindowRig {
+public:
+    explicit WindowRig(RigOptions options = {});
+    ~WindowRig();
+
+    CMainFrame& frame() { return *frame_; }
+    playersim::Player& player() { return sim_->player(); }
+    platform::VirtualClock& clock() { return clock_; }
+    // The PC folder tree's only volume: a temporary folder.
+    const testsupport::TempDir& pcRoot() const { return pcRoot_; }
+    std::string pcPath(const std::string& relative) const { return pcRoot_.file(relative); }
+    std::string image(playersim::Memory memory) const { return sim_->imagePath(memory); }
+
+    // Writes a PC file (folders made as needed).
+    void writePcFile(const std::string& relative, const std::string& bytes) const;
+    // Makes a new frame on the same player, settings and PC folder (the next start).
+    void restart(RigOptions options);
+
+    // Boxes shown so far; answers for the Yes/No ones (Yes when the queue is empty).
+    std::vector<ShownBox> boxes;
+    std::deque<playerfiles::MessageAnswer> answers;
+    std::vector<std::string> boxTexts() const;
+    // Runs during each box, before it is answered (a look at the window while it is open).
+    std::function<void(const ShownBox&)> duringBox;
+    std::vector<QUrl> openedUrls;
+
+    // A tick of timer 1.
+    void tick() { frame_->OnTimer(1); }
+
+private:
+    void makeFrame(const RigOptions& options);
+
+    testsupport::TempDir settings_;
+    testsupport::TempDir playerDir_;
+    testsupport::TempDir pcRoot_;
+    platform::VirtualClock clock_;
+    std::unique_ptr<playersim::SimulatedPlayer> sim_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+// The window's event loop for a moment, so that posted events (paints, layouts) are done.
+void settle();
+
+}  // namespace windowtest

@@ -1,0 +1,13 @@
+// Widget tests run on Qt's offscreen platform: no display is needed. GoogleTest's own
+// main() would run before the application object exists, so the tests bring their own.
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
