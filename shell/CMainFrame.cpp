@@ -14,6 +14,8 @@
 #include "views/CPcListView.h"
 #include "views/CPcTreeView.h"
 #include "views/CTopView.h"
+#include "views/RowDrag.h"
+#include "transfers/TransferCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,6 +39,7 @@ constexpr int InitialViewSize = 100;
 constexpr std::uint32_t WaitStepMs = 10;  // the longest the window goes without handling events in a wait
 
 constexpr int SizeColumn = 1;  // of the player file list: right-aligned
+constexpr char PlayingRefusal[] = "Now playing status so do stop the play status then Continue";
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -106,6 +109,36 @@ void CMainFrame::OnCreateClient() {
                           static_cast<QWidget*>(mp3Tree_), static_cast<QWidget*>(mp3List_)})
         view->resize(InitialViewSize, InitialViewSize);
     setCentralWidget(m_wndSplitter);
+    wireRowDrags();
+}
+
+void CMainFrame::wireRowDrags() {
+    // PC rows dropped on the player file list download; a preview that plays or a running
+    // command refuses the drag.
+    pcDrag_ = new RowDrag(*pcList_, *pcList_->list(),
+                          {[this] {
+                               if (hub_.usbcomm != 0)
+                                   return false;
+                               if (pcList_->m_playing == 1) {
+                                   showMessage(PlayingRefusal, hub_.texts.AppTitle, MessageIcon::Warning);
+                                   return false;
+                               }
+                               return true;
+                           },
+                           [this] { return mp3List_->list(); },
+                           [this] {
+                               Busy busy(*this);
+                               transfers::DownloadByDrop(hub_);
+                           }});
+    // Player rows dropped on the PC file list upload: lock, UpLoad, unlock.
+    mp3Drag_ = new RowDrag(*mp3List_, *mp3List_->list(),
+                           {nullptr, [this] { return pcList_->list(); },
+                            [this] {
+                                Busy busy(*this);
+                                m_wndDlgBar->OnMessage(0, 1);
+                                m_wndDlgBar->OnMessage(0, 2);
+                                m_wndDlgBar->OnMessage(0, 0);
+                            }});
 }
 
 void CMainFrame::OnCreate() {
@@ -154,6 +187,7 @@ void CMainFrame::showEvent(QShowEvent* event) {
     initialUpdateDone_ = true;
     // The views' first display, in the order the frame made them.
     Busy busy(*this);
+    InitSizeCalc();
     pcTree_->OnInitialUpdate();
     pcList_->OnInitialUpdate();
     mp3Tree_->OnInitialUpdate();
@@ -209,6 +243,9 @@ void CMainFrame::savePaneSizes() {
 
 void CMainFrame::InitSizeCalc() {
     if (initSize_ == 1 || !m_wndSplitter || !m_wndSplitter2 || !m_wndSplitter3)
+        return;
+    // The panes have their places only once the window is shown and laid out.
+    if (!isVisible() || m_wndSplitter->sizes().value(1) <= 0 || m_wndSplitter2->sizes().value(1) <= 0)
         return;
     auto read = [this](const char* section, const char* key) {
         return profile_.GetProfileInt(QString::fromLatin1(section), QString::fromLatin1(key));

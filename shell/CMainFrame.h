@@ -36,6 +36,7 @@ class DlgWait;
 class FrameStatusBar;
 class HelpLauncher;
 class QSplitter;
+class RowDrag;
 class QToolBar;
 
 class CMainFrame : public QMainWindow, public playerfiles::FrameServices, private playerlink::LinkPollView {
@@ -59,6 +60,8 @@ public:
     CMp3TreeView* mp3Tree() const { return mp3Tree_; }
     CMp3ListView* mp3List() const { return mp3List_; }
     FrameStatusBar* statusBarPanes() const { return m_wndStatusBar; }
+    RowDrag* pcRowDrag() const { return pcDrag_; }
+    RowDrag* playerRowDrag() const { return mp3Drag_; }
     QSplitter* splitter(int number) const;  // 1, 2 or 3
     CWorkProcess* progressDialog() const;
     DelWait* deleteWaitDialog() const;
@@ -138,6 +141,7 @@ private:
     void hideMemoryControls() override;
 
     void OnCreateClient();
+    void wireRowDrags();
     void OnCreate();
     void initialPaneSizes();
     void DestroyWindow();
@@ -169,6 +173,8 @@ private:
     QToolBar* m_wndReBar = nullptr;
     FrameStatusBar* m_wndStatusBar = nullptr;
     HelpLauncher* help_ = nullptr;
+    RowDrag* pcDrag_ = nullptr;
+    RowDrag* mp3Drag_ = nullptr;
     QPointer<CWorkProcess> workProcess_;
     QPointer<DelWait> delWait_;
     QPointer<DlgWait> dlgWait_;

@@ -16,9 +16,33 @@ WindowRig::WindowRig(RigOptions options) {
     playersim::PlayerOptions playerOptions = playersim::SimulatedPlayer::smallOptions();
     playerOptions.cardInserted = options.cardInserted;
     sim_ = std::make_unique<playersim::SimulatedPlayer>(playerDir_.path(), playerOptions, clock_);
+    for (const PlayerFile& file : options.playerFiles)
+        seedPlayer(file);
     if (!options.playerPresent)
         sim_->player().pullCable();
     makeFrame(options);
+}
+
+void WindowRig::seedPlayer(const PlayerFile& file) {
+    playersim::FatVolume* volume = sim_->player().volume(file.memory);
+    if (!volume)
+        throw std::runtime_error("no such memory in the player");
+    playersim::FatNewFile entry;
+    // The requested 8.3 name: the volume makes it valid and unique.
+    const std::size_t dot = file.name.rfind('.');
+    const std::string base = file.name.substr(0, std::min<std::size_t>(dot, 8));
+    const std::string extension = dot == std::string::npos ? "" : file.name.substr(dot + 1, 3);
+    entry.shortName.fill(' ');
+    std::copy(base.begin(), base.end(), entry.shortName.begin());
+    std::copy(extension.begin(), extension.end(), entry.shortName.begin() + 8);
+    for (char16_t unit : QString::fromStdString(file.name).toStdU16String())
+        entry.longName.push_back(unit);
+    entry.size = static_cast<std::uint32_t>(file.bytes.size());
+    std::string error;
+    auto writer = volume->beginFile(entry, &error);
+    if (!writer || !writer->append(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size(), &error) ||
+        !writer->commit(&error))
+        throw std::runtime_error("cannot seed " + file.name + ": " + error);
 }
 
 WindowRig::~WindowRig() {

@@ -25,8 +25,16 @@ struct ShownBox {
     playerfiles::MessageButtons buttons;
 };
 
+// A file put on a memory of the player before the window starts.
+struct PlayerFile {
+    std::string name;
+    std::string bytes;
+    playersim::Memory memory = playersim::Memory::Internal;
+};
+
 struct RigOptions {
     int languageId = 1033;
+    std::vector<PlayerFile> playerFiles{};
     bool cardInserted = true;
     bool playerPresent = true;      // false: the cable is pulled before the window starts
     bool show = true;               // show the window (its views make their first display)
@@ -50,6 +58,8 @@ public:
     void writePcFile(const std::string& relative, const std::string& bytes) const;
     // Makes a new frame on the same player, settings and PC folder (the next start).
     void restart(RigOptions options);
+    // Puts a file on a memory of the player directly, as another program would have.
+    void seedPlayer(const PlayerFile& file);
 
     // Boxes shown so far; answers for the Yes/No ones (Yes when the queue is empty).
     std::vector<ShownBox> boxes;

@@ -1,0 +1,65 @@
+// F1 and the program's start: the help page of the system language, once per press; the
+// automation switches; one PlayerDesk per user.
+
+#include "WindowRig.h"
+
+#include "shell/DAvaredevAze.h"
+#include "shell/SingleInstance.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace windowtest;
+
+TEST(Help, F1OpensThePageOfTheSystemLanguageOncePerPress) {
+    struct Case {
+        int languageId;
+        const char* page;
+    } cases[] = {{1033, "zk71e_eng.htm"}, {2052, "zk71e_eng.htm"}, {1042, "zk71e.htm"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.languageId);
+        WindowRig rig({.languageId = c.languageId});
+        QTest::keyPress(&rig.frame(), Qt::Key_F1);
+        QTest::keyRelease(&rig.frame(), Qt::Key_F1);
+        QTest::keyClick(&rig.frame(), Qt::Key_P);  // the key code of F1 is the character 'p'
+        ASSERT_EQ(rig.openedUrls.size(), 1u);
+        const QUrl url = rig.openedUrls[0];
+        EXPECT_TRUE(url.isLocalFile());
+        EXPECT_EQ(url.toLocalFile(), QCoreApplication::applicationDirPath() + '/' + c.page);
+        // A held key's repeats open nothing more.
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(&rig.frame(), &repeat);
+        EXPECT_EQ(rig.openedUrls.size(), 1u);
+    }
+}
+
+TEST(Start, AutomationSwitchesStartWithoutAWindow) {
+    const struct {
+        QStringList arguments;
+        bool automation;
+    } cases[] = {
+        {{"PlayerDesk"}, false},
+        {{"PlayerDesk", "-Embedding"}, true},
+        {{"PlayerDesk", "/Automation"}, true},
+        {{"PlayerDesk", "-automation"}, true},
+        {{"PlayerDesk", "Embeddings"}, false},
+        {{"PlayerDesk", "--help"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DAvaredevAze::automationSwitch(c.arguments), c.automation) << c.arguments.join(' ').toStdString();
+}
+
+TEST(Start, ASecondPlayerDeskAsksTheFirstToComeForwardAndEnds) {
+    testsupport::TempDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path()));
+    SingleInstance first(QStringLiteral("PlayerDesk.test"));
+    ASSERT_TRUE(first.claim());
+    QSignalSpy forward(&first, &SingleInstance::activationRequested);
+    SingleInstance second(QStringLiteral("PlayerDesk.test"));
+    EXPECT_FALSE(second.claim());
+    EXPECT_TRUE(forward.wait(2000));
+    qunsetenv("XDG_RUNTIME_DIR");
+}
