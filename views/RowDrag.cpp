@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTreeWidgetItem>
 
 namespace {
 
@@ -74,11 +75,24 @@ bool RowDrag::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         pressed_ = true;
         pressPos_ = global;
+        pressedSelectedRow_ = -1;
+        QTreeWidgetItem* item = list_.itemAt(mouse->position().toPoint());
+        if (item && item->isSelected() && !(mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+            pressedSelectedRow_ = list_.indexOfTopLevelItem(item);
+            list_.setFocus(Qt::MouseFocusReason);
+            return true;
+        }
     } else if (type == QEvent::MouseButtonRelease) {
         pressed_ = false;
+        if (pressedSelectedRow_ >= 0) {
+            list_.setCurrentItem(list_.topLevelItem(pressedSelectedRow_), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            pressedSelectedRow_ = -1;
+            return true;
+        }
     } else if (type == QEvent::MouseMove && pressed_ && (mouse->buttons() & Qt::LeftButton) &&
                (global - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
         pressed_ = false;
+        pressedSelectedRow_ = -1;
         begin(global);
         return true;
     }
