@@ -3,20 +3,79 @@
 #include "playerfiles/RefreshRoot.h"
 #include "shell/CMainFrame.h"
 #include "skins/CListCtrlImg.h"
+#include "views/CTopView.h"
 
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QResizeEvent>
+#include <QToolButton>
+#include <iterator>
+
+namespace {
+
+constexpr int Korean = 1042;
+
+struct Column {
+    const char* english;
+    const char* korean;
+    int width;
+    Qt::Alignment alignment;
+};
+
+const Column Columns[] = {
+    {"Filename", "파일명", 182, Qt::AlignLeft | Qt::AlignVCenter},
+    {"Size", "크기", 80, Qt::AlignRight | Qt::AlignVCenter},
+    {"Type", "종류", 80, Qt::AlignLeft | Qt::AlignVCenter},
+};
+
+}  // namespace
 
 CMp3ListView::CMp3ListView(CMainFrame& frame) : QWidget(nullptr), frame_(frame), list_(new CListCtrlImg(this)) {
     setObjectName("CMp3ListView");
     list_->setObjectName("Mp3List");
+    // Row i is entry i of the player file table: the list keeps the directory's order.
+    list_->setSortingEnabled(false);
+    list_->header()->setSortIndicatorShown(false);
+    list_->viewport()->installEventFilter(this);
 }
 
 void CMp3ListView::OnInitialUpdate() {
-    list_->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Size"), QStringLiteral("Type")});
+    CMainFrame::Busy busy(frame_);
+    // One pixel short of the client area until the next resize, as the list first comes.
+    list_->setGeometry(0, 0, width() - 1, height() - 1);
+
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setAllColumnsShowFocus(true);
+
+    const bool korean = frame_.languageId() == Korean;
+    QStringList headers;
+    for (const Column& column : Columns)
+        headers << QString::fromUtf8(korean ? column.korean : column.english);
+    list_->setHeaderLabels(headers);
+    for (int i = 0; i < static_cast<int>(std::size(Columns)); ++i) {
+        list_->setColumnWidth(i, Columns[i].width);
+        list_->headerItem()->setTextAlignment(i, Columns[i].alignment);
+    }
+
     playerfiles::B_RefreshRoot(frame_.hub());
+}
+
+void CMp3ListView::OnClick() {
+    CTopView* bar = frame_.topView();
+    bar->m_delete->setEnabled(true);
+    bar->m_conv->setEnabled(false);
+}
+
+bool CMp3ListView::eventFilter(QObject* watched, QEvent* event) {
+    // A click is a left button going up where it went down: on a row or below the rows.
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        OnClick();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CMp3ListView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     list_->setGeometry(0, 0, width(), height());
+    list_->update();
 }

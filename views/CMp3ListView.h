@@ -13,11 +13,18 @@ class CMp3ListView : public QWidget {
 public:
     explicit CMp3ListView(CMainFrame& frame);
 
+    // First display: full-row selection, the three columns (Korean headers on a Korean
+    // system), then the listing of the selected memory.
     void OnInitialUpdate();
+    // A left click anywhere in the list: Delete becomes available, Convert (PC voice
+    // files only) does not.
+    void OnClick();
+
     CListCtrlImg* list() const { return list_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CMainFrame& frame_;
