@@ -4,6 +4,8 @@
 // pane 8; the header-click sort; and the drag of its rows onto the player file list, which
 // downloads them.
 
+#include "views/PcFolderListing.h"
+
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -15,8 +17,11 @@ class CListCtrlImg;
 class CPcListView : public QWidget {
     Q_OBJECT
 public:
+    enum Column { NameColumn = 0, SizeColumn = 1, TypeColumn = 2, DateColumn = 3, ColumnCount = 4 };
+
     explicit CPcListView(CMainFrame& frame);
 
+    // First display: the four columns, with Korean headers on a Korean system.
     void OnInitialUpdate();
     // Refills the list from `folder` (ending with '/'). An empty folder (none chosen yet)
     // leaves the list empty.
@@ -27,6 +32,15 @@ public:
     std::vector<std::string> selectedNames() const;
     // 1 when `name` ends in ".G726", ignoring case.
     static int IsVoiceFile(const QString& name);
+
+    // Header click on `column`: sorts all rows on it in the direction m_sortAscending
+    // says, then reverses that direction (one direction for all columns).
+    void OnColumnClick(int column);
+    // A row changed: the selected files' total size into status pane 8.
+    void OnItemChanged();
+
+    // The record of a row (its item data); null for no row.
+    const PcFileInfo* rowInfo(int row) const;
 
     void StopPreview();
 
@@ -40,7 +54,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void insertColumns();
+    // Inserts the row of record `index` among the rows sorted ascending by name.
+    void insertSorted(std::size_t index, std::vector<std::string>& rowKeys);
+    // Exchanges two rows whole: texts, picture, item data, selection and focus.
+    void swapRows(int a, int b);
+    // The text of a cell as bytes of the system code page, the order names sort in.
+    std::string codePageKey(const QString& text) const;
+    void OnClick();
+
     CMainFrame& frame_;
     CListCtrlImg* list_;
     QString shownFolder_;
+    std::vector<PcFileInfo> m_fileInfos;
 };

@@ -2,27 +2,203 @@
 
 #include "shell/CMainFrame.h"
 #include "skins/CTreeCtrlImg.h"
+#include "views/CPcListView.h"
+#include "views/CTopView.h"
+#include "views/LeftClickWatcher.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QResizeEvent>
+#include <QToolButton>
+#include <algorithm>
 
-CPcTreeView::CPcTreeView(CMainFrame& frame) : QWidget(nullptr), frame_(frame), tree_(new CTreeCtrlImg(this)) {
-    setObjectName("CPcTreeView");
-    tree_->setObjectName("PcTree");
+namespace {
+
+constexpr int IconSize = 16;
+const QDir::Filters FolderFilters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
+
+QIcon picture(const char* normal, const char* selected = nullptr) {
+    QIcon icon(QString::fromLatin1(normal));
+    if (selected)
+        icon.addFile(QString::fromLatin1(selected), QSize(), QIcon::Selected);
+    return icon;
 }
 
-void CPcTreeView::OnInitialUpdate() {}
+}  // namespace
+
+CPcTreeView::CPcTreeView(CMainFrame& frame)
+    : QWidget(nullptr),
+      frame_(frame),
+      tree_(new CTreeCtrlImg(this)),
+      folderIcon_(picture(":/icons/tree-folder-closed.svg", ":/icons/tree-folder-open.svg")),
+      removableIcon_(picture(":/icons/drive-removable.svg")),
+      hardDiskIcon_(picture(":/icons/drive-harddisk.svg")),
+      cdRomIcon_(picture(":/icons/drive-cdrom.svg")) {
+    setObjectName("CPcTreeView");
+    tree_->setObjectName("PcTree");
+    tree_->setIconSize(QSize(IconSize, IconSize));
+    connect(tree_, &QTreeWidget::itemExpanded, this, &CPcTreeView::OnItemExpanding);
+    connect(tree_, &QTreeWidget::itemCollapsed, this, &CPcTreeView::OnItemExpanding);
+    connect(tree_, &QTreeWidget::itemSelectionChanged, this, &CPcTreeView::OnSelChanged);
+    new LeftClickWatcher(tree_->viewport(), [this] { OnClick(); });
+}
+
+void CPcTreeView::OnInitialUpdate() {
+    tree_->setGeometry(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
+    if (frame_.seams().volumes)
+        for (const PcVolume& volume : frame_.seams().volumes())
+            insertVolume(volume);
+    tree_->viewport()->update();
+    RestoreFolder();
+}
+
+void CPcTreeView::insertVolume(const PcVolume& volume) {
+    const QIcon& icon = volume.kind == PcVolumeKind::Removable ? removableIcon_
+                        : volume.kind == PcVolumeKind::CdRom   ? cdRomIcon_
+                                                               : hardDiskIcon_;
+    // A root shows its mount point; "/" stays "/", the others lose the closing '/'.
+    QString text = volume.rootPath;
+    if (text.size() > 1 && text.endsWith('/'))
+        text.chop(1);
+    QTreeWidgetItem* root = insertSorted(nullptr, text, icon);
+    insertSorted(root, QString::fromLatin1(PlaceholderText), folderIcon_);
+}
+
+QTreeWidgetItem* CPcTreeView::insertSorted(QTreeWidgetItem* parent, const QString& text, const QIcon& icon) {
+    const int count = parent ? parent->childCount() : tree_->topLevelItemCount();
+    int place = 0;
+    while (place < count) {
+        const QTreeWidgetItem* sibling = parent ? parent->child(place) : tree_->topLevelItem(place);
+        if (QString::compare(text, sibling->text(0), Qt::CaseSensitive) < 0)
+            break;
+        ++place;
+    }
+    auto* item = new QTreeWidgetItem({text});
+    item->setIcon(0, icon);
+    if (parent)
+        parent->insertChild(place, item);
+    else
+        tree_->insertTopLevelItem(place, item);
+    return item;
+}
+
+QString CPcTreeView::pathOf(const QTreeWidgetItem* item) {
+    QStringList folders;
+    const QTreeWidgetItem* root = item;
+    for (; root && root->parent(); root = root->parent())
+        folders.prepend(root->text(0));
+    if (!root)
+        return QString();
+    QString path = root->text(0);
+    if (!path.endsWith('/'))
+        path += '/';
+    for (const QString& folder : folders)
+        path += folder + '/';
+    return path;
+}
 
 QString CPcTreeView::ItemPath(QTreeWidgetItem* item) {
-    (void)item;
+    m_curPath = pathOf(item);
     return m_curPath;
 }
 
 QStringList CPcTreeView::ListSubfolders(const QString& path) {
-    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    QString folder = path;
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return QDir(folder).entryList(FolderFilters, QDir::NoSort);
 }
 
-void CPcTreeView::RestoreFolder() {}
+bool CPcTreeView::hasSubfolders(const QString& path) {
+    // The first folder found is enough to give a node its expand button.
+    return QDirIterator(path, FolderFilters).hasNext();
+}
+
+void CPcTreeView::OnItemExpanding(QTreeWidgetItem* item) {
+    fillChildren(item);
+    m_curPath = pathOf(item);
+}
+
+void CPcTreeView::fillChildren(QTreeWidgetItem* item) {
+    const QString path = ItemPath(item);
+    const QStringList names = ListSubfolders(path);
+    // Rebuilding the children may take the selected folder away with them: the list goes
+    // on showing its folder, and the tree shows no selection rather than another folder.
+    QTreeWidgetItem* selected = tree_->selectedItems().isEmpty() ? nullptr : tree_->selectedItems().first();
+    const bool selectionBelow = selected && selected != item && [&] {
+        for (const QTreeWidgetItem* up = selected->parent(); up; up = up->parent())
+            if (up == item)
+                return true;
+        return false;
+    }();
+    filling_ = true;
+    qDeleteAll(item->takeChildren());
+    if (selectionBelow)
+        tree_->clearSelection();  // the tree moves it to a neighbour of the removed item
+    for (const QString& name : names) {
+        QTreeWidgetItem* folder = insertSorted(item, name, folderIcon_);
+        if (hasSubfolders(pathOf(folder)))
+            insertSorted(folder, QString::fromLatin1(PlaceholderText), folderIcon_);
+    }
+    filling_ = false;
+    frame_.topView()->m_delete->setEnabled(false);
+}
+
+void CPcTreeView::openItem(QTreeWidgetItem* item) {
+    if (item->childCount() > 0 && !item->isExpanded())
+        item->setExpanded(true);  // the tree reports it: the children are filled
+    else
+        OnItemExpanding(item);
+}
+
+void CPcTreeView::RestoreFolder() {
+    QString saved = frame_.profile().GetProfileString(QStringLiteral("PATH"), QStringLiteral("DIRECTORY"));
+    if (saved.isEmpty())
+        return;
+    if (!saved.endsWith('/'))
+        saved += '/';
+    // The volume the folder is on: the root whose path is the longest start of it.
+    QTreeWidgetItem* item = nullptr;
+    qsizetype rootLength = 0;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        const QString root = pathOf(tree_->topLevelItem(i));
+        if (saved.startsWith(root) && (!item || root.size() > rootLength)) {
+            item = tree_->topLevelItem(i);
+            rootLength = root.size();
+        }
+    }
+    if (!item)
+        return;
+    // The folders below it, each matched by its exact name.
+    QStringList components = saved.mid(rootLength).split('/');
+    components.removeLast();  // after the closing '/'
+    for (qsizetype next = 0;; ++next) {
+        tree_->setCurrentItem(item);  // selecting lists the folder
+        openItem(item);
+        if (next == components.size() || item->childCount() == 0)
+            break;
+        QTreeWidgetItem* match = nullptr;
+        for (int i = 0; i < item->childCount() && !match; ++i)
+            if (item->child(i)->text(0) == components[next])
+                match = item->child(i);
+        if (!match)
+            break;
+        item = match;
+    }
+}
+
+void CPcTreeView::OnSelChanged() {
+    if (filling_)
+        return;
+    const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString path = ItemPath(selected.first());
+    frame_.pcList()->LoadFolder(path);
+    m_curPath = path;
+}
+
+void CPcTreeView::OnClick() { frame_.topView()->m_delete->setEnabled(false); }
 
 void CPcTreeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

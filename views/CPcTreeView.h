@@ -3,6 +3,9 @@
 // at a time as a node opens. Selecting a folder lists it in the PC file list. At start it
 // reopens the folder saved when the program last closed.
 
+#include "views/PcVolumes.h"
+
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,9 +17,12 @@ class QTreeWidgetItem;
 class CPcTreeView : public QWidget {
     Q_OBJECT
 public:
+    // The text of the child that gives a node its expand button until the node is opened.
+    static constexpr const char* PlaceholderText = "0";
+
     explicit CPcTreeView(CMainFrame& frame);
 
-    // First display: pictures, the volumes as roots, the saved folder reopened.
+    // First display: the volumes as roots, the saved folder reopened.
     void OnInitialUpdate();
 
     // The folder path of `item` (ending with '/'); also stored in m_curPath.
@@ -25,6 +31,10 @@ public:
     static QStringList ListSubfolders(const QString& path);
     // Reopens the folder saved under "PATH" / "DIRECTORY".
     void RestoreFolder();
+
+    // The tree opened or closed `item`: its subfolders are read again (the list keeps
+    // showing its folder).
+    void OnItemExpanding(QTreeWidgetItem* item);
 
     CTreeCtrlImg* tree() const { return tree_; }
 
@@ -35,6 +45,25 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The folder path of `item`, ending with '/'.
+    static QString pathOf(const QTreeWidgetItem* item);
+    static bool hasSubfolders(const QString& path);
+    void insertVolume(const PcVolume& volume);
+    // Inserts an item among `parent`'s children (the roots for null) in ascending order
+    // of their texts.
+    QTreeWidgetItem* insertSorted(QTreeWidgetItem* parent, const QString& text, const QIcon& icon);
+    void fillChildren(QTreeWidgetItem* item);
+    // Opens `item` as the restore does: its children are filled, and it shows them when
+    // it has any.
+    void openItem(QTreeWidgetItem* item);
+    void OnSelChanged();
+    void OnClick();
+
     CMainFrame& frame_;
     CTreeCtrlImg* tree_;
+    QIcon folderIcon_;
+    QIcon removableIcon_;
+    QIcon hardDiskIcon_;
+    QIcon cdRomIcon_;
+    bool filling_ = false;  // the tree's children are being rebuilt: selection changes are its own
 };

@@ -12,6 +12,28 @@ struct PcVolume {
     PcVolumeKind kind = PcVolumeKind::Fixed;
 };
 
+// One line of the system's mount table.
+struct MountEntry {
+    QString device;          // "/dev/sdb1", or a name such as "tmpfs" for a file system without one
+    QString mountPoint;      // absolute, without a trailing '/' except for "/" itself
+    QString fileSystemType;  // "ext4", "vfat", "iso9660", "proc", ...
+};
+
+// False for the kernel's pseudo file systems and the system's own mounts (/proc, /sys,
+// /dev, /run, snap images): nothing a user keeps files on. "/" is always a volume.
+bool isPcVolume(const MountEntry& entry);
+
+// The kind of drive `entry` is on. A CD-ROM: an sr* device or an iso9660 / udf file
+// system. Removable: the disk's "removable" flag under `sysBlockFolder` (the kernel's
+// /sys/class/block; a partition asks its disk). Anything else is a fixed disk.
+PcVolumeKind pcVolumeKind(const MountEntry& entry, const QString& sysBlockFolder);
+
+// The volumes among `entries`, in their order. A mount point mounted over again is listed
+// once, where it was first mounted, as the mount now seen there shows it (gone when that
+// one is a pseudo file system).
+std::vector<PcVolume> pcVolumesOf(const std::vector<MountEntry>& entries, const QString& sysBlockFolder);
+
 // The mounted volumes that hold files (not the kernel's pseudo file systems), in the
-// order the system lists them.
+// order the system lists them; mount points that are not folders (a single file mounted
+// in place) are left out.
 std::vector<PcVolume> mountedPcVolumes();

@@ -1,0 +1,56 @@
+#include "views/PcFileTexts.h"
+
+namespace pcfiletexts {
+
+namespace {
+
+constexpr std::uint64_t KiloByte = 1024;
+constexpr std::uint64_t MegaByte = 1024 * 1024;
+constexpr std::uint64_t SelectionBlock = 16384;
+constexpr int DigitGroup = 3;
+
+std::uint64_t roundedUpDivision(std::uint64_t value, std::uint64_t unit) {
+    return value / unit + (value % unit != 0 ? 1 : 0);
+}
+
+QString groupedThousands(std::uint64_t value) {
+    const QString digits = QString::number(value);
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % DigitGroup == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+}  // namespace
+
+QString sizeText(std::uint64_t bytes) {
+    if (bytes == 0)
+        return QStringLiteral("0 KB");
+    if (bytes < KiloByte)
+        return QStringLiteral("1 KB");
+    return groupedThousands(roundedUpDivision(bytes, KiloByte)) + QStringLiteral(" KB");
+}
+
+QString typeText(const QString& name) {
+    const qsizetype dot = name.lastIndexOf('.');
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
+    return extension + QStringLiteral(" File");
+}
+
+QString dateText(const QDateTime& written) {
+    const QDate date = written.toLocalTime().date();
+    return QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
+}
+
+std::uint64_t selectionBytes(std::uint64_t fileBytes) {
+    return roundedUpDivision(fileBytes, SelectionBlock) * SelectionBlock;
+}
+
+QString selectedSizeText(std::uint64_t totalBytes) {
+    return QString::asprintf("Selected Size = %5.1fMB", static_cast<double>(totalBytes) / MegaByte);
+}
+
+}  // namespace pcfiletexts
