@@ -12,18 +12,20 @@ void LinkPoll::OnTimer(unsigned id) {
     if (link_.B_StartCmd()) {
         link_.B_EndCmd();
         if (f_connect == 0) {
-            const int count = view_.playerListCount();
-            std::vector<int> selected = view_.playerListSelection();
-            if (selected.size() > MaxRememberedSelection)
-                selected.resize(MaxRememberedSelection);
+            NotedList noted = beforeLoss_.value_or(NotedList{view_.playerListCount(), view_.playerListSelection()});
+            beforeLoss_.reset();
+            if (noted.selected.size() > MaxRememberedSelection)
+                noted.selected.resize(MaxRememberedSelection);
             view_.refreshPlayer();
-            if (view_.playerListCount() == count)
-                view_.selectPlayerRows(selected);
+            if (view_.playerListCount() == noted.count)
+                view_.selectPlayerRows(noted.selected);
             f_connect = 1;
         }
         return;  // the device stays open after a successful tick
     }
     // The failed B_StartCmd has re-armed the timer already.
+    if (f_connect == 1 || !beforeLoss_)
+        beforeLoss_ = NotedList{view_.playerListCount(), view_.playerListSelection()};
     f_connect = 0;
     link_.CloseDevice();
     view_.deleteAllPlayerRows();

@@ -120,8 +120,15 @@ void RowDrag::begin(const QPoint& globalPos) {
     follow(globalPos);
 }
 
+const QWidget* RowDrag::widgetUnder(const QPoint& globalPos) const {
+    // The drag picture itself lies under the pointer: look into the window the rows came from.
+    QWidget* window = view_.window();
+    const QPoint local = window->mapFromGlobal(globalPos);
+    return window->rect().contains(local) ? window->childAt(local) : nullptr;
+}
+
 bool RowDrag::overAList(const QPoint& globalPos) const {
-    const QWidget* under = QApplication::widgetAt(globalPos);
+    const QWidget* under = widgetUnder(globalPos);
     return isPartOf(under, &list_) || (ends_.target && isPartOf(under, ends_.target()));
 }
 
@@ -135,7 +142,7 @@ void RowDrag::end(const QPoint& globalPos) {
     view_.releaseMouse();
     picture_.reset();
     view_.unsetCursor();
-    const QWidget* under = QApplication::widgetAt(globalPos);
+    const QWidget* under = widgetUnder(globalPos);
     if (ends_.target && isPartOf(under, ends_.target()) && ends_.drop) {
         view_.repaint();
         ends_.drop();

@@ -48,6 +48,7 @@ private:
     void follow(const QPoint& globalPos);
     void end(const QPoint& globalPos);
     bool overAList(const QPoint& globalPos) const;
+    const QWidget* widgetUnder(const QPoint& globalPos) const;
 
     QWidget& view_;
     CListCtrlImg& list_;

@@ -97,6 +97,23 @@ TEST_F(LinkPollTest, LostPlayerEmptiesTheListHidesTheMemoriesAndIsFoundAgain) {
     EXPECT_EQ(poll.f_connect, 1);
     EXPECT_EQ(window.refreshes, 2);
     EXPECT_FALSE(window.controlsHidden);
+    // The selection made before the cable was pulled comes back on the same three rows.
+    ASSERT_FALSE(window.reselections.empty());
+    EXPECT_EQ(window.reselections.back(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(window.selection, (std::vector<int>{0, 2}));
+}
+
+TEST_F(LinkPollTest, AfterALossTheSelectionIsNotRestoredWhenTheFilesChanged) {
+    window.rowsAfterRefresh = 3;
+    poll.OnTimer(1);
+    window.selection = {2};
+    player.failAt = player.count + 1;
+    poll.OnTimer(1);
+    window.rowsAfterRefresh = 2;  // a file went while the cable was out
+    const std::size_t before = window.reselections.size();
+    poll.OnTimer(1);
+    EXPECT_EQ(window.reselections.size(), before);
+    EXPECT_TRUE(window.selection.empty());
 }
 
 TEST(LinkPollAbsent, NoPlayerKeepsItLost) {

@@ -128,3 +128,21 @@ TEST(LinkPollViews, ATickWhileTheWindowIsLockedForACommandDoesNothing) {
         EXPECT_TRUE(frame.pollTimerActive());
     }
 }
+
+TEST(LinkPollViews, ACablePulledAndPluggedBackKeepsTheSelectionOfTheSameFiles) {
+    auto rig = startWithFiles();
+    CMainFrame& frame = rig->frame();
+    rig->tick();
+    ASSERT_EQ(playerRows(frame), InternalFiles);
+    frame.selectPlayerRows({1});
+
+    rig->player().pullCable();
+    rig->tick();
+    ASSERT_EQ(frame.playerRowCount(), 0);
+    rig->tick();  // still out
+    rig->player().plugCable();
+    rig->tick();
+
+    EXPECT_EQ(playerRows(frame), InternalFiles);
+    EXPECT_EQ(frame.playerSelectedRows(), std::vector<int>{1});
+}
