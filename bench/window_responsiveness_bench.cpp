@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     const std::string work = makeFolder("window-bench-XXXXXX");
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(work + "/config"));
     std::filesystem::create_directories(work + "/pc");
+    std::filesystem::create_directories(work + "/player");
     {
         std::ofstream song(work + "/pc/big.mp3", std::ios::binary);
         std::mt19937 random(7);

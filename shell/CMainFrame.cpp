@@ -52,7 +52,11 @@ CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidge
       profile_(text(playerfiles::applicationTitle())),
       link_(device, [this] { armPollTimer(); }),
       hub_(link_, *this),
-      poll_(link_, *this) {
+      poll_(link_, *this),
+      statusThrottle_([this] {
+          m_wndStatusBar->progress()->setValue(progressPos_);
+          m_wndStatusBar->setPaneText(playerfiles::PaneRate, rateText_);
+      }) {
     initWindowResources();
     setObjectName("CMainFrame");
     pollTimer_.setInterval(PollPeriodMs);
@@ -300,14 +304,28 @@ MessageAnswer CMainFrame::messageBox(const std::string& text, const std::string&
 }
 
 void CMainFrame::setStatusText(int pane, const std::string& paneText) {
+    if (pane == playerfiles::PaneRate) {
+        rateText_ = text(paneText);
+        statusThrottle_.changed();
+        return;
+    }
     m_wndStatusBar->setPaneText(pane, text(paneText));
 }
 
-void CMainFrame::setProgressRange(int low, int high) { m_wndStatusBar->progress()->setRange(low, std::max(low, high)); }
+void CMainFrame::setProgressRange(int low, int high) {
+    m_wndStatusBar->progress()->setRange(low, std::max(low, high));
+    statusThrottle_.flush();
+}
 
-void CMainFrame::setProgressPos(int position) { m_wndStatusBar->progress()->setValue(position); }
+void CMainFrame::setProgressPos(int position) {
+    progressPos_ = position;
+    if (position == 0)
+        statusThrottle_.flush();  // a reset shows at once
+    else
+        statusThrottle_.changed();
+}
 
-int CMainFrame::progressPos() { return m_wndStatusBar->progress()->value(); }
+int CMainFrame::progressPos() { return progressPos_; }
 
 void CMainFrame::createProgressDialog() {
     delete workProcess_;
@@ -321,6 +339,7 @@ void CMainFrame::progressDialogMessage(int code, long value) {
 }
 
 void CMainFrame::destroyProgressDialog() {
+    statusThrottle_.flush();
     if (workProcess_) {
         workProcess_->hide();
         delete workProcess_;

@@ -17,6 +17,7 @@
 #include "link/PlayerLink.h"
 #include "playerfiles/FrameServices.h"
 #include "playerfiles/PlayerFrame.h"
+#include "shell/PaintThrottle.h"
 #include "shell/Profile.h"
 #include "shell/ShellSeams.h"
 
@@ -155,6 +156,11 @@ private:
     playerfiles::PlayerFrame hub_;
     playerlink::LinkPoll poll_;
     QTimer pollTimer_;
+    // The progress control's position and the rate pane change after every block; the
+    // throttle shows them (the position the transfers read back is progressPos_).
+    int progressPos_ = 0;
+    QString rateText_;
+    PaintThrottle statusThrottle_;
     bool pollArmed_ = false;
     int pollArmCount_ = 0;
     int busy_ = 0;

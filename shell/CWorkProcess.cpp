@@ -38,7 +38,16 @@ int clampToInt(long value) { return value > INT_MAX ? INT_MAX : (value < 0 ? 0 :
 }  // namespace
 
 CWorkProcess::CWorkProcess(QWidget* parent, std::function<void()> onCancel)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), onCancel_(std::move(onCancel)) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      onCancel_(std::move(onCancel)),
+      throttle_([this] {
+          current_->setValue(std::min(currentPos_, current_->maximum()));
+          total_->setValue(std::min(totalPos_, total_->maximum()));
+          if (!rateText_.isEmpty())
+              rate_->setText(rateText_);
+          if (!remainingText_.isEmpty())
+              remaining_->setText(remainingText_);
+      }) {
     using dialogunits::toPixels;
     setObjectName("CWorkProcess");
     setModal(false);
@@ -83,18 +92,34 @@ void CWorkProcess::reject() {
 
 void CWorkProcess::OnMessage(int code, long value) {
     switch (code) {
-    case CurrentRange: current_->setRange(0, clampToInt(value)); break;
-    case CurrentPos: current_->setValue(std::min(clampToInt(value), current_->maximum())); break;
-    case TotalRange: total_->setRange(0, clampToInt(value)); break;
-    case TotalPos: total_->setValue(std::min(clampToInt(value), total_->maximum())); break;
+    case CurrentRange:
+        current_->setRange(0, clampToInt(value));
+        throttle_.flush();
+        break;
+    case CurrentPos:
+        currentPos_ = clampToInt(value);
+        throttle_.changed();
+        break;
+    case TotalRange:
+        total_->setRange(0, clampToInt(value));
+        throttle_.flush();
+        break;
+    case TotalPos:
+        totalPos_ = clampToInt(value);
+        throttle_.changed();
+        break;
     case FileCount:
         fileCount_ = value;
         counter_->setText(QString::asprintf("1 / %2ld", value));
         break;
     case FileNumber: counter_->setText(QString::asprintf("%2ld / %2ld", value, fileCount_)); break;
-    case RateTenths: rate_->setText(QString::asprintf("%5.1f", static_cast<double>(value) / 10.0)); break;
+    case RateTenths:
+        rateText_ = QString::asprintf("%5.1f", static_cast<double>(value) / 10.0);
+        throttle_.changed();
+        break;
     case RemainingSeconds:
-        remaining_->setText(QString::asprintf("%02ld:%02ld:%02ld", value / 3600, (value % 3600) / 60, value % 60));
+        remainingText_ = QString::asprintf("%02ld:%02ld:%02ld", value / 3600, (value % 3600) / 60, value % 60);
+        throttle_.changed();
         break;
     default: break;
     }

@@ -4,6 +4,8 @@
 // codes 1 to 8 with a value (OnMessage), and destroys it at its end. Cancel (or Esc) only
 // asks the transfer to stop: the dialog stays until the transfer sees the request.
 
+#include "shell/PaintThrottle.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -17,8 +19,11 @@ public:
     // `onCancel` sets the main frame's CancelCheck.
     CWorkProcess(QWidget* parent, std::function<void()> onCancel);
 
-    // The codes of message 1035.
+    // The codes of message 1035. The file count, the file number and the ranges show at
+    // once; positions, rate and remaining time within 50 ms (the latest of them).
     void OnMessage(int code, long value);
+    // Shows the latest positions, rate and remaining time now.
+    void flush() { throttle_.flush(); }
 
     QProgressBar* currentBar() const { return current_; }
     QProgressBar* totalBar() const { return total_; }
@@ -38,4 +43,10 @@ private:
     QLabel* remaining_;
     QPushButton* cancel_;
     long fileCount_ = 0;
+    // The frequent values, shown by the throttle.
+    int currentPos_ = 0;
+    int totalPos_ = 0;
+    QString rateText_;
+    QString remainingText_;
+    PaintThrottle throttle_;
 };

@@ -41,8 +41,10 @@ void FrameStatusBar::setPaneText(int pane, const QString& text) {
     if (pane < 0 || pane >= PaneCount || pane == ProgressPane)
         return;
     QLabel* label = panes_[static_cast<std::size_t>(pane)];
-    label->setText(text);
-    label->repaint();  // shown at once, even while an operation runs
+    // Drawn at the next turn of the event handling; the operations hand it turns between
+    // their requests.
+    if (label->text() != text)
+        label->setText(text);
 }
 
 QString FrameStatusBar::paneText(int pane) const {

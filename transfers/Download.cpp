@@ -216,7 +216,7 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     if (!sendCommand(command, clusterSize))
         return fileFailed(pcName, "the player refused it");
     // The whole file is read before its data phase.
-    const std::vector<std::uint8_t> data = file.read();
+    const std::vector<std::uint8_t> data = file.read([this] { ui_.pumpMessages(); });
     if (data.size() != description.size)
         return fileFailed(pcName, "changed while it was being sent");
     if (!link_.B_OutCmd())

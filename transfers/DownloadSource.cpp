@@ -2,7 +2,13 @@
 
 #include "transfers/OverSizeCheck.h"
 
+#include <algorithm>
+
 namespace transfers {
+
+namespace {
+constexpr std::size_t ReadPieceBytes = 1 << 20;
+}
 
 DownloadSource DownloadSource::open(const std::string& path, std::optional<std::uint64_t> firstFrame) {
     DownloadSource source;
@@ -20,18 +26,29 @@ std::int64_t DownloadSource::size() const {
     return std::max<std::int64_t>(whole - dropped, std::min<std::int64_t>(whole, OverSizeKeep));
 }
 
-std::vector<std::uint8_t> DownloadSource::read() const {
+std::vector<std::uint8_t> DownloadSource::read(const std::function<void()>& betweenPieces) const {
     const std::int64_t total = size();
     if (total <= 0)
         return {};
-    if (!firstFrame_)
-        return file_.readAt(0, static_cast<std::size_t>(total));
-    std::vector<std::uint8_t> content = file_.readAt(0, OverSizeKeep);
-    if (content.size() < OverSizeKeep)
-        return content;
-    const std::vector<std::uint8_t> rest =
-        file_.readAt(*firstFrame_, static_cast<std::size_t>(total) - OverSizeKeep);
-    content.insert(content.end(), rest.begin(), rest.end());
+    std::vector<std::uint8_t> content;
+    content.reserve(static_cast<std::size_t>(total));
+    // The content's pieces: the kept head and the rest from the first frame on, or the
+    // whole file.
+    const std::uint64_t headLength = firstFrame_ ? OverSizeKeep : static_cast<std::uint64_t>(total);
+    const std::uint64_t restFrom = firstFrame_ ? *firstFrame_ : static_cast<std::uint64_t>(total);
+    auto append = [&](std::uint64_t from, std::uint64_t length) {
+        for (std::uint64_t done = 0; done < length;) {
+            const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(ReadPieceBytes, length - done));
+            if (file_.appendAt(from + done, piece, content) != piece)
+                return false;
+            done += piece;
+            if (betweenPieces)
+                betweenPieces();
+        }
+        return true;
+    };
+    if (append(0, headLength) && firstFrame_)
+        append(restFrom, static_cast<std::uint64_t>(total) - OverSizeKeep);
     return content;
 }
 

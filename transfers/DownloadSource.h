@@ -7,6 +7,7 @@
 #include "transfers/PcFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,10 @@ public:
 
     // Bytes the player receives, or -1 when the file cannot be inspected.
     std::int64_t size() const;
-    // All of them; fewer when the file shrank since it was sized.
-    std::vector<std::uint8_t> read() const;
+    // All of them into one buffer, read piece by piece with `betweenPieces` called after
+    // each piece (the window keeps handling its events); fewer when the file shrank since
+    // it was sized.
+    std::vector<std::uint8_t> read(const std::function<void()>& betweenPieces = {}) const;
 
 private:
     PcFile file_;

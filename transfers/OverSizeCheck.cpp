@@ -15,7 +15,8 @@ constexpr std::size_t SyncSearchPiece = 1 << 20;
 
 // The first even frame sync of the whole file at or after `from` (even), read piece by
 // piece; a pair split between two pieces is found by carrying the piece's last byte.
-std::optional<std::uint64_t> firstEvenFrameSyncFrom(const PcFile& file, std::uint64_t from) {
+std::optional<std::uint64_t> firstEvenFrameSyncFrom(const PcFile& file, std::uint64_t from,
+                                                    const std::function<void()>& betweenPieces) {
     for (std::uint64_t at = from;;) {
         // One byte more than the piece, so the pair starting at its last even offset is whole.
         const std::vector<std::uint8_t> piece = file.readAt(at, SyncSearchPiece + 1);
@@ -26,6 +27,8 @@ std::optional<std::uint64_t> firstEvenFrameSyncFrom(const PcFile& file, std::uin
         if (piece.size() <= SyncSearchPiece)
             return std::nullopt;
         at += SyncSearchPiece;
+        if (betweenPieces)
+            betweenPieces();
     }
 }
 
@@ -38,7 +41,8 @@ std::optional<std::size_t> firstEvenFrameSync(std::span<const std::uint8_t> byte
     return std::nullopt;
 }
 
-OverSizeResult checkOverSizeFile(const std::string& path, const std::string& name) {
+OverSizeResult checkOverSizeFile(const std::string& path, const std::string& name,
+                                 const std::function<void()>& betweenPieces) {
     if (upperAscii(name).find(".MP3") == std::string::npos)
         return {OverSizeOutcome::NotMp3};
     PcFile file = PcFile::openForReading(path);
@@ -48,7 +52,7 @@ OverSizeResult checkOverSizeFile(const std::string& path, const std::string& nam
         return {OverSizeOutcome::SmallEnough};
     if (firstEvenFrameSync(file.readAt(0, OverSizeLimit), OverSizeLimit))
         return {OverSizeOutcome::SyncInTime};
-    const std::optional<std::uint64_t> sync = firstEvenFrameSyncFrom(file, OverSizeLimit);
+    const std::optional<std::uint64_t> sync = firstEvenFrameSyncFrom(file, OverSizeLimit, betweenPieces);
     if (!sync)
         return {OverSizeOutcome::NoSync};
     return {OverSizeOutcome::Shortened, *sync};
@@ -58,7 +62,7 @@ OverSizePlan CheckOverSize(playerfiles::PlayerFrame& frame) {
     OverSizePlan plan;
     const std::string folder = frame.ui.pcFolder();
     for (const std::string& name : frame.ui.pcSelectedNames()) {
-        const OverSizeResult result = checkOverSizeFile(folder + name, name);
+        const OverSizeResult result = checkOverSizeFile(folder + name, name, [&frame] { frame.ui.pumpMessages(); });
         if (result.outcome == OverSizeOutcome::Shortened)
             plan[name] = result.firstFrame;
     }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -39,8 +40,10 @@ struct OverSizeResult {
     std::uint64_t firstFrame = 0;  // Shortened: where the content resumes after 21494 bytes
 };
 
-// Checks one PC file (its name decides whether it is an MP3). Reads, never writes.
-OverSizeResult checkOverSizeFile(const std::string& path, const std::string& name);
+// Checks one PC file (its name decides whether it is an MP3). Reads, never writes; a long
+// search for the first frame calls `betweenPieces` after each piece it reads.
+OverSizeResult checkOverSizeFile(const std::string& path, const std::string& name,
+                                 const std::function<void()>& betweenPieces = {});
 
 // The selected PC files that go shortened, by name, with the offset of their first frame.
 using OverSizePlan = std::map<std::string, std::uint64_t>;

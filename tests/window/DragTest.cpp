@@ -205,8 +205,7 @@ TEST(Drags, CancelDuringTheSecondFileKeepsTheFirst) {
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
         CWorkProcess* dialog = frame.progressDialog();
-        if (!pressed && dialog && dialog->counterText()->text().startsWith(QStringLiteral(" 2 /")) &&
-            dialog->currentBar()->value() > 0) {
+        if (!pressed && dialog && dialog->counterText()->text().startsWith(QStringLiteral(" 2 /"))) {
             pressed = true;
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         }
