@@ -44,7 +44,7 @@ TEST(ShownFolder, ClosingSavesTheShownFolderAndClosesTheDevice) {
     WindowRig rig;
     CMainFrame& frame = rig.frame();
     rig.writePcFile("Seen/a.mp3", "a");
-    rig.writePcFile("Opened/b.mp3", "b");
+    rig.writePcFile("Opened/Inner/b.mp3", "b");
     showPcFolder(rig, QStringLiteral("Seen"));
     clickExpandButton(pcTree(rig), childNamed(pcRootItem(rig), QStringLiteral("Opened")));
     rig.tick();  // found: the memory view lists (and closes the device)
