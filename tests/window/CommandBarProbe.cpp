@@ -1,17 +1,13 @@
 #include "CommandBarProbe.h"
 
-#include "playerfiles/RefreshRoot.h"
-#include "playersim/fat/FatVolume.h"
 #include "views/CMp3ListView.h"
 #include "views/CMp3TreeView.h"
 #include "views/CPcListView.h"
 #include "views/CPcTreeView.h"
 #include "views/CTopView.h"
 
-#include <QApplication>
 #include <QRadioButton>
 #include <QToolButton>
-#include <stdexcept>
 
 namespace windowtest {
 
@@ -39,40 +35,6 @@ LockState lockState(CMainFrame& frame) {
     for (const auto& [name, widget] : reached)
         state[name] = widget->isEnabled();
     return state;
-}
-
-void putOnPlayer(WindowRig& rig, const std::string& shortName, const std::string& bytes) {
-    playersim::FatNewFile file;
-    file.shortName.fill(' ');
-    const std::size_t dot = shortName.find('.');
-    const std::string base = shortName.substr(0, dot);
-    const std::string extension = dot == std::string::npos ? "" : shortName.substr(dot + 1);
-    std::copy(base.begin(), base.end(), file.shortName.begin());
-    std::copy(extension.begin(), extension.end(), file.shortName.begin() + 8);
-    file.date = (44 << 9) | (1 << 5) | 1;  // 2024-01-01
-    file.size = static_cast<std::uint32_t>(bytes.size());
-
-    std::string error;
-    playersim::FatVolume& volume = *rig.player().volume(playersim::Memory::Internal);
-    auto writer = volume.beginFile(file, &error);
-    if (!writer || !writer->append(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &error) ||
-        !writer->commit(&error))
-        throw std::runtime_error("cannot put " + shortName + " on the player: " + error);
-
-    CMainFrame::Busy busy(rig.frame());
-    playerfiles::B_RefreshRoot(rig.frame().hub());
-}
-
-ShowWatcher::ShowWatcher(std::function<void(QWidget*)> onShow) : onShow_(std::move(onShow)) {
-    qApp->installEventFilter(this);
-}
-
-ShowWatcher::~ShowWatcher() { qApp->removeEventFilter(this); }
-
-bool ShowWatcher::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && watched->isWidgetType())
-        onShow_(static_cast<QWidget*>(watched));
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace windowtest

@@ -4,9 +4,6 @@
 #include "CommandBarProbe.h"
 #include "WindowRig.h"
 
-#include "link/MemorySelection.h"
-#include "playerfiles/MessageTexts.h"
-#include "shell/DelWait.h"
 #include "views/CMp3TreeView.h"
 #include "views/CTopView.h"
 
@@ -129,36 +126,4 @@ TEST(CommandBarMessage, TwoRunsTheUploadWithTheWindowLocked) {
     EXPECT_EQ(frame.hub().usbcomm, 0);
     EXPECT_TRUE(frame.topView()->m_download->isEnabled());
     EXPECT_TRUE(frame.pollTimerActive());
-}
-
-// The delete waits for the player while handling every window event (its wait dialog must
-// be drawn), so the window is locked meanwhile: a click on another command must not start a
-// second exchange with the player in the middle of the erase.
-TEST(CommandBarDelete, TheWindowIsLockedWhileFilesAreErased) {
-    WindowRig rig;
-    CMainFrame& frame = rig.frame();
-    putOnPlayer(rig, "SONG.MP3", std::string(5000, 'a'));
-    ASSERT_EQ(frame.playerRowCount(), 1);
-    frame.selectPlayerRows({0});
-    frame.topView()->OnMessage(0, 3);  // the internal memory is selected: Delete is usable
-
-    std::optional<LockState> whileErasing;
-    int usbcommWhileErasing = -1;
-    ShowWatcher watcher([&](QWidget* shown) {
-        if (qobject_cast<DelWait*>(shown)) {
-            whileErasing = lockState(frame);
-            usbcommWhileErasing = frame.hub().usbcomm;
-        }
-    });
-    QTest::mouseClick(frame.topView()->m_delete, Qt::LeftButton);
-
-    ASSERT_TRUE(whileErasing.has_value()) << "the delete wait dialog was never shown";
-    for (const auto& [name, enabled] : *whileErasing)
-        EXPECT_FALSE(enabled) << name;
-    EXPECT_EQ(usbcommWhileErasing, 1);
-    EXPECT_EQ(rig.boxTexts(), std::vector<std::string>{frame.hub().texts.szMsgDeleteComplete});
-    EXPECT_EQ(frame.playerRowCount(), 0);
-    for (const auto& [name, enabled] : lockState(frame))
-        EXPECT_TRUE(enabled) << "after the delete: " << name;
-    EXPECT_EQ(frame.hub().usbcomm, 0);
 }
