@@ -84,7 +84,7 @@ CTopView::CTopView(CMainFrame& frame) : QWidget(nullptr), frame_(frame) {
         button->setGeometry(pixels(Looks[i].place));
         button->setIconSize(QSize(IconSize, IconSize));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        // Flat until the pointer is over it, like the icon buttons of the bar always were.
+        // Flat, raised under the pointer: the icon buttons' own look (only Refresh is made raised).
         button->setAutoRaise(true);
         *members[i] = button;
     }
