@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("PlayerDesk"));
     initWindowResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/playerdesk.svg")));
+    // The installed desktop entry: the desktop shows its name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("playerdesk"));
     DAvaredevAze theApp(app);
     return theApp.InitInstance();
 }

@@ -10,6 +10,7 @@
 #include "views/CPcListView.h"
 #include "views/CPcTreeView.h"
 
+#include <QFont>
 #include <QIcon>
 #include <QRadioButton>
 #include <QToolButton>
@@ -32,6 +33,12 @@ constexpr int SideBySideFrom = 850;
 constexpr int FilterGap = 15;
 constexpr int AllFilesTop = -6;
 constexpr int AudioOnlyTop = 24;
+
+// The bar's template font is 8 points. With it, a 32-pixel picture leaves room for the
+// caption under it in a button of the bar's height, and beside it in a button of the
+// DownLoad button's template width (the width of every button in a maximised window).
+constexpr int FontPoints = 8;
+constexpr int IconSize = 32;
 
 struct ButtonLook {
     const char* name;
@@ -65,6 +72,9 @@ QRect pixels(const QRect& units) { return dialogunits::toPixels(units.x(), units
 
 CTopView::CTopView(CMainFrame& frame) : QWidget(nullptr), frame_(frame) {
     setObjectName("CTopView");
+    QFont templateFont = font();
+    templateFont.setPointSize(FontPoints);
+    setFont(templateFont);
     setFixedHeight(dialogunits::toPixelsY(BarHeight));
     setMinimumWidth(dialogunits::toPixelsX(BarWidth) / 2);
     QToolButton** members[] = {&m_download, &m_upload, &m_format, &m_delete, &m_conv, &m_exit, &m_env};
@@ -72,7 +82,10 @@ CTopView::CTopView(CMainFrame& frame) : QWidget(nullptr), frame_(frame) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(Looks[i].name));
         button->setGeometry(pixels(Looks[i].place));
-        button->setAutoRaise(false);
+        button->setIconSize(QSize(IconSize, IconSize));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        // Flat, raised under the pointer: the icon buttons' own look (only Refresh is made raised).
+        button->setAutoRaise(true);
         *members[i] = button;
     }
     m_allselect = new QRadioButton(QStringLiteral("All File Select"), this);
