@@ -28,7 +28,7 @@ std::vector<std::string> listedNames(CPcListView& list) {
 }  // namespace
 
 // Listing a folder belongs to the PC file list, which the filter buttons drive.
-TEST(CommandBarFilter, DISABLED_EachButtonRelistsTheShownFolderAtOnce) {
+TEST(CommandBarFilter, EachButtonRelistsTheShownFolderAtOnce) {
     WindowRig rig;
     for (const char* name : {"Music/a.mp3", "Music/b.WMA", "Music/notes.txt", "Other/c.mp3", "Other/d.txt"})
         rig.writePcFile(name, "data");

@@ -36,7 +36,7 @@ TEST(CommandBarStart, ExitEnvironmentAndTheFiltersAreUsableWithOrWithoutAPlayer)
 }
 
 // The five command buttons follow what the memory view's first display finds.
-TEST(CommandBarStart, DISABLED_TheCommandButtonsFollowThePlayerAndRefreshFreesThem) {
+TEST(CommandBarStart, TheCommandButtonsFollowThePlayerAndRefreshFreesThem) {
     WindowRig present;
     for (const std::string& name : CommandButtons)
         EXPECT_TRUE(lockState(present.frame()).at(name)) << "with a player: " << name;
