@@ -1,6 +1,7 @@
 #include "shell/CWorkProcess.h"
 
 #include "shell/DialogUnits.h"
+#include "transfers/TransferProgress.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -12,18 +13,6 @@ namespace {
 constexpr int DialogWidth = 255;
 constexpr int DialogHeight = 75;
 constexpr int FontPoints = 10;
-
-// Codes of message 1035.
-enum Code : int {
-    CurrentRange = 1,
-    CurrentPos = 2,
-    TotalRange = 3,
-    TotalPos = 4,
-    FileCount = 5,
-    FileNumber = 6,
-    RateTenths = 7,
-    RemainingSeconds = 8,
-};
 
 QLabel* centredText(QWidget* parent, const QString& text, const QRect& place) {
     auto* label = new QLabel(text, parent);
@@ -92,32 +81,32 @@ void CWorkProcess::reject() {
 
 void CWorkProcess::OnMessage(int code, long value) {
     switch (code) {
-    case CurrentRange:
+    case transfers::CodeCurrentRange:
         current_->setRange(0, clampToInt(value));
         throttle_.flush();
         break;
-    case CurrentPos:
+    case transfers::CodeCurrentPos:
         currentPos_ = clampToInt(value);
         throttle_.changed();
         break;
-    case TotalRange:
+    case transfers::CodeTotalRange:
         total_->setRange(0, clampToInt(value));
         throttle_.flush();
         break;
-    case TotalPos:
+    case transfers::CodeTotalPos:
         totalPos_ = clampToInt(value);
         throttle_.changed();
         break;
-    case FileCount:
+    case transfers::CodeFileCount:
         fileCount_ = value;
         counter_->setText(QString::asprintf("1 / %2ld", value));
         break;
-    case FileNumber: counter_->setText(QString::asprintf("%2ld / %2ld", value, fileCount_)); break;
-    case RateTenths:
+    case transfers::CodeFileNumber: counter_->setText(QString::asprintf("%2ld / %2ld", value, fileCount_)); break;
+    case transfers::CodeRate:
         rateText_ = QString::asprintf("%5.1f", static_cast<double>(value) / 10.0);
         throttle_.changed();
         break;
-    case RemainingSeconds:
+    case transfers::CodeRemaining:
         remainingText_ = QString::asprintf("%02ld:%02ld:%02ld", value / 3600, (value % 3600) / 60, value % 60);
         throttle_.changed();
         break;

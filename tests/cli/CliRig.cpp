@@ -31,16 +31,6 @@ std::vector<std::string> listedNames(const testsupport::ProgramRun& ls) {
     return names;
 }
 
-std::string patterned(std::size_t size, unsigned seed) {
-    std::string data(size, '\0');
-    unsigned x = seed * 2654435761u + 1;
-    for (auto& c : data) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 16);
-    }
-    return data;
-}
-
 bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
 }  // namespace clitest

@@ -2,6 +2,7 @@
 // A playersim serving a fresh folder of its own, playerdesk-cli run against it, and the
 // small helpers the command-line tests share.
 
+#include "support/Patterned.h"
 #include "support/ProgramRunner.h"
 #include "support/TempDir.h"
 
@@ -34,8 +35,7 @@ private:
 // The names of `ls` output: the text before the tab of each line.
 std::vector<std::string> listedNames(const testsupport::ProgramRun& ls);
 
-// `size` bytes that differ from seed to seed.
-std::string patterned(std::size_t size, unsigned seed);
+using testsupport::patterned;
 
 bool contains(const std::string& text, const std::string& piece);
 

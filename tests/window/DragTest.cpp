@@ -9,6 +9,7 @@
 #include "skins/CListCtrlImg.h"
 #include "support/FatImageTools.h"
 #include "support/FileBytes.h"
+#include "support/Patterned.h"
 #include "views/CMp3ListView.h"
 #include "views/CMp3TreeView.h"
 #include "views/CPcListView.h"
@@ -27,18 +28,9 @@
 using namespace windowtest;
 using testsupport::fsckFindings;
 using testsupport::mcopyOut;
+using testsupport::patterned;
 
 namespace {
-
-std::string patterned(std::size_t size, unsigned seed) {
-    std::string data(size, '\0');
-    unsigned x = seed * 2654435761u + 1;
-    for (auto& c : data) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 16);
-    }
-    return data;
-}
 
 // A point of `widget` in the coordinates of the window that holds it.
 QPoint inWindow(CMainFrame& frame, QWidget* widget, QPoint local) { return widget->mapTo(&frame, local); }
@@ -63,6 +55,15 @@ std::vector<std::string> playerRows(CMainFrame& frame) {
     for (int row = 0; row < frame.playerRowCount(); ++row)
         names.push_back(frame.playerRowText(row, 0));
     return names;
+}
+
+// The PC list showing a folder "music" that holds a.mp3, with that row selected.
+CListCtrlImg* showOneSelectedSong(WindowRig& rig) {
+    rig.writePcFile("music/a.mp3", patterned(5000, 4));
+    rig.frame().pcList()->LoadFolder(QString::fromStdString(rig.pcPath("music/")));
+    CListCtrlImg* list = rig.frame().pcList()->list();
+    list->selectRows({0});
+    return list;
 }
 
 int pcRowOf(CMainFrame& frame, const QString& name) {
@@ -120,10 +121,7 @@ TEST(Drags, PcRowsDroppedOnThePlayerListDownloadAndDraggedBackUploadByteForByte)
 TEST(Drags, ADropAnywhereElseStartsNothing) {
     WindowRig rig;
     CMainFrame& frame = rig.frame();
-    rig.writePcFile("music/a.mp3", patterned(5000, 4));
-    frame.pcList()->LoadFolder(QString::fromStdString(rig.pcPath("music/")));
-    CListCtrlImg* pcList = frame.pcList()->list();
-    pcList->selectRows({0});
+    CListCtrlImg* pcList = showOneSelectedSong(rig);
     rig.player().clearLog();
     const struct {
         const char* where;
@@ -143,10 +141,7 @@ TEST(Drags, ADropAnywhereElseStartsNothing) {
 TEST(Drags, TheCursorShowsWhereTheRowsMayGoAndThePictureFollows) {
     WindowRig rig;
     CMainFrame& frame = rig.frame();
-    rig.writePcFile("music/a.mp3", patterned(5000, 4));
-    frame.pcList()->LoadFolder(QString::fromStdString(rig.pcPath("music/")));
-    CListCtrlImg* pcList = frame.pcList()->list();
-    pcList->selectRows({0});
+    CListCtrlImg* pcList = showOneSelectedSong(rig);
     QWindow* window = frame.windowHandle();
     const QPoint start = inWindow(frame, pcList->viewport(), rowCentre(pcList, 0));
     QTest::mousePress(window, Qt::LeftButton, {}, start);
@@ -169,11 +164,8 @@ TEST(Drags, TheCursorShowsWhereTheRowsMayGoAndThePictureFollows) {
 TEST(Drags, APlayingPreviewOrARunningCommandRefusesTheDrag) {
     WindowRig rig;
     CMainFrame& frame = rig.frame();
-    rig.writePcFile("music/a.mp3", patterned(5000, 4));
-    frame.pcList()->LoadFolder(QString::fromStdString(rig.pcPath("music/")));
-    CListCtrlImg* pcList = frame.pcList()->list();
+    CListCtrlImg* pcList = showOneSelectedSong(rig);
     CListCtrlImg* playerList = frame.mp3List()->list();
-    pcList->selectRows({0});
 
     frame.pcList()->m_playing = 1;
     dragRows(frame, pcList, 0, playerList->viewport(), QPoint(10, 10));
