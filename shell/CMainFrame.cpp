@@ -2,6 +2,8 @@
 
 #include "link/Identify.h"
 #include "playerfiles/MessageTexts.h"
+#include "platform/ConversionMessages.h"
+#include "shell/ConversionHandoff.h"
 #include "shell/CWorkProcess.h"
 #include "shell/DelWait.h"
 #include "shell/DlgWait.h"
@@ -164,6 +166,7 @@ void CMainFrame::OnCreate() {
     setWindowTitle(text(hub_.texts.AppTitle));
     m_wndDlgBar->OnInitDialogBar();
 
+    registerOnBus();
     help_ = new HelpLauncher(seams_.openUrl, seams_.languageId, this);
     qApp->installEventFilter(help_);
 
@@ -173,6 +176,20 @@ void CMainFrame::OnCreate() {
     }
     armPollTimer();
 }
+
+void CMainFrame::registerOnBus() {
+    bus_ = std::make_unique<platform::MessageBus>();
+    // The converter finds this window by its exact title. Only the converter that a running
+    // handoff started is listened to.
+    bus_->registerWindow(text(hub_.texts.AppTitle), [this](const platform::BusMessage& message,
+                                                            const platform::BusPeer& sender) -> std::int64_t {
+        if (message.id == conversion::WM_CNV_COMPLETED && converterPid_ && sender.pid == *converterPid_)
+            OnCompleted();
+        return 0;  // WM_USER + 5 and anything else: accepted, nothing done
+    });
+}
+
+void CMainFrame::OnG726() { ConversionHandoff(*this).run(this); }
 
 void CMainFrame::initialPaneSizes() {
     // W = client width, H = client height less the command bar's: the PC tree a third of

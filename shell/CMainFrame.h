@@ -21,10 +21,13 @@
 #include "shell/Profile.h"
 #include "shell/ShellSeams.h"
 
+#include "platform/MessageBus.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class CPcListView;
 class CPcTreeView;
@@ -87,6 +90,15 @@ public:
     };
     bool busy() const { return busy_ > 0 || hub_.usbcomm != 0; }
 
+    // The voice conversion: the message bus the frame is registered on under its title,
+    // the converter a running handoff talks to (only its completion counts), the flag that
+    // completion sets, and the menu's command.
+    platform::MessageBus& bus() { return *bus_; }
+    void setConverterPid(std::optional<std::int64_t> pid) { converterPid_ = pid; }
+    int CnvCompleted = 0;
+    void OnCompleted() { CnvCompleted = 1; }
+    void OnG726();
+
     // The three pane sizes into the profile (Exit and the close box).
     void savePaneSizes();
     // Applies the saved pane sizes once (at the first resizes).
@@ -145,6 +157,7 @@ private:
     void wireRowDrags();
     void OnCreate();
     void initialPaneSizes();
+    void registerOnBus();
     void DestroyWindow();
     // Waits `ms` on the operations' clock, handling window events of `flags` meanwhile.
     void waitHandling(std::uint32_t ms, int flags);
@@ -156,6 +169,8 @@ private:
     playerfiles::PlayerFrame hub_;
     playerlink::LinkPoll poll_;
     QTimer pollTimer_;
+    std::unique_ptr<platform::MessageBus> bus_;
+    std::optional<std::int64_t> converterPid_;
     // The progress control's position and the rate pane change after every block; the
     // throttle shows them (the position the transfers read back is progressPos_).
     int progressPos_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/LanguageId.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 
@@ -36,5 +37,6 @@ ShellSeams productionSeams() {
     seams.clock = &platform::SystemClock::instance();
     seams.volumes = mountedPcVolumes;
     seams.languageId = platform::systemLanguageId();
+    seams.converterProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/SoundShift");
     return seams;
 }

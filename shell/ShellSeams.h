@@ -8,6 +8,7 @@
 #include "playerfiles/FrameServices.h"
 #include "views/PcVolumes.h"
 
+#include <QString>
 #include <QUrl>
 #include <functional>
 #include <string>
@@ -32,6 +33,9 @@ struct ShellSeams {
     // False: timer 1 only records that it is armed and never fires by itself; a test calls
     // the frame's OnTimer for each tick it wants (the clock of the ticks is the test's).
     bool pollTimerRuns = true;
+    // The voice converter the Convert command starts, and how long it waits for its window.
+    QString converterProgram;
+    int converterWindowWaitMs = 10000;
 };
 
 // Real message boxes, the desktop's browser, the system clock, the mounted volumes and

@@ -3,6 +3,7 @@
 #include "playerfiles/Delete.h"
 #include "playerfiles/Format.h"
 #include "shell/CMainFrame.h"
+#include "shell/ConversionHandoff.h"
 #include "shell/DialogUnits.h"
 #include "transfers/TransferCommands.h"
 #include "views/CMp3ListView.h"
@@ -183,9 +184,7 @@ void CTopView::OnDelete() {
     EnableButton();
 }
 
-void CTopView::OnConvert() {
-    // The conversion handoff to the voice converter.
-}
+void CTopView::OnConvert() { ConversionHandoff(frame_).run(this); }
 
 void CTopView::OnExit() {
     frame_.savePaneSizes();

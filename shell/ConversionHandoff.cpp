@@ -1,0 +1,127 @@
+#include "shell/ConversionHandoff.h"
+
+#include "platform/ConversionMessages.h"
+#include "platform/MessageBus.h"
+#include "playerfiles/MessageTexts.h"
+#include "shell/CMainFrame.h"
+#include "views/CPcListView.h"
+#include "views/CTopView.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <QToolButton>
+#include <csignal>
+
+namespace {
+
+using playerfiles::MessageIcon;
+
+constexpr int PollMs = 20;
+constexpr int SendTimeoutMs = 10000;
+constexpr char NotFound[] = "Voice file(s) not found";
+constexpr char NoWindow[] = "Can't find Convertor Window";
+
+bool processAlive(std::int64_t pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// A short pause that keeps the window's events handled.
+void breathe() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, PollMs);
+    QThread::msleep(1);
+}
+
+}  // namespace
+
+std::vector<std::string> ConversionHandoff::voiceFiles(const std::vector<std::string>& names) {
+    std::vector<std::string> voices;
+    for (const std::string& name : names)
+        if (CPcListView::IsVoiceFile(QString::fromStdString(name)))
+            voices.push_back(name);
+    return voices;
+}
+
+void ConversionHandoff::run(QWidget* actingWindow) {
+    // One look at the list: the names and the folder handed over are those counted.
+    const std::string folder = frame_.pcFolder();
+    const std::vector<std::string> voices = voiceFiles(frame_.pcSelectedNames());
+    if (voices.empty()) {
+        frame_.showMessage(NotFound, "Warning", MessageIcon::Warning);
+        return;
+    }
+    // A path travels with its closing zero in at most 512 bytes.
+    std::vector<QByteArray> paths;
+    std::string tooLong;
+    for (const std::string& name : voices) {
+        const QByteArray path = QFile::encodeName(QString::fromStdString(folder + name));
+        if (static_cast<std::size_t>(path.size()) + 1 > conversion::MaxPathRecordBytes)
+            tooLong += "\n" + folder + name;
+        else
+            paths.push_back(path);
+    }
+    if (!tooLong.empty())
+        frame_.showMessage("These voice files have paths too long for the converter (511 bytes at most) and are left out:" +
+                               tooLong,
+                           frame_.hub().texts.AppTitle, MessageIcon::Error);
+    if (paths.empty())
+        return;
+
+    QToolButton* convert = frame_.topView()->m_conv;
+    convert->setEnabled(false);  // one handoff at a time
+    frame_.CnvCompleted = 0;     // a completion from before this handoff counts for nothing
+    qint64 pid = 0;
+    const QString program = frame_.seams().converterProgram;
+    const bool started =
+        QProcess::startDetached(program, {}, QFileInfo(program).absolutePath(), &pid);
+    if (!started || !waitForConverterWindow(pid)) {
+        frame_.showMessage(NoWindow, playerfiles::applicationTitle(), MessageIcon::Information);
+        convert->setEnabled(true);
+        return;
+    }
+    frame_.setConverterPid(pid);
+
+    platform::MessageBus& bus = frame_.bus();
+    const QString converter = QString::fromUtf8(conversion::ConverterTitle);
+    platform::BusMessage count;
+    count.id = conversion::WM_CNV_COUNT;
+    count.lParam = static_cast<std::int64_t>(paths.size());
+    bus.sendMessage(converter, count, SendTimeoutMs, pid);
+    for (const QByteArray& path : paths) {
+        platform::BusMessage record;
+        record.id = conversion::WM_COPYDATA;
+        record.wParam = static_cast<std::uint64_t>(actingWindow ? actingWindow->winId() : 0);
+        platform::CopyData data;
+        data.tag = conversion::VoiceFileTag;
+        data.bytes.assign(path.begin(), path.end());
+        data.bytes.push_back(0);
+        record.copyData = std::move(data);
+        bus.sendMessage(converter, record, SendTimeoutMs, pid);
+    }
+
+    waitForCompletion(pid);
+    frame_.setConverterPid(std::nullopt);
+    frame_.refillPcList();
+    convert->setEnabled(frame_.hub().usbcomm == 0);
+}
+
+bool ConversionHandoff::waitForConverterWindow(std::int64_t pid) {
+    const QString converter = QString::fromUtf8(conversion::ConverterTitle);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < frame_.seams().converterWindowWaitMs) {
+        breathe();
+        if (frame_.bus().findWindow(converter, PollMs) == pid)
+            return true;
+        if (!processAlive(pid))
+            return false;  // it ended without a window
+    }
+    return false;
+}
+
+void ConversionHandoff::waitForCompletion(std::int64_t pid) {
+    // No time limit: the user converts at leisure. The wait ends with the completion, with
+    // the converter's end (killed, crashed, or closed without a word) or with the window's.
+    while (frame_.CnvCompleted == 0 && processAlive(pid) && frame_.isVisible())
+        breathe();
+}

@@ -1,0 +1,54 @@
+// SoundShift: the voice converter that PlayerDesk starts. It registers its window on the
+// message bus under its exact title, takes the voice files PlayerDesk hands over, and tells
+// that PlayerDesk (and no other program) when it has finished.
+
+#include "platform/ConversionMessages.h"
+#include "platform/MessageBus.h"
+#include "soundshift/ConversionComponent.h"
+#include "soundshift/frmDialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <optional>
+
+namespace {
+
+constexpr int CompletionSendTimeoutMs = 5000;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("SoundShift"));
+    platform::MessageBus bus;
+    std::optional<platform::BusPeer> batchSender;  // the PlayerDesk that handed over the files
+
+    soundshift::ConverterSeams seams;
+    seams.messageBox = [](const QString& text, const QString& caption, QMessageBox::Icon icon) {
+        QMessageBox box(icon, caption, text, QMessageBox::Ok);
+        box.exec();
+    };
+    seams.sendCompleted = [&bus, &batchSender] {
+        if (!batchSender)
+            return;  // nobody handed over a batch: nobody to tell
+        platform::BusMessage done;
+        done.id = conversion::WM_CNV_COMPLETED;
+        bus.sendMessage(batchSender->title, done, CompletionSendTimeoutMs, batchSender->pid);
+    };
+    soundshift::frmDialog form(std::make_unique<soundshift::ConversionComponent>(), seams);
+
+    const bool registered = bus.registerWindow(
+        QString::fromUtf8(conversion::ConverterTitle),
+        [&form, &batchSender](const platform::BusMessage& message, const platform::BusPeer& sender) {
+            if (message.id == conversion::WM_CNV_COUNT || message.id == conversion::WM_COPYDATA)
+                batchSender = sender;
+            return form.WindowProc(message, sender);
+        });
+    if (!registered) {
+        QMessageBox::critical(nullptr, QStringLiteral("SoundShift"),
+                              QStringLiteral("Another converter is running already; this one ends."));
+        return 1;
+    }
+    form.show();
+    return app.exec();
+}
