@@ -74,6 +74,7 @@ void WindowRig::makeFrame(const RigOptions& options) {
     seams.volumes = [root] { return std::vector<PcVolume>{{root, PcVolumeKind::Fixed}}; };
     seams.languageId = options.languageId;
     seams.pollTimerRuns = false;
+    seams.converterProgram = options.converterProgram;
     frame_ = std::make_unique<CMainFrame>(sim_->channel(), std::move(seams));
     frame_->setGeometry(options.geometry);
     if (options.show) {

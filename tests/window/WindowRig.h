@@ -39,6 +39,7 @@ struct RigOptions {
     bool playerPresent = true;      // false: the cable is pulled before the window starts
     bool show = true;               // show the window (its views make their first display)
     QRect geometry{0, 0, 1024, 700};
+    QString converterProgram{};     // the converter the Convert command starts
 };
 
 class WindowRig {

@@ -1,12 +1,17 @@
 // Widget tests run on Qt's offscreen platform: no display is needed. GoogleTest's own
 // main() would run before the application object exists, so the tests bring their own.
 
+#include "support/TempDir.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The message bus's sockets of these tests live in a folder of their own.
+    testsupport::TempDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path()));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,126 @@
+// PlayerDesk's Convert command with the real converter program on the real message bus:
+// the voice files of the selection are handed over (the converter converts them when
+// "Convert Now!" is pressed; here a WM_CNV_START does that), the completion ends the wait
+// and the PC list shows the new MP3 files. Also: no voice file, no converter window, and a
+// converter that dies mid-batch.
+
+#include "PcViewsDriver.h"
+#include "WindowRig.h"
+
+#include "platform/ConversionMessages.h"
+#include "platform/MessageBus.h"
+#include "skins/CListCtrlImg.h"
+#include "support/Patterned.h"
+#include "views/CPcListView.h"
+#include "views/CTopView.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace windowtest;
+
+namespace {
+
+// Acts on the converter once its window is on the bus, from inside the handoff's waits.
+class ConverterDriver {
+public:
+    explicit ConverterDriver(std::function<void(platform::MessageBus&, std::int64_t pid)> act) : act_(std::move(act)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (done_)
+                return;
+            const auto pid = bus_.findWindow(QString::fromUtf8(conversion::ConverterTitle), 100);
+            // Wait until PlayerDesk has handed over its files (the converter lists them).
+            if (!pid || ++polls_ < 25)
+                return;
+            done_ = true;
+            act_(bus_, *pid);
+        });
+        timer_.start(20);
+    }
+    bool acted() const { return done_; }
+
+private:
+    platform::MessageBus bus_;
+    std::function<void(platform::MessageBus&, std::int64_t)> act_;
+    QTimer timer_;
+    bool done_ = false;
+    int polls_ = 0;
+};
+
+void startBatch(platform::MessageBus& bus, std::int64_t pid) {
+    platform::BusMessage start;
+    start.id = conversion::WM_CNV_START;
+    bus.sendMessage(QString::fromUtf8(conversion::ConverterTitle), start, 5000, pid);
+}
+
+QStringList listed(WindowRig& rig) { return columnTexts(pcList(rig), 0); }
+
+RigOptions withConverter(const QString& program) {
+    RigOptions options;
+    options.converterProgram = program;
+    return options;
+}
+
+}  // namespace
+
+TEST(ConversionHandoff, AMixedSelectionHandsOverItsVoiceFilesAndTheListShowsTheirMp3s) {
+    WindowRig rig(withConverter(QStringLiteral(SOUNDSHIFT_PATH)));
+    for (const char* name : {"Voice/MEMO01.G726", "Voice/memo02.g726", "Voice/song.mp3"})
+        rig.writePcFile(name, testsupport::patterned(8000, 1));
+    showPcFolder(rig, QStringLiteral("Voice"));
+    pcList(rig)->selectRows({0, 1, 2});
+    ConverterDriver driver(startBatch);
+
+    QTest::mouseClick(rig.frame().topView()->m_conv, Qt::LeftButton);
+
+    EXPECT_TRUE(driver.acted());
+    EXPECT_TRUE(rig.boxes.empty()) << (rig.boxes.empty() ? "" : rig.boxes[0].text);
+    EXPECT_TRUE(std::filesystem::exists(rig.pcPath("Voice/MEMO01.G726.mp3")));
+    EXPECT_TRUE(std::filesystem::exists(rig.pcPath("Voice/memo02.g726.mp3")));
+    EXPECT_FALSE(std::filesystem::exists(rig.pcPath("Voice/song.mp3.mp3")));
+    EXPECT_TRUE(listed(rig).contains(QStringLiteral("memo02.g726.mp3")));  // the list was refilled
+    EXPECT_TRUE(rig.frame().topView()->m_conv->isEnabled());
+}
+
+TEST(ConversionHandoff, NoVoiceFileSaysSoAndStartsNothing) {
+    WindowRig rig(withConverter(QStringLiteral("/nonexistent/SoundShift")));
+    rig.writePcFile("Songs/a.mp3", "a");
+    showPcFolder(rig, QStringLiteral("Songs"));
+    pcList(rig)->selectRows({0});
+    QTest::mouseClick(rig.frame().topView()->m_conv, Qt::LeftButton);
+    ASSERT_EQ(rig.boxes.size(), 1u);
+    EXPECT_EQ(rig.boxes[0].text, "Voice file(s) not found");
+    EXPECT_EQ(rig.boxes[0].caption, "Warning");
+}
+
+TEST(ConversionHandoff, AConverterThatShowsNoWindowIsReported) {
+    // A program that ends at once never shows a converter window.
+    WindowRig rig(withConverter(QStringLiteral("/bin/true")));
+    rig.writePcFile("Voice/a.g726", "a");
+    showPcFolder(rig, QStringLiteral("Voice"));
+    pcList(rig)->selectRows({0});
+    QTest::mouseClick(rig.frame().topView()->m_conv, Qt::LeftButton);
+    ASSERT_EQ(rig.boxes.size(), 1u);
+    EXPECT_EQ(rig.boxes[0].text, "Can't find Convertor Window");
+    EXPECT_TRUE(rig.frame().topView()->m_conv->isEnabled());
+}
+
+TEST(ConversionHandoff, AConverterKilledMidBatchEndsTheWaitAndTheListIsRefilled) {
+    WindowRig rig(withConverter(QStringLiteral(SOUNDSHIFT_PATH)));
+    rig.writePcFile("Voice/long.g726", testsupport::patterned(4000 * 600, 2));  // ten minutes
+    showPcFolder(rig, QStringLiteral("Voice"));
+    pcList(rig)->selectRows({0});
+    ConverterDriver driver([](platform::MessageBus& bus, std::int64_t pid) {
+        startBatch(bus, pid);
+        QTimer::singleShot(200, [pid] { ::kill(static_cast<pid_t>(pid), SIGKILL); });
+    });
+    QTest::mouseClick(rig.frame().topView()->m_conv, Qt::LeftButton);
+    EXPECT_TRUE(driver.acted());
+    EXPECT_FALSE(std::filesystem::exists(rig.pcPath("Voice/long.g726.mp3")));
+    EXPECT_TRUE(listed(rig).contains(QStringLiteral("long.g726")));
+    EXPECT_TRUE(rig.frame().topView()->m_conv->isEnabled());
+}
