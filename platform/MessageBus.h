@@ -39,6 +39,11 @@ struct BusPeer {
     std::int64_t pid = 0;
 };
 
+// Handled: the receiver's handler has returned its result. NoReceiver: no program holds
+// the title. TimedOut: no answer within the time-out (a frozen receiver). ReceiverGone:
+// the receiver ended or closed the connection before answering. Refused: the program
+// holding the title is another user's or not the process named, or the message is larger
+// than the bus carries.
 enum class SendStatus { Handled, NoReceiver, TimedOut, ReceiverGone, Refused };
 
 struct SendResult {

@@ -1,0 +1,84 @@
+#include "platform/MessageBusSocket.h"
+
+#include "platform/MessageBus.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform::bussocket {
+
+namespace {
+
+constexpr mode_t PrivateFolderMode = 0700;
+constexpr mode_t OthersBits = 0077;
+// Hex digits of the title's hash in a socket name: 128 bits, far from any collision, and
+// the handshake confirms the title anyway.
+constexpr int SocketNameHexDigits = 32;
+
+}  // namespace
+
+bool preparePrivateFolder(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), PrivateFolderMode) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & OthersBits) != 0 && ::chmod(path.constData(), PrivateFolderMode) != 0)
+        return false;
+    return true;
+}
+
+QString socketPath(const QString& title) {
+    const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return MessageBus::socketFolder() + QStringLiteral("/w-") + QString::fromLatin1(hash.left(SocketNameHexDigits));
+}
+
+Probe probeSocket(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return Probe::Absent;
+    if (!S_ISSOCK(st.st_mode))
+        return Probe::NotSocket;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(name.size()) >= sizeof addr.sun_path)
+        return Probe::NotSocket;
+    std::memcpy(addr.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return Probe::Live;  // cannot tell; never take over a socket that may be in use
+    const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    const int error = errno;
+    ::close(fd);
+    // Refused: nobody listens. EAGAIN: a listener whose queue is full, so one is there.
+    if (connected != 0 && error == ECONNREFUSED)
+        return Probe::Stale;
+    if (connected != 0 && error == ENOENT)
+        return Probe::Absent;  // removed meanwhile
+    return Probe::Live;
+}
+
+bool peerHungUp(qintptr descriptor) {
+    pollfd p{static_cast<int>(descriptor), POLLRDHUP, 0};
+    return descriptor < 0 || (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0);
+}
+
+std::optional<Credentials> peerCredentials(qintptr descriptor) {
+    ucred cred{};
+    socklen_t length = sizeof cred;
+    if (descriptor < 0 || ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+        return std::nullopt;
+    return Credentials{cred.uid, cred.pid};
+}
+
+}  // namespace platform::bussocket

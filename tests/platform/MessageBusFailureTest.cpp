@@ -1,0 +1,177 @@
+// Sends that cannot be handled: a receiver that freezes, one that ends mid-send, nobody
+// under the title, another process under it, and frames the bus refuses.
+
+#include "BusPeerProcess.h"
+#include "BusTestRig.h"
+
+#include "platform/MessageBusFrame.h"
+#include "platform/MessageBusSocket.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace bustest;
+using platform::SendResult;
+using platform::SendStatus;
+namespace busframe = platform::busframe;
+
+namespace {
+
+constexpr int SendTimeoutMs = 10000;
+constexpr int ShortTimeoutMs = 300;
+// Far beyond the moments the tests wait for, so a time-out is never mistaken for them.
+constexpr int LongTimeoutMs = 60000;
+constexpr int RawAnswerLimitSeconds = 10;
+
+struct RawAnswer {
+    bool closed = false;  // the other end closed the connection
+    std::size_t bytes = 0;  // what it sent before
+};
+
+// Connects to `path` as a program that does not speak the bus properly would, sends
+// `bytes` and reads until the other end closes (or a generous limit passes).
+RawAnswer answerTo(const QString& path, const std::vector<std::uint8_t>& bytes) {
+    RawAnswer answer;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::copy(name.begin(), name.end(), addr.sun_path);
+    timeval limit{RawAnswerLimitSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+        char buffer[256];
+        ssize_t got = 0;
+        while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            answer.bytes += static_cast<std::size_t>(got);
+        // A close with bytes of ours still unread shows as a reset.
+        answer.closed = got == 0 || errno == ECONNRESET;
+    }
+    ::close(fd);
+    return answer;
+}
+
+std::vector<std::uint8_t> frameBytes(const busframe::Frame& frame) { return busframe::encode(frame).value(); }
+
+std::vector<std::uint8_t> helloFor(const QString& title) {
+    busframe::Frame hello;
+    hello.kind = busframe::Kind::Hello;
+    hello.title = title.toStdString();
+    return frameBytes(hello);
+}
+
+std::vector<std::uint8_t> countRequest() {
+    busframe::Frame request;
+    request.kind = busframe::Kind::Request;
+    request.requestId = 1;
+    request.message.id = Count;
+    return frameBytes(request);
+}
+
+std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+TEST_F(BusTest, AReceiverWhoseHandlerBlocksTimesOutAndItsLateAnswerIsNotTakenForTheNext) {
+    BusPeerProcess peer(titleFor("peer"));
+    ASSERT_TRUE(peer.ready());
+    constexpr std::int64_t BlockedMs = 3000;
+    EXPECT_EQ(bus.sendMessage(peer.title(), message(Sleep, BlockedMs), ShortTimeoutMs).status, SendStatus::TimedOut);
+    // The late answer to the first (3000) comes while this one waits, and is dropped.
+    constexpr std::int64_t NextMs = 100;
+    const SendResult next = bus.sendMessage(peer.title(), message(Sleep, NextMs), SendTimeoutMs);
+    ASSERT_EQ(next.status, SendStatus::Handled);
+    EXPECT_EQ(next.result, NextMs);
+}
+
+TEST_F(BusTest, AStoppedReceiverTimesOutBeforeAndAfterTheConnectionIsMade) {
+    BusPeerProcess peer(titleFor("peer"));
+    ASSERT_TRUE(peer.ready());
+    peer.freeze();  // not yet connected: the handshake goes unanswered
+    EXPECT_EQ(bus.sendMessage(peer.title(), message(Count), ShortTimeoutMs).status, SendStatus::TimedOut);
+    peer.thaw();
+    SendResult r = bus.sendMessage(peer.title(), message(Count), SendTimeoutMs);
+    ASSERT_EQ(r.status, SendStatus::Handled);
+    EXPECT_EQ(r.result, 1);
+
+    peer.freeze();  // connected: the request goes unanswered
+    EXPECT_EQ(bus.sendMessage(peer.title(), message(Count), ShortTimeoutMs).status, SendStatus::TimedOut);
+    peer.thaw();
+    r = bus.sendMessage(peer.title(), message(Count), SendTimeoutMs);
+    ASSERT_EQ(r.status, SendStatus::Handled);
+    EXPECT_EQ(r.result, 3);  // the one sent while it was stopped was handled late
+}
+
+TEST_F(BusTest, AReceiverThatEndsDuringASendIsReportedGone) {
+    {
+        BusPeerProcess peer(titleFor("peer ending in its handler"));
+        ASSERT_TRUE(peer.ready());
+        EXPECT_EQ(bus.sendMessage(peer.title(), message(Die), LongTimeoutMs).status, SendStatus::ReceiverGone);
+        // Its socket is left behind with nobody listening.
+        EXPECT_EQ(bus.sendMessage(peer.title(), message(Count), SendTimeoutMs).status, SendStatus::NoReceiver);
+    }
+    {
+        BusPeerProcess peer(titleFor("peer killed while its handler runs"));
+        ASSERT_TRUE(peer.ready());
+        ASSERT_EQ(bus.findWindow(peer.title()), peer.pid());
+        constexpr int KillAfterMs = 200;
+        QTimer::singleShot(KillAfterMs, [&peer] { peer.kill(); });
+        EXPECT_EQ(bus.sendMessage(peer.title(), message(Sleep, LongTimeoutMs), LongTimeoutMs / 2).status,
+                  SendStatus::ReceiverGone);
+    }
+}
+
+TEST_F(BusTest, ASendReachesOnlyTheProcessItNames) {
+    EXPECT_EQ(bus.sendMessage(titleFor("nobody"), message(Count), SendTimeoutMs).status, SendStatus::NoReceiver);
+    EXPECT_EQ(bus.findWindow(titleFor("nobody")), std::nullopt);
+
+    BusPeerProcess peer(titleFor("peer"));
+    ASSERT_TRUE(peer.ready());
+    EXPECT_EQ(bus.findWindow(peer.title()), peer.pid());
+    EXPECT_EQ(bus.sendMessage(peer.title(), message(Count), SendTimeoutMs, peer.pid()).status, SendStatus::Handled);
+    EXPECT_EQ(bus.sendMessage(peer.title(), message(Count), SendTimeoutMs, ::getpid()).status, SendStatus::Refused);
+    EXPECT_EQ(peer.log().size(), 1);
+}
+
+TEST_F(BusTest, FramesTheBusRefusesCloseTheConnectionAndTheReceiverGoesOn) {
+    BusPeerProcess peer(titleFor("peer"));
+    ASSERT_TRUE(peer.ready());
+    const QString path = platform::bussocket::socketPath(peer.title());
+    std::vector<std::uint8_t> oversized(busframe::LengthFieldSize);
+    const std::uint32_t tooLong = busframe::MaxFrameBody + 1;
+    for (std::size_t i = 0; i < busframe::LengthFieldSize; ++i)
+        oversized[i] = static_cast<std::uint8_t>(tooLong >> (8 * i));
+    std::vector<std::uint8_t> badRecordFlag = countRequest();
+    badRecordFlag[busframe::LengthFieldSize + busframe::FieldsOffset + busframe::RequestFieldsSize - 1] = 2;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool welcomed;
+    };
+    const Case cases[] = {
+        {"a length over the limit, its body never sent", oversized, false},
+        {"a request before the handshake", countRequest(), false},
+        {"a handshake for another title", helloFor(titleFor("another")), false},
+        {"a malformed request after the handshake", helloFor(peer.title()) + badRecordFlag, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RawAnswer got = answerTo(path, c.bytes);
+        EXPECT_TRUE(got.closed);
+        EXPECT_EQ(got.bytes != 0, c.welcomed);
+    }
+    EXPECT_TRUE(peer.log().isEmpty());
+    const SendResult r = bus.sendMessage(peer.title(), message(Count), SendTimeoutMs);
+    ASSERT_EQ(r.status, SendStatus::Handled);
+    EXPECT_EQ(r.result, 1);
+}
