@@ -13,8 +13,8 @@ namespace {
 constexpr int LameQualityFast = 7;
 constexpr int LameQualityNormal = 5;
 constexpr int LameQualityBest = 2;
-constexpr int LameVersionMpeg2 = 0;
 constexpr int LameVersionMpeg1 = 1;
+constexpr int MinMpeg2Hz = 16000;
 constexpr int MpegVersion25 = 25;
 
 int lameQuality(int quality) {
@@ -82,9 +82,10 @@ std::string Mp3Encoder::setUp(const Mp3Settings& s, const Id3Fields* tags) {
 
 void Mp3Encoder::readBack() {
     lame_t lame = lame_.get();
-    const int version = lame_get_version(lame);
-    used_.mpegVersion = version == LameVersionMpeg1 ? 1 : version == LameVersionMpeg2 ? 2 : MpegVersion25;
     used_.frequencyHz = lame_get_out_samplerate(lame);
+    // LAME tells MPEG-1 from MPEG-2; MPEG-2.5 is MPEG-2's extension below 16000 Hz.
+    const bool mpeg1 = lame_get_version(lame) == LameVersionMpeg1;
+    used_.mpegVersion = mpeg1 ? 1 : used_.frequencyHz < MinMpeg2Hz ? MpegVersion25 : 2;
     const MPEG_mode mode = lame_get_mode(lame);
     used_.channels = mode == MONO ? 1 : 2;
     used_.jointStereo = mode == JOINT_STEREO;
