@@ -4,6 +4,7 @@
 
 #include "VoiceFolder.h"
 #include "soundshift/ConversionComponent.h"
+#include "soundshift/InfoFrame.h"
 #include "support/FileBytes.h"
 #include "support/ProgramRunner.h"
 
@@ -129,4 +130,30 @@ TEST(Mp3Output, TextsOutsideAsciiKeepTheirCharacters) {
     ASSERT_EQ(probe.error, "");
     EXPECT_EQ(probe.tags["title"], "회의 메모");
     EXPECT_EQ(probe.tags["artist"], "Zoë Ångström");
+}
+
+TEST(Mp3Output, TheTagFrameCarriesTheChecksumLameComputes) {
+    // 48000 Hz at 128 kbit/s: LAME writes its own tag frame, whose checksum tells ours
+    // right; at 32 kbit/s and 44100 Hz the frame is ours.
+    struct Case {
+        int kbps, hz;
+        int frameBitRateIndex;  // LAME's frame has the stream's bit rate, ours the smallest that holds it
+    };
+    constexpr std::size_t TagCrcAt = 4 + 32 + 120 + 34;  // MPEG-1 stereo: header, side info, Xing, LAME fields
+    VoiceFolder folder;
+    const std::string voice = folder.voiceFile("memo.g726", 1);
+    for (const Case c : {Case{128, 48000, 9}, Case{32, 44100, 5}}) {
+        SCOPED_TRACE(std::to_string(c.kbps) + " kbit/s at " + std::to_string(c.hz) + " Hz");
+        ConversionComponent component;
+        component.SetMp3Format(c.kbps, 2, c.hz, 2, 0, 5);
+        const std::string out = folder.file("memo" + std::to_string(c.hz) + ".mp3");
+        ASSERT_FALSE(component.ConvertFileToMp3(voice, out));
+        const std::vector<std::uint8_t> bytes = testsupport::readFileBytes(out);
+        ASSERT_GT(bytes.size(), TagCrcAt + 2);
+        EXPECT_EQ(bytes[2] >> 4, c.frameBitRateIndex);
+        ASSERT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "Info");
+        ASSERT_EQ(std::string(bytes.begin() + 156, bytes.begin() + 160), "LAME");
+        const unsigned stored = unsigned(bytes[TagCrcAt]) << 8 | bytes[TagCrcAt + 1];
+        EXPECT_EQ(soundshift::lameCrc16(0, bytes.data(), TagCrcAt), stored);
+    }
 }
