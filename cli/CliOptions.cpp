@@ -18,6 +18,12 @@ namespace {
 constexpr const char* DeviceHelp =
     "the player's device socket (default: $VEXLINK_DEVICE, else $XDG_RUNTIME_DIR/Vexlink0, else /tmp/Vexlink0-<uid>)";
 
+// The MP3 bit rates and variable bit rate qualities the encoder has.
+constexpr int MinMp3Kbps = 8;
+constexpr int MaxMp3Kbps = 320;
+constexpr int MinVbrQuality = 0;
+constexpr int MaxVbrQuality = 9;
+
 // What the parser fills that CliOptions keeps in another form.
 struct RawFlags {
     bool overwrite = false;
@@ -63,6 +69,19 @@ void describe(CLI::App& app, CliOptions& o, RawFlags& raw) {
     CLI::Option* keep =
         get->add_flag("--no-overwrite", raw.keep, "keep files that exist in the folder (the default without a terminal)");
     overwrite->excludes(keep);
+
+    CLI::App* convert = app.add_subcommand("convert", "convert voice recordings to MP3 files beside them (FILE.mp3)");
+    convert->add_option("FILE", o.args, "voice files (.g726)")->required();
+    convert->add_option("--g726-rate", o.g726RateKbps, "the voice files' G.726 rate in kbit/s (default 32)")
+        ->check(CLI::IsMember({16, 24, 32, 40}));
+    convert->add_option("--bitrate", o.mp3Kbps, "MP3 bit rate in kbit/s (default 32)")
+        ->check(CLI::Range(MinMp3Kbps, MaxMp3Kbps));
+    convert->add_option("--samplerate", o.sampleRateHz, "MP3 sample rate in Hz (default 44100)")
+        ->check(CLI::IsMember({8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000}));
+    convert->add_option("--channels", o.channels, "1 mono, 2 stereo (default 2)")->check(CLI::IsMember({1, 2}));
+    convert->add_option("--vbr", o.vbrQuality, "variable bit rate of this quality, 0 best to 9 (up to 192 kbit/s)")
+        ->type_name("Q")
+        ->check(CLI::Range(MinVbrQuality, MaxVbrQuality));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The command line of playerdesk-cli:
 //   playerdesk-cli [--device PATH] [--card] COMMAND ...
 // with the commands info [--json], ls [-l] [--json], rm NAME..., format [--yes],
-// put FILE..., get NAME... [--to DIR] [--overwrite | --no-overwrite].
+// put FILE..., get NAME... [--to DIR] [--overwrite | --no-overwrite],
+// convert FILE... [--g726-rate 16|24|32|40] [--bitrate K] [--samplerate HZ] [--channels 1|2] [--vbr Q].
 // The global options may also follow the command.
 
 #include <optional>
@@ -21,6 +22,12 @@ struct CliOptions {
     bool longListing = false;       // ls: size and type texts and the capacity
     std::string toDir;              // get: the target folder (empty: current folder)
     std::optional<bool> overwrite;  // get: answer to the overwrite question
+    // convert: the voice files' G.726 rate and the MP3 format (the converter's start values).
+    int g726RateKbps = 32;
+    int mp3Kbps = 32;
+    int sampleRateHz = 44100;
+    int channels = 2;
+    std::optional<int> vbrQuality;  // a variable bit rate of this quality (0 best to 9)
 };
 
 // What a command line asks for: a command to run, or text to print and the status to end

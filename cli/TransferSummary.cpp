@@ -13,9 +13,10 @@ std::string TransferSummary::text() const {
         Kind kind;
         const char* word;
     };
-    const Group groups[] = {{Kind::Skipped, "skipped"}, {Kind::Failed, "failed"}, {Kind::NotCopied, "not copied"}};
+    const std::string notDone = "not " + doneWord_;
+    const Group groups[] = {{Kind::Skipped, "skipped"}, {Kind::Failed, "failed"}, {Kind::NotCopied, notDone.c_str()}};
     const auto copiedCount = std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.kind == Kind::Copied; });
-    std::string text = std::to_string(copiedCount) + " copied";
+    std::string text = std::to_string(copiedCount) + " " + doneWord_;
     for (const Group& group : groups) {
         std::string reasons;
         int count = 0;

@@ -1,15 +1,19 @@
 #pragma once
-// The closing summary of put and get: what was copied, and each file that was not, with
+// The closing summary of put, get and convert: what was copied, and each file that was not, with
 // its reason: "3 copied, 2 skipped: a.mp3 exists on the player; b.wma bit rate 48 kbit/s
 // not supported".
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli {
 
 class TransferSummary {
 public:
+    // `doneWord` names what was done with a file ("converted" for convert).
+    explicit TransferSummary(std::string doneWord = "copied") : doneWord_(std::move(doneWord)) {}
+
     void copied(const std::string& name) { entries_.push_back({name, Kind::Copied, {}}); }
     // Refused before anything was sent.
     void skipped(const std::string& name, const std::string& why) { entries_.push_back({name, Kind::Skipped, why}); }
@@ -28,6 +32,7 @@ private:
         Kind kind;
         std::string why;
     };
+    std::string doneWord_;
     std::vector<Entry> entries_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
+#include "cli/ConvertCommand.h"
 #include "cli/PlayerCommands.h"
 #include "cli/TransferCommands.h"
 #include "platform/DevicePath.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     if (!parsed.options)
         return parsed.status;
     const CliOptions& options = *parsed.options;
+    // Converting voice files on the PC needs no player.
+    if (options.command == "convert")
+        return runConvert(options);
 
     const std::string device = options.device.empty() ? platform::defaultDevicePath() : options.device;
     CliSession session(device);

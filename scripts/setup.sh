@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-libav gstreamer1.0-plugins-ugly
-  libspandsp-dev libmp3lame-dev libsamplerate0-dev
+  libspandsp-dev libmp3lame-dev libsamplerate0-dev libsoxr-dev
   dosfstools mtools sox ffmpeg
   g++-mingw-w64-x86-64
   xvfb xauth fonts-nanum imagemagick

@@ -48,7 +48,7 @@ public:
     // The rate the following conversions decode at: G726Rate16 to G726Rate40.
     void SetG726Rate(int rateCode);
     // What the encoder actually uses (it may change a bit rate the sample rate cannot
-    // carry), e.g. "MPEG-1 Layer III, 44100 Hz, stereo, 32 kbit/s CBR"; and the input's
+    // carry), e.g. "MPEG-1 Layer III, 44100 Hz, joint stereo, 32 kbit/s CBR"; and the input's
     // format, e.g. "G.726 32 kbit/s, 8000 Hz mono".
     std::string Mp3FormatText() const;
     std::string G726FormatText() const;
