@@ -96,6 +96,8 @@ public:
     platform::MessageBus& bus() { return *bus_; }
     void setConverterPid(std::optional<std::int64_t> pid) { converterPid_ = pid; }
     int CnvCompleted = 0;
+    // A handoff waits for its converter: a second one (the button or the menu) is refused.
+    bool conversionRunning = false;
     void OnCompleted() { CnvCompleted = 1; }
     void OnG726();
 

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QToolButton>
@@ -43,6 +44,8 @@ std::vector<std::string> ConversionHandoff::voiceFiles(const std::vector<std::st
 }
 
 void ConversionHandoff::run(QWidget* actingWindow) {
+    if (frame_.conversionRunning)
+        return;  // one handoff at a time
     // One look at the list: the names and the folder handed over are those counted.
     const std::string folder = frame_.pcFolder();
     const std::vector<std::string> voices = voiceFiles(frame_.pcSelectedNames());
@@ -68,13 +71,15 @@ void ConversionHandoff::run(QWidget* actingWindow) {
         return;
 
     QToolButton* convert = frame_.topView()->m_conv;
-    convert->setEnabled(false);  // one handoff at a time
+    convert->setEnabled(false);
+    frame_.conversionRunning = true;
     frame_.CnvCompleted = 0;     // a completion from before this handoff counts for nothing
     qint64 pid = 0;
     const QString program = frame_.seams().converterProgram;
     const bool started =
         QProcess::startDetached(program, {}, QFileInfo(program).absolutePath(), &pid);
     if (!started || !waitForConverterWindow(pid)) {
+        frame_.conversionRunning = false;
         frame_.showMessage(NoWindow, playerfiles::applicationTitle(), MessageIcon::Information);
         convert->setEnabled(true);
         return;
@@ -101,6 +106,7 @@ void ConversionHandoff::run(QWidget* actingWindow) {
 
     waitForCompletion(pid);
     frame_.setConverterPid(std::nullopt);
+    frame_.conversionRunning = false;
     frame_.refillPcList();
     convert->setEnabled(frame_.hub().usbcomm == 0);
 }

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -243,8 +244,9 @@ TEST(ConverterBatch, StopsAndTheirTexts) {
         c.form->Convert->click();
         ASSERT_EQ(c.boxes.size(), 1u);
         EXPECT_TRUE(c.boxes[0].text.startsWith(k.box)) << c.boxes[0].text.toStdString();
-        if (k.box.startsWith(QStringLiteral("It's")))
+        if (k.box.startsWith(QStringLiteral("It's"))) {
             EXPECT_EQ(c.boxes[0].caption, QStringLiteral("Warning"));
+        }
         EXPECT_EQ(c.completions, k.completions);
         EXPECT_EQ(c.form->isVisible(), !k.closes);
         EXPECT_TRUE(exists(first + ".mp3"));

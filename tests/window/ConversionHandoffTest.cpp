@@ -114,12 +114,19 @@ TEST(ConversionHandoff, AConverterKilledMidBatchEndsTheWaitAndTheListIsRefilled)
     rig.writePcFile("Voice/long.g726", testsupport::patterned(4000 * 600, 2));  // ten minutes
     showPcFolder(rig, QStringLiteral("Voice"));
     pcList(rig)->selectRows({0});
-    ConverterDriver driver([](platform::MessageBus& bus, std::int64_t pid) {
+    bool secondRefused = false;
+    ConverterDriver driver([&](platform::MessageBus& bus, std::int64_t pid) {
+        // A second Convert (the button is disabled; the menu's command) while this one waits
+        // returns at once and starts nothing.
+        secondRefused = !rig.frame().topView()->m_conv->isEnabled();
+        rig.frame().OnG726();
+        secondRefused = secondRefused && rig.boxes.empty();
         startBatch(bus, pid);
         QTimer::singleShot(200, [pid] { ::kill(static_cast<pid_t>(pid), SIGKILL); });
     });
     QTest::mouseClick(rig.frame().topView()->m_conv, Qt::LeftButton);
     EXPECT_TRUE(driver.acted());
+    EXPECT_TRUE(secondRefused);
     EXPECT_FALSE(std::filesystem::exists(rig.pcPath("Voice/long.g726.mp3")));
     EXPECT_TRUE(listed(rig).contains(QStringLiteral("long.g726")));
     EXPECT_TRUE(rig.frame().topView()->m_conv->isEnabled());
