@@ -174,6 +174,12 @@ void CMainFrame::OnCreate() {
     armPollTimer();
 }
 
+void CMainFrame::OnPlay() { pcList_->StartPreview(); }
+
+void CMainFrame::OnStop() { pcList_->StopPreview(); }
+
+void CMainFrame::OnG726() {}
+
 void CMainFrame::initialPaneSizes() {
     // W = client width, H = client height less the command bar's: the PC tree a third of
     // the width, the PC list half the height, the memory view a third of the rest.

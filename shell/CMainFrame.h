@@ -87,6 +87,11 @@ public:
     };
     bool busy() const { return busy_ > 0 || hub_.usbcomm != 0; }
 
+    // The PC file list's menu commands.
+    void OnPlay();
+    void OnStop();
+    void OnG726();
+
     // The three pane sizes into the profile (Exit and the close box).
     void savePaneSizes();
     // Applies the saved pane sizes once (at the first resizes).

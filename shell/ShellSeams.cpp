@@ -3,6 +3,7 @@
 #include "platform/LanguageId.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -29,6 +30,15 @@ playerfiles::MessageAnswer showBox(const MessageBoxRequest& request) {
 
 }  // namespace
 
+QString chooseBitmap(QWidget* parent, const QString& initialFolder) {
+    QFileDialog dialog(parent, QString(), initialFolder, QStringLiteral("Bitmap File(*.bmp)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.selectFile(QStringLiteral("*.bmp"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                    : QString();
+}
+
 ShellSeams productionSeams() {
     ShellSeams seams;
     seams.messageBox = showBox;
@@ -36,5 +46,6 @@ ShellSeams productionSeams() {
     seams.clock = &platform::SystemClock::instance();
     seams.volumes = mountedPcVolumes;
     seams.languageId = platform::systemLanguageId();
+    seams.chooseBitmapFile = chooseBitmap;
     return seams;
 }

@@ -8,6 +8,7 @@
 #include "playerfiles/FrameServices.h"
 #include "views/PcVolumes.h"
 
+#include <QString>
 #include <QUrl>
 #include <functional>
 #include <string>
@@ -32,6 +33,11 @@ struct ShellSeams {
     // False: timer 1 only records that it is armed and never fires by itself; a test calls
     // the frame's OnTimer for each tick it wants (the clock of the ticks is the test's).
     bool pollTimerRuns = true;
+    // The sound output of the preview, a GStreamer sink description; empty: the desktop's.
+    QString previewAudioSink;
+    // The open-file dialog of "Setup Environment": starts in the folder given (empty: the
+    // desktop's default), offers "Bitmap File(*.bmp)"; the chosen path, or empty.
+    std::function<QString(QWidget* parent, const QString& initialFolder)> chooseBitmapFile;
 };
 
 // Real message boxes, the desktop's browser, the system clock, the mounted volumes and

@@ -3,6 +3,7 @@
 #include "playerfiles/Delete.h"
 #include "playerfiles/Format.h"
 #include "shell/CMainFrame.h"
+#include "skins/CSkinDlg.h"
 #include "shell/DialogUnits.h"
 #include "transfers/TransferCommands.h"
 #include "views/CMp3ListView.h"
@@ -193,7 +194,10 @@ void CTopView::OnExit() {
 }
 
 void CTopView::OnEnvironment() {
-    // The Setup Environment dialog.
+    // No parent window; the result is not looked at. The views show a new choice at the
+    // next start.
+    CSkinDlg dialog(frame_.profile(), frame_.seams().chooseBitmapFile);
+    dialog.exec();
 }
 
 void CTopView::OnAllSelect() {
