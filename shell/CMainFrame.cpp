@@ -191,6 +191,10 @@ void CMainFrame::registerOnBus() {
 
 void CMainFrame::OnG726() { ConversionHandoff(*this).run(this); }
 
+void CMainFrame::OnPlay() { pcList_->StartPreview(); }
+
+void CMainFrame::OnStop() { pcList_->StopPreview(); }
+
 void CMainFrame::initialPaneSizes() {
     // W = client width, H = client height less the command bar's: the PC tree a third of
     // the width, the PC list half the height, the memory view a third of the rest.

@@ -99,6 +99,9 @@ public:
     // A handoff waits for its converter: a second one (the button or the menu) is refused.
     bool conversionRunning = false;
     void OnCompleted() { CnvCompleted = 1; }
+    // The PC file list's menu commands.
+    void OnPlay();
+    void OnStop();
     void OnG726();
 
     // The three pane sizes into the profile (Exit and the close box).

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -30,6 +31,15 @@ playerfiles::MessageAnswer showBox(const MessageBoxRequest& request) {
 
 }  // namespace
 
+QString chooseBitmap(QWidget* parent, const QString& initialFolder) {
+    QFileDialog dialog(parent, QString(), initialFolder, QStringLiteral("Bitmap File(*.bmp)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.selectFile(QStringLiteral("*.bmp"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                    : QString();
+}
+
 ShellSeams productionSeams() {
     ShellSeams seams;
     seams.messageBox = showBox;
@@ -38,5 +48,6 @@ ShellSeams productionSeams() {
     seams.volumes = mountedPcVolumes;
     seams.languageId = platform::systemLanguageId();
     seams.converterProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/SoundShift");
+    seams.chooseBitmapFile = chooseBitmap;
     return seams;
 }

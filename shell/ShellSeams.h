@@ -36,6 +36,11 @@ struct ShellSeams {
     // The voice converter the Convert command starts, and how long it waits for its window.
     QString converterProgram;
     int converterWindowWaitMs = 10000;
+    // The sound output of the preview, a GStreamer sink description; empty: the desktop's.
+    QString previewAudioSink;
+    // The open-file dialog of "Setup Environment": starts in the folder given (empty: the
+    // desktop's default), offers "Bitmap File(*.bmp)"; the chosen path, or empty.
+    std::function<QString(QWidget* parent, const QString& initialFolder)> chooseBitmapFile;
 };
 
 // Real message boxes, the desktop's browser, the system clock, the mounted volumes and

@@ -1,10 +1,49 @@
 #include "skins/CTreeCtrlImg.h"
 
+#include "skins/SkinPicture.h"
+
 #include <QHeaderView>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
 
 CTreeCtrlImg::CTreeCtrlImg(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+bool CTreeCtrlImg::SetBkImage(const QString& path) {
+    setBackground(skins::loadPicture(path));
+    return hasBackground();
+}
+
+bool CTreeCtrlImg::SetBkImage(int resource) {
+    setBackground(skins::resourcePicture(resource));
+    return hasBackground();
+}
+
+void CTreeCtrlImg::setBackground(std::optional<QPixmap> picture) {
+    m_bitmap = std::move(picture);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, m_bitmap ? QColor(Qt::transparent) : QPalette().color(QPalette::Base));
+    setPalette(colours);
+    viewport()->update();
+}
+
+QPoint CTreeCtrlImg::tileOrigin() const {
+    const int top = topLevelItemCount() > 0 ? visualItemRect(topLevelItem(0)).top() : 0;
+    return {-horizontalScrollBar()->value(), top};
+}
+
+void CTreeCtrlImg::paintEvent(QPaintEvent* event) {
+    if (m_bitmap) {
+        QPainter painter(viewport());
+        QBrush tiles(*m_bitmap);
+        const QPoint origin = tileOrigin();
+        tiles.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+        painter.fillRect(event->rect(), tiles);
+    }
+    QTreeWidget::paintEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "playerfiles/RefreshRoot.h"
 #include "shell/CMainFrame.h"
+#include "skins/SkinRule.h"
 #include "skins/CListCtrlImg.h"
 #include "views/CTopView.h"
 
@@ -43,6 +44,7 @@ void CMp3ListView::OnInitialUpdate() {
     CMainFrame::Busy busy(frame_);
     // One pixel short of the client area until the next resize, as the list first comes.
     list_->setGeometry(0, 0, width() - 1, height() - 1);
+    skins::applySkin(*list_, frame_.profile().GetProfileString(QStringLiteral("SKIN"), QStringLiteral("PLAYER")));
 
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setAllColumnsShowFocus(true);

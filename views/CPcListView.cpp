@@ -2,6 +2,8 @@
 
 #include "platform/CodePage.h"
 #include "shell/CMainFrame.h"
+#include "skins/SkinRule.h"
+#include "views/CMediaPlayer2.h"
 #include "skins/CListCtrlImg.h"
 #include "views/CTopView.h"
 #include "views/LeftClickWatcher.h"
@@ -47,9 +49,17 @@ std::uint64_t digitsKey(const QString& text) {
 
 }  // namespace
 
-CPcListView::CPcListView(CMainFrame& frame) : QWidget(nullptr), frame_(frame), list_(new CListCtrlImg(this)) {
+CPcListView::CPcListView(CMainFrame& frame)
+    : QWidget(nullptr),
+      frame_(frame),
+      list_(new CListCtrlImg(this)),
+      m_player(new CMediaPlayer2(frame.seams().previewAudioSink, this)) {
     setObjectName("CPcListView");
     list_->setObjectName("PcList");
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, &CPcListView::OnContextMenu);
+    connect(m_player, &CMediaPlayer2::EndOfStream, this, &CPcListView::OnEndOfStream);
+    connect(m_player, &CMediaPlayer2::PlayFailed, this, &CPcListView::OnPlayFailed);
     list_->header()->setSectionsClickable(true);
     connect(list_->header(), &QHeaderView::sectionClicked, this, &CPcListView::OnColumnClick);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &CPcListView::OnItemChanged);
@@ -58,7 +68,9 @@ CPcListView::CPcListView(CMainFrame& frame) : QWidget(nullptr), frame_(frame), l
 
 void CPcListView::OnInitialUpdate() {
     list_->setGeometry(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
+    skins::applySkin(*list_, frame_.profile().GetProfileString(QStringLiteral("SKIN"), QStringLiteral("FILELIST")));
     insertColumns();
+    m_player->Stop();
 }
 
 void CPcListView::insertColumns() {
@@ -195,7 +207,7 @@ void CPcListView::OnClick() {
     frame_.topView()->m_conv->setEnabled(true);
 }
 
-void CPcListView::StopPreview() { m_playing = 0; }
+
 
 void CPcListView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -13,6 +13,8 @@
 
 class CMainFrame;
 class CListCtrlImg;
+class CMediaPlayer2;
+class QMenu;
 
 class CPcListView : public QWidget {
     Q_OBJECT
@@ -42,7 +44,16 @@ public:
     // The record of a row (its item data); null for no row.
     const PcFileInfo* rowInfo(int row) const;
 
+    // The preview: the first selected row of the shown folder plays; Stop, a transfer or
+    // the end of the file ends it. A file that cannot be played says so and ends it.
+    void StartPreview();
     void StopPreview();
+    CMediaPlayer2* mediaPlayer() const { return m_player; }
+
+    // The right-click menu, "Play" (or "Playing"), "Stop", "Convert to Mp3" and the name
+    // of the first selected row, its items enabled by the voice-file rule; its commands go
+    // to the main frame. Built anew for each right click; the caller owns it.
+    QMenu* buildContextMenu();
 
     CListCtrlImg* list() const { return list_; }
 
@@ -62,9 +73,14 @@ private:
     // The text of a cell as bytes of the system code page, the order names sort in.
     std::string codePageKey(const QString& text) const;
     void OnClick();
+    void OnContextMenu(const QPoint& position);
+    void OnEndOfStream();
+    void OnPlayFailed(const QString& why);
 
     CMainFrame& frame_;
     CListCtrlImg* list_;
+    CMediaPlayer2* m_player;
+    QString previewName_;
     QString shownFolder_;
     std::vector<PcFileInfo> m_fileInfos;
 };

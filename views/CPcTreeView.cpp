@@ -1,6 +1,7 @@
 #include "views/CPcTreeView.h"
 
 #include "shell/CMainFrame.h"
+#include "skins/SkinRule.h"
 #include "skins/CTreeCtrlImg.h"
 #include "views/CPcListView.h"
 #include "views/CTopView.h"
@@ -45,6 +46,7 @@ CPcTreeView::CPcTreeView(CMainFrame& frame)
 
 void CPcTreeView::OnInitialUpdate() {
     tree_->setGeometry(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
+    skins::applySkin(*tree_, frame_.profile().GetProfileString(QStringLiteral("SKIN"), QStringLiteral("EXPLORER")));
     if (frame_.seams().volumes)
         for (const PcVolume& volume : frame_.seams().volumes())
             insertVolume(volume);

@@ -4,6 +4,7 @@
 #include "playerfiles/Format.h"
 #include "shell/CMainFrame.h"
 #include "shell/ConversionHandoff.h"
+#include "skins/CSkinDlg.h"
 #include "shell/DialogUnits.h"
 #include "transfers/TransferCommands.h"
 #include "views/CMp3ListView.h"
@@ -192,7 +193,10 @@ void CTopView::OnExit() {
 }
 
 void CTopView::OnEnvironment() {
-    // The Setup Environment dialog.
+    // No parent window; the result is not looked at. The views show a new choice at the
+    // next start.
+    CSkinDlg dialog(frame_.profile(), frame_.seams().chooseBitmapFile);
+    dialog.exec();
 }
 
 void CTopView::OnAllSelect() {

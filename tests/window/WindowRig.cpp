@@ -75,6 +75,11 @@ void WindowRig::makeFrame(const RigOptions& options) {
     seams.languageId = options.languageId;
     seams.pollTimerRuns = false;
     seams.converterProgram = options.converterProgram;
+    seams.previewAudioSink = QStringLiteral("fakesink sync=true");  // plays in real time, without a sound card
+    seams.chooseBitmapFile = [this](QWidget*, const QString& initialFolder) {
+        bitmapChooserFolders.push_back(initialFolder);
+        return nextChosenBitmap;
+    };
     frame_ = std::make_unique<CMainFrame>(sim_->channel(), std::move(seams));
     frame_->setGeometry(options.geometry);
     if (options.show) {

@@ -69,6 +69,9 @@ public:
     // Runs during each box, before it is answered (a look at the window while it is open).
     std::function<void(const ShownBox&)> duringBox;
     std::vector<QUrl> openedUrls;
+    // The "..." of Setup Environment: the folders it was opened in, and what it answers.
+    std::vector<QString> bitmapChooserFolders;
+    QString nextChosenBitmap;
 
     // A tick of timer 1.
     void tick() { frame_->OnTimer(1); }

@@ -1,0 +1,104 @@
+#include "skins/CSkinDlg.h"
+
+#include "shell/DialogUnits.h"
+#include "shell/Profile.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int DialogWidth = 282;
+constexpr int DialogHeight = 146;
+constexpr double DialogFontPoints = 10;
+constexpr int PathFontPixels = 16;  // Arial, 20 units high with its leading
+
+constexpr const char* Keys[CSkinDlg::Groups] = {"EXPLORER", "FILELIST", "PLAYER"};
+constexpr int Explorer = 0;
+
+struct GroupPlace {
+    const char* caption;
+    QRect box;
+    QRect path;
+    QRect search;
+};
+
+const GroupPlace Places[CSkinDlg::Groups] = {
+    {"Explorer Skin", {8, 7, 267, 32}, {14, 21, 220, 10}, {249, 20, 16, 12}},
+    {"File List Skin", {8, 44, 266, 34}, {16, 58, 220, 10}, {249, 57, 16, 12}},
+    {"Player Skin", {8, 84, 266, 34}, {16, 101, 220, 10}, {249, 100, 16, 12}},
+};
+
+QRect pixels(const QRect& units) { return dialogunits::toPixels(units.x(), units.y(), units.width(), units.height()); }
+
+QString section() { return QStringLiteral("SKIN"); }
+
+}  // namespace
+
+CSkinDlg::CSkinDlg(Profile& profile, FileChooser chooseFile, QWidget* parent)
+    : QDialog(parent), profile_(profile), chooseFile_(std::move(chooseFile)) {
+    setObjectName("CSkinDlg");
+    setWindowTitle(QStringLiteral("Setup Environment"));
+    QFont font(QStringLiteral("Gulim"));
+    font.setPointSizeF(DialogFontPoints);
+    setFont(font);
+    setFixedSize(dialogunits::toPixelsX(DialogWidth), dialogunits::toPixelsY(DialogHeight));
+    QFont pathFont(QStringLiteral("Arial"));
+    pathFont.setPixelSize(PathFontPixels);
+
+    for (int group = 0; group < Groups; ++group) {
+        const GroupPlace& place = Places[group];
+        auto* box = new QGroupBox(QString::fromLatin1(place.caption), this);
+        box->setGeometry(pixels(place.box));
+        paths_[group] = new QLabel(this);
+        paths_[group]->setGeometry(pixels(place.path));
+        paths_[group]->setFont(pathFont);
+        paths_[group]->setText(profile_.GetProfileString(section(), QString::fromLatin1(Keys[group])));
+        search_[group] = new QPushButton(QStringLiteral("..."), this);
+        search_[group]->setGeometry(pixels(place.search));
+        search_[group]->setAutoDefault(false);
+        connect(search_[group], &QPushButton::clicked, this, [this, group] { choose(group); });
+    }
+    default_ = new QPushButton(QStringLiteral("Default"), this);
+    default_->setGeometry(pixels({112, 125, 50, 14}));
+    save_ = new QPushButton(QStringLiteral("Save"), this);
+    save_->setGeometry(pixels({166, 125, 50, 14}));
+    save_->setFont(pathFont);
+    save_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setGeometry(pixels({223, 125, 51, 14}));
+    for (QPushButton* button : {default_, cancel_})
+        button->setAutoDefault(false);
+    connect(default_, &QPushButton::clicked, this, &CSkinDlg::reject);
+    connect(save_, &QPushButton::clicked, this, &CSkinDlg::accept);
+    connect(cancel_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+QString CSkinDlg::initialFolder(int group, const QString& storedValue) {
+    const int slash = storedValue.lastIndexOf('/');
+    if (group == Explorer)
+        // Only a value with a folder before its name gives a folder; otherwise the default.
+        return slash > 0 ? storedValue.left(slash + 1) : QString();
+    // The file lists: a value without a folder (the empty one too) starts at the root.
+    return slash != 0 ? storedValue.left(std::max(slash, 0)) + '/' : QString();
+}
+
+void CSkinDlg::choose(int group) {
+    const QString stored = profile_.GetProfileString(section(), QString::fromLatin1(Keys[group]));
+    const QString chosen = chooseFile_ ? chooseFile_(this, initialFolder(group, stored)) : QString();
+    if (!chosen.isEmpty())
+        paths_[group]->setText(chosen);
+}
+
+void CSkinDlg::reject() {
+    for (QLabel* path : paths_)
+        path->clear();
+}
+
+void CSkinDlg::accept() {
+    for (int group = 0; group < Groups; ++group)
+        profile_.WriteProfileString(section(), QString::fromLatin1(Keys[group]), paths_[group]->text());
+    profile_.sync();
+    QDialog::accept();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The skin rule the three views apply once, at their first display: the picture named in
+// the settings when it is a usable file that loads, else the built-in default.
+
+#include "skins/SkinPicture.h"
+
+#include <QString>
+
+namespace skins {
+
+template <class Control>
+void applySkin(Control& control, const QString& storedPath) {
+    if (usableSkinFile(storedPath) && control.SetBkImage(storedPath))
+        return;
+    control.SetBkImage(IDB_DEFAULT);
+}
+
+}  // namespace skins

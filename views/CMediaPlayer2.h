@@ -1,0 +1,39 @@
+#pragma once
+// The preview player of the PC file list: sound only, over GStreamer's playbin. It keeps
+// the few operations the list uses (set the file, play, stop, the option set after play)
+// and reports the end of the stream, and, unlike a silent failure, a file it cannot play.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+typedef struct _GstElement GstElement;
+
+class CMediaPlayer2 : public QObject {
+    Q_OBJECT
+public:
+    // `audioSink` is a GStreamer sink description ("fakesink sync=true" plays without a
+    // sound card); empty: the desktop's own output.
+    explicit CMediaPlayer2(const QString& audioSink = {}, QObject* parent = nullptr);
+    ~CMediaPlayer2() override;
+
+    void SetFileName(const QString& path);
+    void Play();
+    void Stop();
+    // Set right after Play; nothing depends on it.
+    void SetAutoRewind(bool on) { autoRewind_ = on; }
+
+signals:
+    // The file played to its end.
+    void EndOfStream(int result);
+    // The file cannot be played (not audio, unreadable): what GStreamer said.
+    void PlayFailed(const QString& why);
+
+private:
+    void pollBus();
+
+    GstElement* playbin_ = nullptr;
+    QTimer busPoll_;
+    QString path_;
+    bool autoRewind_ = false;
+};

@@ -1,0 +1,65 @@
+// The PC file list's preview and its right-click menu.
+
+#include "views/CMediaPlayer2.h"
+#include "views/CPcListView.h"
+
+#include "shell/CMainFrame.h"
+#include "skins/CListCtrlImg.h"
+
+#include <QMenu>
+
+namespace {
+
+constexpr char NoName[] = "...";
+
+}  // namespace
+
+void CPcListView::StartPreview() {
+    const std::vector<int> rows = list_->selectedRows();
+    if (rows.empty())
+        return;
+    previewName_ = list_->GetItemText(rows.front(), NameColumn);
+    m_player->SetFileName(shownFolder_ + previewName_);
+    m_playing = 1;
+    m_player->Play();
+    m_player->SetAutoRewind(true);
+}
+
+void CPcListView::StopPreview() {
+    m_player->Stop();
+    m_playing = 0;
+}
+
+void CPcListView::OnEndOfStream() { m_playing = 0; }
+
+void CPcListView::OnPlayFailed(const QString& why) {
+    m_playing = 0;
+    frame_.showMessage((previewName_ + QStringLiteral(" cannot be played: ") + why).toStdString(),
+                       frame_.hub().texts.AppTitle, playerfiles::MessageIcon::Error);
+}
+
+QMenu* CPcListView::buildContextMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("PcListMenu");
+    QAction* play = menu->addAction(m_playing == 1 ? QStringLiteral("Playing") : QStringLiteral("Play"));
+    QAction* stop = menu->addAction(QStringLiteral("Stop"));
+    QAction* convert = menu->addAction(QStringLiteral("Convert to Mp3"));
+    menu->addSeparator();
+    const std::vector<int> rows = list_->selectedRows();
+    const QString name = rows.empty() ? QString() : list_->GetItemText(rows.front(), NameColumn);
+    menu->addAction(rows.empty() ? QString::fromLatin1(NoName) : name);
+    // A voice file converts; anything else plays.
+    const bool voice = IsVoiceFile(name.toUpper()) == 1;
+    play->setEnabled(!voice);
+    stop->setEnabled(!voice);
+    convert->setEnabled(voice && !frame_.conversionRunning);  // one handoff at a time
+    connect(play, &QAction::triggered, &frame_, &CMainFrame::OnPlay);
+    connect(stop, &QAction::triggered, &frame_, &CMainFrame::OnStop);
+    connect(convert, &QAction::triggered, &frame_, &CMainFrame::OnG726);
+    return menu;
+}
+
+void CPcListView::OnContextMenu(const QPoint& position) {
+    std::unique_ptr<QMenu> menu(buildContextMenu());
+    menu->exec(list_->viewport()->mapToGlobal(position));
+}
