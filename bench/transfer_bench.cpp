@@ -1,21 +1,32 @@
 // Download and upload of one large file through B_Download and B_Upload against the
-// simulated player over its device socket, beside the raw channel (a peer that answers
-// every request at once) measured in the same run with the same request sizes. Each
-// operation runs in a process of its own, so its peak resident memory is its own.
+// simulated player over its device socket, measured fairly against the raw channel:
 //
-//   transfer_bench [MiB] [--device PATH]
+// - the raw peer (every request answered at once) is a process of its own, as the player is;
+// - raw requests are measured interleaved with the operation, in slices: after each 1 MiB of
+//   the operation's data blocks, as many raw requests of the same size and direction; the
+//   median time per block over the slices is compared (the data ratio);
+// - the whole operation (its time without the raw slices) is compared with its ceiling: the
+//   requests it made, each at the raw channel's time per block, plus the fixed waits it asked
+//   for (the listing's pauses) (the ceiling ratio);
+// - each operation runs in a process of its own, so its peak resident memory is its own; a
+//   process that only lists the player gives the base that every process has.
 //
-// MiB: the file size (default 64). Without --device a simulated player is started in a
-// child process (the same server as the playersim program, 128 MiB internal memory);
-// with it, a running playersim is used, and the file is deleted from it afterwards.
+//   transfer_bench [MiB] [--runs N] [--cpu C] [--device PATH]
+//
+// MiB: the file size (default 64). --runs: how many times the whole measure runs (default
+// 3; the summary gives the median with the min and max). --cpu: every process runs pinned
+// to CPU C. Without --device each run starts a simulated player in a child process (the
+// server of the playersim program, 128 MiB internal memory, a fresh folder); with it, a
+// running playersim is used, and the file is deleted from it after each run.
 
-#include "bench/support/TrivialPeer.h"
+#include "bench/support/BenchFrame.h"
+#include "bench/support/CountingChannel.h"
+#include "bench/support/RawPeerProcess.h"
+#include "bench/support/SliceMeter.h"
 #include "link/MemorySelection.h"
 #include "link/PlayerLink.h"
-#include "platform/Clock.h"
 #include "platform/SocketDeviceChannel.h"
 #include "playerfiles/Delete.h"
-#include "playerfiles/FrameServices.h"
 #include "playerfiles/PlayerFrame.h"
 #include "playerfiles/RefreshRoot.h"
 #include "playersim/firmware/Player.h"
@@ -23,6 +34,7 @@
 #include "transfers/Download.h"
 #include "transfers/Upload.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -31,7 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,75 +57,18 @@ using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
+constexpr double DownloadDataGoal = 0.92;
+constexpr double UploadDataGoal = 0.90;
+constexpr double CeilingGoal = 0.90;
+constexpr std::uint64_t DownloadMemoryAllowanceMiB = 16;  // over the file's size
+constexpr std::size_t PatternPieceBytes = 1 << 20;
+
 double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 [[noreturn]] void die(const std::string& what) {
     std::fprintf(stderr, "transfer_bench: %s\n", what.c_str());
     std::exit(1);
 }
-
-// The window port of a program without a window: boxes go to standard error (overwrite
-// questions are answered Yes), waits are real, nothing is pumped.
-class BenchFrame final : public playerfiles::FrameServices {
-public:
-    playerfiles::MessageAnswer messageBox(const std::string& text, const std::string&, playerfiles::MessageIcon,
-                                          playerfiles::MessageButtons buttons) override {
-        boxes.push_back(text);
-        return buttons == playerfiles::MessageButtons::YesNo ? playerfiles::MessageAnswer::Yes
-                                                             : playerfiles::MessageAnswer::Ok;
-    }
-    void setStatusText(int pane, const std::string& text) override { panes[pane] = text; }
-    void setProgressRange(int, int) override {}
-    void setProgressPos(int position) override { position_ = position; }
-    int progressPos() override { return position_; }
-    void createProgressDialog() override {}
-    void progressDialogMessage(int, long) override {}
-    void destroyProgressDialog() override {}
-    void showWaitDialog(playerfiles::WaitDialog) override {}
-    void hideWaitDialog(playerfiles::WaitDialog) override {}
-    void armPollTimer() override {}
-    void killPollTimer() override {}
-    void setCommandsLocked(bool) override {}
-    void setMemoryButtonsEnabled(bool) override {}
-    void pumpMessages() override {}
-    void sleep(std::uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    void sleepPumping(std::uint32_t ms) override { sleep(ms); }
-    std::uint32_t tickCount() override { return platform::SystemClock::instance().tickCount(); }
-    int playerRowCount() override { return static_cast<int>(rows.size()); }
-    std::string playerRowText(int row, int column) override {
-        return column == 0 && row >= 0 && row < playerRowCount() ? rows[static_cast<std::size_t>(row)] : std::string();
-    }
-    std::vector<int> playerSelectedRows() override { return selected; }
-    void deleteAllPlayerRows() override {
-        rows.clear();
-        selected.clear();
-    }
-    void insertPlayerRow(int row, const std::string& name, const std::string&, const std::string&) override {
-        rows.insert(rows.begin() + std::clamp(row, 0, playerRowCount()), name);
-    }
-    void selectPlayerRows(const std::vector<int>& r) override { selected = r; }
-    std::string pcFolder() override { return folder; }
-    std::vector<std::string> pcSelectedNames() override { return pcSelection; }
-    void refillPcList() override {}
-    void stopPreview() override {}
-
-    void selectRowNamed(const std::string& name) {
-        selected.clear();
-        for (int i = 0; i < playerRowCount(); ++i)
-            if (rows[static_cast<std::size_t>(i)] == name)
-                selected.push_back(i);
-    }
-
-    std::vector<std::string> boxes;
-    std::map<int, std::string> panes;
-    std::vector<std::string> rows;
-    std::vector<int> selected;
-    std::string folder;
-    std::vector<std::string> pcSelection;
-
-private:
-    int position_ = 0;
-};
 
 // The file's bytes, made in pieces so that the bench itself never holds the whole file.
 void patternPiece(std::uint64_t offset, Bytes& piece) {
@@ -125,9 +80,9 @@ void patternPiece(std::uint64_t offset, Bytes& piece) {
 
 void writePattern(const std::string& path, std::uint64_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    Bytes piece(1 << 20);
+    Bytes piece(PatternPieceBytes);
     for (std::uint64_t at = 0; at < size; at += piece.size()) {
-        piece.resize(static_cast<std::size_t>(std::min<std::uint64_t>(1 << 20, size - at)));
+        piece.resize(static_cast<std::size_t>(std::min<std::uint64_t>(PatternPieceBytes, size - at)));
         patternPiece(at, piece);
         out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
     }
@@ -137,10 +92,9 @@ void writePattern(const std::string& path, std::uint64_t size) {
 
 bool holdsPattern(const std::string& path, std::uint64_t size) {
     std::ifstream in(path, std::ios::binary);
-    Bytes expected(1 << 20), got(1 << 20);
-    std::uint64_t at = 0;
-    for (; at < size; at += expected.size()) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(1 << 20, size - at));
+    Bytes expected(PatternPieceBytes), got(PatternPieceBytes);
+    for (std::uint64_t at = 0; at < size; at += expected.size()) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(PatternPieceBytes, size - at));
         expected.resize(n);
         got.resize(n);
         patternPiece(at, expected);
@@ -150,20 +104,30 @@ bool holdsPattern(const std::string& path, std::uint64_t size) {
     return in.peek() == std::ifstream::traits_type::eof();
 }
 
-long peakResidentKiB() {
+double peakResidentMiB() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-struct PhaseResult {
+// What one operation's process brings back (plain data, sent through a pipe).
+struct OperationResult {
     int ok = 0;
-    double seconds = 0;
-    long peakKiB = 0;
+    double seconds = 0;         // the operation's own time: wall time less the raw slices
+    long requests = 0;          // requests it made
+    double waitSeconds = 0;     // fixed waits it asked for
+    double opBlockSeconds = 0;  // median over the slices, per data block
+    double rawBlockSeconds = 0;
+    int slices = 0;
+    double peakMiB = 0;
+
+    double dataRatio() const { return opBlockSeconds > 0 ? rawBlockSeconds / opBlockSeconds : 0; }
+    double ceilingSeconds() const { return static_cast<double>(requests) * rawBlockSeconds + waitSeconds; }
+    double ceilingRatio() const { return seconds > 0 ? ceilingSeconds() / seconds : 0; }
 };
 
 // Runs `phase` in a child process and brings back its result and its own peak memory.
-PhaseResult inChild(const std::function<PhaseResult()>& phase) {
+OperationResult inChild(const std::function<OperationResult()>& phase) {
     int fds[2];
     if (::pipe(fds) != 0)
         die("pipe");
@@ -172,13 +136,19 @@ PhaseResult inChild(const std::function<PhaseResult()>& phase) {
         die("fork");
     if (pid == 0) {
         ::close(fds[0]);
-        PhaseResult r = phase();
-        r.peakKiB = peakResidentKiB();
+        OperationResult r;
+        try {
+            r = phase();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "transfer_bench: %s\n", e.what());
+            r.ok = 0;
+        }
+        r.peakMiB = peakResidentMiB();
         (void)!::write(fds[1], &r, sizeof(r));
         ::_exit(0);
     }
     ::close(fds[1]);
-    PhaseResult r;
+    OperationResult r;
     if (::read(fds[0], &r, sizeof(r)) != static_cast<ssize_t>(sizeof(r)))
         r.ok = 0;
     ::close(fds[0]);
@@ -186,40 +156,46 @@ PhaseResult inChild(const std::function<PhaseResult()>& phase) {
     return r;
 }
 
-// One operation against the player: a fresh link and frame, one listing first (for the
-// free space and the rows), then `operate`.
-PhaseResult runOperation(const std::string& device, const std::string& folder,
-                         const std::function<int(playerfiles::PlayerFrame&, BenchFrame&)>& operate) {
-    platform::SocketDeviceChannel channel(device);
-    BenchFrame ui;
+using Operate = std::function<int(playerfiles::PlayerFrame&, bench::BenchFrame&)>;
+
+// One operation against the player, with a fresh link and frame: one listing first (for
+// the free space and the rows), then `operate`, its data blocks interleaved with raw
+// requests (reads when `rawReads`, else writes) on the raw peer.
+OperationResult runOperation(const std::string& device, const std::string& rawPath, const std::string& folder,
+                             bool rawReads, const Operate& operate) {
+    platform::SocketDeviceChannel socket(device);
+    bench::CountingChannel channel(socket);
+    bench::BenchFrame ui;
     ui.folder = folder;
     playerlink::PlayerLink link(channel, [] {});
     playerfiles::PlayerFrame frame(link, ui);
     frame.texts.ConvertMsg(1033);
     playerlink::f_internal = 1;
     playerfiles::B_RefreshRoot(frame);
-    PhaseResult r;
+
+    platform::SocketDeviceChannel rawChannel(rawPath);
+    const std::unique_ptr<platform::DeviceHandle> raw = rawChannel.open();
+    if (!raw)
+        die("cannot open the raw peer at " + rawPath);
+    bench::SliceMeter meter(*raw, rawReads);
+    ui.onFileBegins = [&] { meter.fileBegins(); };
+    ui.onPump = [&] { meter.beforeBlock(); };
+    channel.resetCount();
+    ui.sleptMs = 0;
+
+    OperationResult r;
     const auto start = Clock::now();
     r.ok = operate(frame, ui);
-    r.seconds = secondsSince(start);
+    r.seconds = secondsSince(start) - meter.rawSeconds();
+    r.requests = channel.requests();
+    r.waitSeconds = static_cast<double>(ui.sleptMs) / 1000.0;
+    r.opBlockSeconds = bench::median(meter.opBlockSeconds);
+    r.rawBlockSeconds = bench::median(meter.rawBlockSeconds);
+    r.slices = static_cast<int>(meter.opBlockSeconds.size());
     if (!r.ok)
         for (const std::string& box : ui.boxes)
             std::fprintf(stderr, "transfer_bench: box: %s\n", box.c_str());
     return r;
-}
-
-double rawSeconds(platform::DeviceChannel& raw, bool reads, std::uint64_t bytes) {
-    auto h = raw.open();
-    if (!h)
-        die("cannot open the raw channel");
-    Bytes block(4096, 0x5A);
-    const auto start = Clock::now();
-    for (std::uint64_t at = 0; at < bytes; at += block.size()) {
-        const bool ok = reads ? h->read(block.data(), 4096, 30000) : h->write(block.data(), 4096, 30000);
-        if (!ok)
-            die("raw request failed");
-    }
-    return secondsSince(start);
 }
 
 playersim::DeviceServer* serving = nullptr;
@@ -260,23 +236,16 @@ void waitForDevice(const std::string& device) {
     die("the player does not answer on " + device);
 }
 
-}  // namespace
+struct RunResult {
+    OperationResult base, down, up;
+    bool sameBytes = false;
+};
 
-int main(int argc, char** argv) {
-    std::uint64_t mib = 64;
-    std::string device;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--device" && i + 1 < argc)
-            device = argv[++i];
-        else if (std::atoi(arg.c_str()) > 0)
-            mib = static_cast<std::uint64_t>(std::atoi(arg.c_str()));
-        else
-            die("usage: transfer_bench [MiB] [--device PATH]");
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-    const std::uint64_t size = mib << 20;
+// One whole measure: a fresh folder (and player, unless one runs at `device`), the
+// download, the upload, the check of the bytes that came back.
+RunResult measureOnce(std::uint64_t size, std::string device, const std::string& rawPath) {
     const fs::path dir = fs::temp_directory_path() / ("transfer-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir / "pc");
     fs::create_directories(dir / "back");
     fs::create_directories(dir / "player");
@@ -290,46 +259,134 @@ int main(int argc, char** argv) {
     }
     waitForDevice(device);
 
-    const PhaseResult down = inChild([&] {
-        return runOperation(device, (dir / "pc").string() + "/", [&](playerfiles::PlayerFrame& frame, BenchFrame& ui) {
+    RunResult run;
+    const std::string pcFolder = (dir / "pc").string() + "/", backFolder = (dir / "back").string() + "/";
+    run.base = inChild([&] { return runOperation(device, rawPath, pcFolder, false, [](auto&, auto&) { return 1; }); });
+    run.down = inChild([&] {
+        return runOperation(device, rawPath, pcFolder, false, [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
             ui.pcSelection = {name};
             return transfers::B_Download(frame, "ALL") == 1 && ui.panes[playerfiles::PaneState] == "Completed";
         });
     });
-    const PhaseResult up = inChild([&] {
-        return runOperation(device, (dir / "back").string() + "/", [&](playerfiles::PlayerFrame& frame, BenchFrame& ui) {
+    run.up = inChild([&] {
+        return runOperation(device, rawPath, backFolder, true, [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
             ui.selectRowNamed(name);
             return transfers::B_Upload(frame) == 1 && ui.panes[playerfiles::PaneState] == "Completed";
         });
     });
-    const bool sameBytes = up.ok && holdsPattern((dir / "back" / name).string(), size);
-    // Leave a running player as it was (the erase waits 200 ms per MiB).
-    if (player == 0)
+    run.sameBytes = run.up.ok && holdsPattern((dir / "back" / name).string(), size);
+    if (player > 0) {
+        ::kill(player, SIGTERM);
+        ::waitpid(player, nullptr, 0);
+    } else {
+        // Leave a running player as it was (the erase waits 200 ms per MiB).
         inChild([&] {
-            return runOperation(device, "", [&](playerfiles::PlayerFrame& frame, BenchFrame& ui) {
+            return runOperation(device, rawPath, "", false, [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
                 ui.selectRowNamed(name);
                 return ui.selected.empty() ? 1 : playerfiles::B_Delete(frame);
             });
         });
-    if (player > 0) {
-        ::kill(player, SIGTERM);
-        ::waitpid(player, nullptr, 0);
     }
-
-    bench::TrivialPeer peer((dir / "raw0").string());
-    platform::SocketDeviceChannel raw(peer.path());
-    const double rawWrite = rawSeconds(raw, false, size);
-    const double rawRead = rawSeconds(raw, true, size);
     fs::remove_all(dir);
+    return run;
+}
 
-    const double mb = static_cast<double>(size) / 1e6;
-    std::printf("file: %llu MiB on the internal memory (16 KiB clusters)\n", static_cast<unsigned long long>(mib));
-    std::printf("%-34s %9s %9s %10s %8s %14s\n", "operation", "seconds", "MB/s", "raw MB/s", "op/raw", "peak RSS MiB");
-    std::printf("%-34s %9.2f %9.1f %10.1f %8.3f %14.1f%s\n", "B_Download (raw: 4096-byte writes)", down.seconds,
-                mb / down.seconds, mb / rawWrite, rawWrite / down.seconds, down.peakKiB / 1024.0,
-                down.ok ? "" : "  FAILED");
-    std::printf("%-34s %9.2f %9.1f %10.1f %8.3f %14.1f%s\n", "B_Upload (raw: 4096-byte reads)", up.seconds,
-                mb / up.seconds, mb / rawRead, rawRead / up.seconds, up.peakKiB / 1024.0,
-                sameBytes ? "" : "  FAILED (bytes differ)");
-    return down.ok && sameBytes ? 0 : 1;
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread spreadOf(const std::vector<RunResult>& runs, const std::function<double(const RunResult&)>& figure) {
+    std::vector<double> values;
+    for (const RunResult& r : runs)
+        values.push_back(figure(r));
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+void printFigure(const char* name, const std::vector<RunResult>& runs,
+                 const std::function<double(const RunResult&)>& figure, const std::string& goal) {
+    const Spread s = spreadOf(runs, figure);
+    std::printf("%s %.3f   (min %.3f, max %.3f over %zu runs%s%s)\n", name, s.median, s.min, s.max, runs.size(),
+                goal.empty() ? "" : "; goal ", goal.c_str());
+}
+
+void printRun(std::size_t number, const RunResult& r, double fileMiB) {
+    auto line = [&](const char* what, const OperationResult& o) {
+        std::printf("  %-9s %7.3f s  ceiling %7.3f s (%ld requests, %.2f s of waits)  per block %6.2f us, raw %6.2f us "
+                    "(%d slices)  peak %6.1f MiB%s\n",
+                    what, o.seconds, o.ceilingSeconds(), o.requests, o.waitSeconds, o.opBlockSeconds * 1e6,
+                    o.rawBlockSeconds * 1e6, o.slices, o.peakMiB, o.ok ? "" : "  FAILED");
+    };
+    std::printf("run %zu (%.0f MiB on the internal memory, 16 KiB clusters):\n", number, fileMiB);
+    line("download", r.down);
+    line("upload", r.up);
+    if (!r.sameBytes)
+        std::printf("  upload: FAILED (the bytes that came back differ)\n");
+}
+
+void pinTo(int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (::sched_setaffinity(0, sizeof(set), &set) != 0)
+        die("cannot pin to CPU " + std::to_string(cpu));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t mib = 64;
+    int runs = 3;
+    int cpu = -1;
+    std::string device;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--device" && i + 1 < argc)
+            device = argv[++i];
+        else if (arg == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--cpu" && i + 1 < argc)
+            cpu = std::atoi(argv[++i]);
+        else if (std::atoi(arg.c_str()) > 0)
+            mib = static_cast<std::uint64_t>(std::atoi(arg.c_str()));
+        else
+            die("usage: transfer_bench [MiB] [--runs N] [--cpu C] [--device PATH]");
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    if (cpu >= 0)
+        pinTo(cpu);  // every process started from here on inherits it
+    const std::uint64_t size = mib << 20;
+    const fs::path rawDir = fs::temp_directory_path() / ("transfer-bench-raw-" + std::to_string(::getpid()));
+    fs::create_directories(rawDir);
+
+    std::vector<RunResult> results;
+    {
+        const bench::RawPeerProcess raw((rawDir / "raw0").string());
+        for (int i = 0; i < runs; ++i) {
+            results.push_back(measureOnce(size, device, raw.path()));
+            printRun(results.size(), results.back(), static_cast<double>(mib));
+            std::fflush(stdout);
+        }
+    }
+    fs::remove_all(rawDir);
+
+    auto atLeast = [](double goal) { return ">= " + std::to_string(goal).substr(0, 4); };
+    const std::string memoryGoal =
+        "<= base + " + std::to_string(static_cast<long>(mib + DownloadMemoryAllowanceMiB)) + " MiB";
+    printFigure("download-data-ratio", results, [](const RunResult& r) { return r.down.dataRatio(); },
+                atLeast(DownloadDataGoal));
+    printFigure("upload-data-ratio", results, [](const RunResult& r) { return r.up.dataRatio(); },
+                atLeast(UploadDataGoal));
+    printFigure("download-ceiling-ratio", results, [](const RunResult& r) { return r.down.ceilingRatio(); },
+                atLeast(CeilingGoal));
+    printFigure("upload-ceiling-ratio", results, [](const RunResult& r) { return r.up.ceilingRatio(); },
+                atLeast(CeilingGoal));
+    printFigure("download-peak-mib", results, [](const RunResult& r) { return r.down.peakMiB; }, memoryGoal);
+    printFigure("upload-peak-mib", results, [](const RunResult& r) { return r.up.peakMiB; }, "the same at any size");
+    printFigure("base-peak-mib", results, [](const RunResult& r) { return r.base.peakMiB; }, "");
+
+    bool allOk = true;
+    for (const RunResult& r : results)
+        allOk = allOk && r.down.ok && r.sameBytes;
+    return allOk ? 0 : 1;
 }

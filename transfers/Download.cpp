@@ -216,7 +216,7 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     if (!sendCommand(command, clusterSize))
         return fileFailed(pcName, "the player refused it");
     // The whole file is read before its data phase.
-    const std::vector<std::uint8_t> data = file.read([this] { ui_.pumpMessages(); });
+    const FileContent data = file.read([this] { ui_.pumpMessages(); });
     if (data.size() != description.size)
         return fileFailed(pcName, "changed while it was being sent");
     if (!link_.B_OutCmd())
@@ -225,8 +225,8 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     progress_.beginFile(fileNumber_, unitsOf(description.size), pcName);
     int sectorsLeft = static_cast<int>(clusterSize / SectorBytes);
     const PhaseResult phase = playerlink::f_internal == 1
-                                  ? sendInternalData(frame_, progress_, data, clusterSize, sectorsLeft)
-                                  : sendExternalData(frame_, progress_, data, sectorsLeft);
+                                  ? sendInternalData(frame_, progress_, data.bytes(), clusterSize, sectorsLeft)
+                                  : sendExternalData(frame_, progress_, data.bytes(), sectorsLeft);
     if (phase == PhaseResult::Cancelled) {
         frame_.report.file(pcName, FileResult::Cancelled, "cancelled while it was being sent");
         return FileOutcome::Cancelled;

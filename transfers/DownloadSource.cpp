@@ -26,20 +26,22 @@ std::int64_t DownloadSource::size() const {
     return std::max<std::int64_t>(whole - dropped, std::min<std::int64_t>(whole, OverSizeKeep));
 }
 
-std::vector<std::uint8_t> DownloadSource::read(const std::function<void()>& betweenPieces) const {
+FileContent DownloadSource::read(const std::function<void()>& betweenPieces) const {
     const std::int64_t total = size();
     if (total <= 0)
         return {};
-    std::vector<std::uint8_t> content;
-    content.reserve(static_cast<std::size_t>(total));
+    FileContent content(static_cast<std::size_t>(total));
     // The content's pieces: the kept head and the rest from the first frame on, or the
     // whole file.
     const std::uint64_t headLength = firstFrame_ ? OverSizeKeep : static_cast<std::uint64_t>(total);
     const std::uint64_t restFrom = firstFrame_ ? *firstFrame_ : static_cast<std::uint64_t>(total);
     auto append = [&](std::uint64_t from, std::uint64_t length) {
         for (std::uint64_t done = 0; done < length;) {
-            const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(ReadPieceBytes, length - done));
-            if (file_.appendAt(from + done, piece, content) != piece)
+            const std::size_t piece = static_cast<std::size_t>(
+                std::min<std::uint64_t>({ReadPieceBytes, length - done, content.room()}));
+            const std::size_t got = file_.readInto(from + done, content.tail(), piece);
+            content.grow(got);
+            if (got != piece || piece == 0)
                 return false;
             done += piece;
             if (betweenPieces)

@@ -4,6 +4,7 @@
 // size the space check, the progress and the Write file command use is the size of what is
 // sent. The PC file is only read.
 
+#include "transfers/FileContent.h"
 #include "transfers/PcFile.h"
 
 #include <cstdint>
@@ -25,10 +26,10 @@ public:
 
     // Bytes the player receives, or -1 when the file cannot be inspected.
     std::int64_t size() const;
-    // All of them into one buffer, read piece by piece with `betweenPieces` called after
-    // each piece (the window keeps handling its events); fewer when the file shrank since
-    // it was sized.
-    std::vector<std::uint8_t> read(const std::function<void()>& betweenPieces = {}) const;
+    // All of them into one buffer that is not filled before (no byte is written twice),
+    // read piece by piece with `betweenPieces` called after each piece (the window keeps
+    // handling its events); fewer when the file shrank since it was sized.
+    FileContent read(const std::function<void()>& betweenPieces = {}) const;
 
 private:
     PcFile file_;

@@ -37,32 +37,18 @@ std::int64_t PcFile::size() const {
 
 std::vector<std::uint8_t> PcFile::readAt(std::uint64_t offset, std::size_t count) const {
     std::vector<std::uint8_t> bytes(count);
-    std::size_t done = 0;
-    while (fd_ >= 0 && done < count) {
-        const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
+    bytes.resize(readInto(offset, bytes.data(), count));
     return bytes;
 }
 
-std::size_t PcFile::appendAt(std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>& out) const {
-    // Grows by the bytes read, chunk by chunk, through a stack buffer: the vector's new
-    // elements are the file's bytes, not zeros written first.
-    constexpr std::size_t Chunk = 1 << 16;
-    std::uint8_t chunk[Chunk];
+std::size_t PcFile::readInto(std::uint64_t offset, std::uint8_t* out, std::size_t count) const {
     std::size_t done = 0;
     while (fd_ >= 0 && done < count) {
-        const ssize_t got = ::pread(fd_, chunk, std::min(Chunk, count - done), static_cast<off_t>(offset + done));
+        const ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             break;
-        out.insert(out.end(), chunk, chunk + got);
         done += static_cast<std::size_t>(got);
     }
     return done;

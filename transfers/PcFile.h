@@ -30,9 +30,8 @@ public:
     std::int64_t size() const;
     // Up to `count` bytes from `offset`; fewer at the end of the file or on an error.
     std::vector<std::uint8_t> readAt(std::uint64_t offset, std::size_t count) const;
-    // The same bytes appended to `out` (its capacity reserved by the caller, so no byte is
-    // filled twice); the number appended.
-    std::size_t appendAt(std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>& out) const;
+    // The same bytes read straight into `out`; the number read.
+    std::size_t readInto(std::uint64_t offset, std::uint8_t* out, std::size_t count) const;
     // Writes all bytes; false on any error.
     bool writeAll(const std::uint8_t* data, std::size_t count) const;
 

@@ -1,5 +1,6 @@
 #include "transfers/UploadTarget.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -52,11 +53,35 @@ UploadTarget::UploadTarget(std::string targetPath) : target_(std::move(targetPat
 }
 
 void UploadTarget::write(const std::uint8_t* data, std::size_t count) {
-    if (healthy() && !file_.writeAll(data, count))
+    if (!healthy())
+        return;
+    if (gathered_.capacity() < GatherBytes)
+        gathered_.reserve(GatherBytes);
+    while (count > 0) {
+        const std::size_t part = std::min(count, GatherBytes - gathered_.size());
+        gathered_.insert(gathered_.end(), data, data + part);
+        data += part;
+        count -= part;
+        if (gathered_.size() == GatherBytes)
+            writeGathered();
+    }
+}
+
+void UploadTarget::writeGathered() {
+    if (healthy() && !gathered_.empty() && !file_.writeAll(gathered_.data(), gathered_.size()))
         healthy_ = false;
+    written_ += gathered_.size();
+    gathered_.clear();
+    if (healthy() && written_ - writeBackFrom_ >= WriteBackBytes) {
+        // Only starts the write-back; the flush before the rename still waits for all of it.
+        ::sync_file_range(file_.fd(), static_cast<off_t>(writeBackFrom_), static_cast<off_t>(written_ - writeBackFrom_),
+                          SYNC_FILE_RANGE_WRITE);
+        writeBackFrom_ = written_;
+    }
 }
 
 bool UploadTarget::commit() {
+    writeGathered();
     if (!healthy()) {
         abandon();
         return false;
@@ -80,6 +105,7 @@ bool UploadTarget::commit() {
 }
 
 void UploadTarget::abandon() {
+    gathered_ = {};
     file_.close();
     if (!tempPath_.empty())
         ::unlink(tempPath_.c_str());

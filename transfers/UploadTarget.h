@@ -2,12 +2,17 @@
 // Where an uploaded file is written: a temporary file beside the target, renamed over the
 // target only once the whole file has arrived and is on disk. Until then the target (a file
 // the user agreed to overwrite) stays as it was; an abandoned transfer leaves nothing.
+//
+// The blocks are gathered into large writes, and the disk is asked to start writing each
+// few MiB back as soon as they are written, so that the flush before the rename finds
+// little left to do.
 
 #include "transfers/PcFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace transfers {
 
@@ -23,8 +28,13 @@ public:
     UploadTarget(const UploadTarget&) = delete;
     UploadTarget& operator=(const UploadTarget&) = delete;
 
+    // Bytes gathered before they are written; written bytes between two starts of write-back.
+    static constexpr std::size_t GatherBytes = 1 << 20;
+    static constexpr std::uint64_t WriteBackBytes = 8u << 20;
+
     bool isOpen() const { return file_.isOpen(); }
-    // False once any write failed (or the file could not be created).
+    // False once any write failed (or the file could not be created). A write is found
+    // failed when the gathered bytes go out, at the latest on commit().
     bool healthy() const { return file_.isOpen() && healthy_; }
     void write(const std::uint8_t* data, std::size_t count);
     // Flushes the file, gives it the mode an existing target had, and renames it over the
@@ -38,11 +48,17 @@ public:
     const std::string& temporaryPath() const { return tempPath_; }
 
 private:
+    // Writes what is gathered, and starts the write-back of what is written since the last start.
+    void writeGathered();
+
     std::string target_;
     std::string tempPath_;
     PcFile file_;
     bool healthy_ = true;
     bool committed_ = false;
+    std::vector<std::uint8_t> gathered_;
+    std::uint64_t written_ = 0;        // bytes written to the file
+    std::uint64_t writeBackFrom_ = 0;  // where the write-back not yet started begins
 };
 
 }  // namespace transfers

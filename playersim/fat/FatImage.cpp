@@ -106,6 +106,7 @@ bool FatImage::reformat(std::string* error) {
     reservedCount_ = 0;
     searchFrom_ = 2;
     ++generation_;
+    voidReads(std::nullopt);
     return writeFreshVolume(newVolumeId(), error);
 }
 
@@ -126,7 +127,49 @@ bool FatImage::readFile(const DirectoryFile& file, std::vector<std::uint8_t>& ou
     return true;
 }
 
+std::shared_ptr<const FatImage::ReadClaim> FatImage::claimRead(const DirectoryFile& file) {
+    auto claim = std::make_shared<ReadClaim>();
+    claim->firstCluster = entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32);
+    std::erase_if(reads_, [](const std::weak_ptr<ReadClaim>& r) { return r.expired(); });
+    reads_.push_back(claim);
+    return claim;
+}
+
+void FatImage::voidReads(std::optional<std::uint32_t> firstCluster) {
+    for (const std::weak_ptr<ReadClaim>& r : reads_)
+        if (auto claim = r.lock(); claim && (!firstCluster || claim->firstCluster == *firstCluster))
+            claim->voided = true;
+}
+
+std::optional<std::vector<std::uint32_t>> FatImage::dataChain(const DirectoryFile& file, std::string* error) const {
+    const std::uint32_t cb = geometry_.clusterBytes();
+    const std::uint64_t count = (std::uint64_t{file.info.size} + cb - 1) / cb;
+    if (count > geometry_.clusterCount) {
+        fail(error, "file's cluster chain is broken");
+        return std::nullopt;
+    }
+    std::vector<std::uint32_t> chain;
+    chain.reserve(static_cast<std::size_t>(count));
+    std::uint32_t cluster = entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32);
+    while (chain.size() < count) {
+        if (!fat_.isDataCluster(cluster)) {
+            fail(error, "file's cluster chain is broken");
+            return std::nullopt;
+        }
+        chain.push_back(cluster);
+        cluster = fat_.get(cluster);
+    }
+    return chain;
+}
+
+bool FatImage::readData(std::uint32_t cluster, std::uint32_t offset, void* data, std::size_t length,
+                        std::string* error) const {
+    return image_.read(geometry_.clusterOffset(cluster) + offset, data, length, error);
+}
+
 bool FatImage::erase(const DirectoryFile& file, std::string* error) {
+    // Readers of the file stop before its clusters can be given to another.
+    voidReads(entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32));
     for (std::size_t i = file.firstEntry; i <= file.shortEntry; ++i)
         if (!root_.markDeleted(image_, i, error)) return false;
     std::uint32_t cluster = entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32);

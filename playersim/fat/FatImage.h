@@ -34,8 +34,21 @@ public:
     bool checkNameIsFree(const LongName& longName, std::string* error) const;
     bool readFile(const DirectoryFile& file, std::vector<std::uint8_t>& out, std::string* error) const;
     bool erase(const DirectoryFile& file, std::string* error);
-    // Writes an empty volume of the same layout; writers still open become void.
+    // Writes an empty volume of the same layout; writers and readers still open become void.
     bool reformat(std::string* error);
+
+    // --- Files open for reading. Erasing such a file, or a reformat, voids its claim: its
+    // clusters may then hold another file's data, and the reader must not take them.
+    struct ReadClaim {
+        std::uint32_t firstCluster = 0;
+        bool voided = false;
+    };
+    std::shared_ptr<const ReadClaim> claimRead(const DirectoryFile& file);
+    // The clusters holding `file`'s bytes, in order; nullopt (error set) when its chain
+    // ends, loops or leaves the data area before its size is covered.
+    std::optional<std::vector<std::uint32_t>> dataChain(const DirectoryFile& file, std::string* error) const;
+    bool readData(std::uint32_t cluster, std::uint32_t offset, void* data, std::size_t length,
+                  std::string* error) const;
 
     // --- New files. Their clusters are reserved in memory while the data arrives and
     // enter the FAT only when the file is added; a reservation leaves nothing on the image.
@@ -64,6 +77,8 @@ private:
     std::vector<EntryNames> names() const;
     ShortName uniqueShortName(const ShortName& requested) const;
     void unreserve(std::uint32_t cluster);
+    // Voids the open reads of the file starting at `firstCluster`, or all of them (nullopt).
+    void voidReads(std::optional<std::uint32_t> firstCluster);
 
     ImageFile image_;
     FatGeometry geometry_;
@@ -73,6 +88,7 @@ private:
     std::uint32_t reservedCount_ = 0;
     std::uint32_t searchFrom_ = 2;  // where the next search for free clusters starts
     std::uint64_t generation_ = 0;
+    std::vector<std::weak_ptr<ReadClaim>> reads_;
 };
 
 }  // namespace playersim

@@ -2,6 +2,7 @@
 
 #include "playersim/fat/FatImage.h"
 #include "playersim/fat/PendingFileWriter.h"
+#include "playersim/fat/StreamedFileReader.h"
 
 #include <algorithm>
 
@@ -42,6 +43,18 @@ public:
         auto files = image_->files();
         if (index >= files.size()) return noSuchFile(error);
         return image_->readFile(files[index], out, error);
+    }
+
+    std::unique_ptr<FatFileReader> openFile(std::size_t index, std::string* error) override {
+        auto files = image_->files();
+        if (index >= files.size()) {
+            noSuchFile(error);
+            return nullptr;
+        }
+        auto chain = image_->dataChain(files[index], error);
+        if (!chain) return nullptr;
+        return std::make_unique<StreamedFileReader>(image_, std::move(*chain), files[index].info.size,
+                                                    image_->claimRead(files[index]));
     }
 
     bool erase(std::size_t index, std::string* error) override {

@@ -32,6 +32,7 @@ struct FatNewFile {
 };
 
 class FatFileWriter;
+class FatFileReader;
 
 class FatVolume {
 public:
@@ -61,6 +62,9 @@ public:
 
     // The whole content of file `index` of list().
     virtual bool readFile(std::size_t index, std::vector<std::uint8_t>& out, std::string* error) const = 0;
+    // File `index` of list() opened for reading piece by piece. Null (`error` set) when its
+    // cluster chain does not hold its size.
+    virtual std::unique_ptr<FatFileReader> openFile(std::size_t index, std::string* error) = 0;
 
     virtual bool erase(std::size_t index, std::string* error) = 0;
 
@@ -88,6 +92,18 @@ public:
     virtual std::uint64_t written() const = 0;
     // Requires exactly `size` bytes appended.
     virtual bool commit(std::string* error) = 0;
+};
+
+// Reads one file's content from the image a piece at a time. An erase of the file or a
+// reformat of the volume while the reader is open voids it: every later read fails, so
+// clusters given to another file meanwhile are never read as this file's bytes. Like a
+// writer, a reader may outlive its volume object.
+class FatFileReader {
+public:
+    virtual ~FatFileReader() = default;
+    virtual std::uint32_t size() const = 0;
+    // `length` bytes from `offset`, all within the file's size.
+    virtual bool read(std::uint64_t offset, std::uint8_t* out, std::size_t length, std::string* error) = 0;
 };
 
 }  // namespace playersim

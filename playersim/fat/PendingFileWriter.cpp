@@ -37,15 +37,41 @@ bool PendingFileWriter::append(const std::uint8_t* data, std::size_t length, std
         if (error) *error = "more data than the file's size";
         return false;
     }
-    const std::uint32_t cb = image_->geometry().clusterBytes();
+    // A small file gathers no more than its size.
+    const auto limit = static_cast<std::size_t>(std::min<std::uint64_t>(GatherBytes, file_.size));
+    if (gathered_.capacity() < limit) gathered_.reserve(limit);
     while (length > 0) {
-        auto offset = static_cast<std::uint32_t>(written_ % cb);
-        std::size_t part = std::min<std::size_t>(length, cb - offset);
-        if (!image_->writeData(clusters_[written_ / cb], offset, data, part, error)) return false;
+        const std::size_t part = std::min(length, limit - gathered_.size());
+        gathered_.insert(gathered_.end(), data, data + part);
         data += part;
         length -= part;
         written_ += part;
+        if (gathered_.size() == limit && !flush(error)) return false;
     }
+    return true;
+}
+
+bool PendingFileWriter::flush(std::string* error) {
+    const std::uint32_t cb = image_->geometry().clusterBytes();
+    const std::uint8_t* data = gathered_.data();
+    std::size_t length = gathered_.size();
+    while (length > 0) {
+        // One write over the run of consecutive clusters from here on.
+        std::size_t index = static_cast<std::size_t>(flushed_ / cb);
+        const auto offset = static_cast<std::uint32_t>(flushed_ % cb);
+        const std::uint32_t first = clusters_[index];
+        std::uint64_t run = cb - offset;
+        while (run < length && index + 1 < clusters_.size() && clusters_[index + 1] == clusters_[index] + 1) {
+            run += cb;
+            ++index;
+        }
+        const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(run, length));
+        if (!image_->writeData(first, offset, data, part, error)) return false;
+        data += part;
+        length -= part;
+        flushed_ += part;
+    }
+    gathered_.clear();
     return true;
 }
 
@@ -56,6 +82,7 @@ bool PendingFileWriter::commit(std::string* error) {
             *error = "file incomplete: " + std::to_string(written_) + " of " + std::to_string(file_.size) + " bytes";
         return false;
     }
+    if (!flush(error)) return false;
     // The directory takes what it needs to grow now; the spare reservation only kept it free.
     image_->release(spare_, generation_);
     spare_.clear();

@@ -51,8 +51,9 @@ void Session::dropExchange(const char* how) {
     reply_.clear();
     records_.clear();
     nextRecord_ = 0;
-    fileBytes_.clear();
-    streamLength_ = streamPosition_ = 0;
+    reader_.reset();
+    readAhead_ = {};
+    readAheadFrom_ = streamLength_ = streamPosition_ = 0;
     receiver_ = DataReceiver();
 }
 
@@ -181,26 +182,40 @@ RequestResult Session::read(std::size_t length) {
         }
         return RequestResult::done(std::move(bytes));
     }
-    case Phase::FileData: {
-        if (length > streamLength_ - streamPosition_)
-            return refuse("a read of " + std::to_string(length) + " bytes past the end of the file's last cluster (" +
-                          std::to_string(streamLength_ - streamPosition_) + " bytes left)");
-        std::vector<std::uint8_t> bytes(length, 0);
-        if (streamPosition_ < fileBytes_.size()) {
-            const std::size_t from = static_cast<std::size_t>(streamPosition_);
-            const std::size_t take = std::min(length, fileBytes_.size() - from);
-            std::copy_n(fileBytes_.begin() + static_cast<std::ptrdiff_t>(from), take, bytes.begin());
-        }
-        streamPosition_ += length;
-        if (streamPosition_ == streamLength_) {
-            fileBytes_.clear();
-            phase_ = Phase::Replied;
-        }
-        return RequestResult::done(std::move(bytes));
-    }
+    case Phase::FileData:
+        return streamFileData(length);
     default:
         return refuse("a read of " + std::to_string(length) + " bytes with nothing to deliver");
     }
+}
+
+RequestResult Session::streamFileData(std::size_t length) {
+    if (length > streamLength_ - streamPosition_)
+        return refuse("a read of " + std::to_string(length) + " bytes past the end of the file's last cluster (" +
+                      std::to_string(streamLength_ - streamPosition_) + " bytes left)");
+    std::vector<std::uint8_t> bytes(length, 0);  // past the file's size: the zeros of its last cluster
+    const std::uint64_t fileSize = reader_->size();
+    for (std::size_t done = 0; done < length && streamPosition_ + done < fileSize;) {
+        const std::uint64_t at = streamPosition_ + done;
+        if (at >= readAheadFrom_ + readAhead_.size()) {
+            readAhead_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(ReadAheadBytes, fileSize - at)));
+            readAheadFrom_ = at;
+            std::string reason;
+            if (!reader_->read(at, readAhead_.data(), readAhead_.size(), &reason))
+                return refuse("Read file stopped after " + std::to_string(at) + " bytes: " + reason);
+        }
+        const auto from = static_cast<std::size_t>(at - readAheadFrom_);
+        const std::size_t take = std::min<std::size_t>(length - done, readAhead_.size() - from);
+        std::copy_n(readAhead_.begin() + static_cast<std::ptrdiff_t>(from), take, bytes.begin() + static_cast<std::ptrdiff_t>(done));
+        done += take;
+    }
+    streamPosition_ += length;
+    if (streamPosition_ == streamLength_) {
+        reader_.reset();
+        readAhead_ = {};
+        phase_ = Phase::Replied;
+    }
+    return RequestResult::done(std::move(bytes));
 }
 
 RequestResult Session::startCommand(const std::uint8_t* data, std::size_t length) {

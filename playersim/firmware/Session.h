@@ -41,6 +41,8 @@ protected:
 
 // The most files a memory takes: a listing carries no more.
 constexpr std::size_t MaxFilesPerMemory = 255;
+// How much of a file a Read file takes from the image at a time.
+constexpr std::size_t ReadAheadBytes = 1 << 20;
 
 class Session {
 public:
@@ -94,6 +96,7 @@ private:
     RequestResult format(Memory memory);
     RequestResult erase(Memory memory, const std::uint8_t* packet);
     RequestResult readFile(Memory memory, const std::uint8_t* packet);
+    RequestResult streamFileData(std::size_t length);
 
     FirmwareHost& host_;
     unsigned id_;
@@ -106,7 +109,10 @@ private:
     std::optional<FinishContext> finish_;
     std::vector<DirectoryRecord> records_;
     std::size_t nextRecord_ = 0;
-    std::vector<std::uint8_t> fileBytes_;
+    // A Read file streams the file from the image through a read-ahead buffer.
+    std::unique_ptr<FatFileReader> reader_;
+    std::vector<std::uint8_t> readAhead_;
+    std::uint64_t readAheadFrom_ = 0;  // file offset of readAhead_[0]
     std::uint64_t streamLength_ = 0;
     std::uint64_t streamPosition_ = 0;
     std::unique_ptr<FatFileWriter> writer_;

@@ -145,13 +145,13 @@ RequestResult Session::readFile(Memory memory, const std::uint8_t* packet) {
     std::string reason;
     if (!parseNamedCommand(packet, Command::ReadFile, named, reason))
         return refuse(reason);
-    const FatVolume& volume = *host_.volume(memory);
+    FatVolume& volume = *host_.volume(memory);
     const std::string what = describeFile(named.shortName.data(), named.longName);
     const auto index = volume.find(named.shortName, named.longName);
     if (!index)
         return refuse("Read file: no file " + what + " on the " + std::string(memoryName(memory)) + " memory");
-    std::vector<std::uint8_t> bytes;
-    if (!volume.readFile(*index, bytes, &reason))
+    std::unique_ptr<FatFileReader> reader = volume.openFile(*index, &reason);
+    if (!reader)
         return refuse("Read file of " + what + " failed: " + reason);
 
     // Reply: n = 9, so the size stands at bytes 6 to 9 and the cluster exponent at 10.
@@ -165,12 +165,14 @@ RequestResult Session::readFile(Memory memory, const std::uint8_t* packet) {
             n = static_cast<std::uint8_t>(c->value.value_or(63));
         damage = " (damaged: " + describe(*c) + ")";
     }
-    const auto size = static_cast<std::uint32_t>(bytes.size());
+    const std::uint32_t size = reader->size();
     reply_.assign(ReplySize, 0);
     reply_[2] = n;
     putBigEndian(reply_.data() + 6, size, 4);
     reply_[10] = k;
-    fileBytes_ = std::move(bytes);
+    reader_ = std::move(reader);
+    readAhead_.clear();
+    readAheadFrom_ = 0;
     streamLength_ = readStreamLength(size, clusterOfExponent(k));
     streamPosition_ = 0;
     host_.log(prefix(memory) + "read " + what + ", " + std::to_string(size) + " bytes, " +

@@ -163,6 +163,9 @@ bool DeviceServer::readInto(Connection& c) {
         const ssize_t n = ::recv(c.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
         if (n > 0) {
             c.in.insert(c.in.end(), chunk, chunk + n);
+            // A short read took all there was: asking again would only say so (EAGAIN).
+            if (static_cast<std::size_t>(n) < sizeof(chunk))
+                return true;
             continue;
         }
         if (n < 0 && errno == EINTR)

@@ -49,7 +49,8 @@ TEST(CheckOverSize, FortyThousandByteTagIsLeftOutUpToTheFrameAndThePcFileStaysAs
 
     const DownloadSource source = DownloadSource::open(path, result.firstFrame);
     ASSERT_EQ(source.size(), static_cast<std::int64_t>(original.size() - 18506));
-    const Bytes sent = source.read();
+    const transfers::FileContent content = source.read();
+    const Bytes sent(content.begin(), content.end());
     ASSERT_EQ(sent.size(), original.size() - 18506);
     EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + 21494, original.begin()));
     EXPECT_TRUE(std::equal(sent.begin() + 21494, sent.end(), original.begin() + 40000));

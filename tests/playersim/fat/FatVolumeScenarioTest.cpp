@@ -163,6 +163,40 @@ TEST_P(FatVolumeScenario, EraseFreesClustersAndHolesAreReused) {
     expectToolsAgree(*volume, "after erasing all");
 }
 
+TEST_P(FatVolumeScenario, StreamedReadFollowsAFragmentedChainUntilItsFileIsErased) {
+    auto volume = createVolume();
+    ASSERT_TRUE(volume);
+    writeAll(*volume, sampleFiles(), 1);
+    ASSERT_TRUE(volume->erase(6, nullptr));
+    ASSERT_TRUE(volume->erase(0, nullptr));
+    const auto data = pattern(20000, 99);
+    ASSERT_EQ(writeFile(*volume, newFile("fragmenmp3", "fragmented file.mp3", 20000), data), "");
+    auto indexOf = [&](const std::string& name) {
+        const auto files = volume->list();
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (longNameUtf8(files[i]) == name) return i;
+        return files.size();
+    };
+
+    std::string error;
+    auto reader = volume->openFile(indexOf("fragmented file.mp3"), &error);
+    ASSERT_TRUE(reader) << error;
+    EXPECT_EQ(reader->size(), data.size());
+    // Pieces that never line up with clusters, across the holes the file was written into.
+    std::vector<std::uint8_t> back(data.size());
+    for (std::size_t at = 0, piece = 1; at < data.size(); at += piece, piece = piece * 7 % 9973 + 1) {
+        piece = std::min(piece, data.size() - at);
+        ASSERT_TRUE(reader->read(at, back.data() + at, piece, &error)) << error;
+    }
+    EXPECT_EQ(back, data);
+
+    // Erasing another file leaves the reader be; erasing its own file voids it.
+    ASSERT_TRUE(volume->erase(indexOf("A.mp3"), nullptr));
+    EXPECT_TRUE(reader->read(0, back.data(), back.size(), &error)) << error;
+    ASSERT_TRUE(volume->erase(indexOf("fragmented file.mp3"), nullptr));
+    EXPECT_FALSE(reader->read(0, back.data(), 1, &error));
+}
+
 TEST_P(FatVolumeScenario, ReopenedVolumeShowsTheSameFiles) {
     std::vector<playersim::FatFileInfo> before;
     std::uint64_t freeBefore = 0;
