@@ -148,8 +148,7 @@ double readFile(platform::DeviceChannel& channel, const std::string& shortText, 
     need(h != nullptr, "open");
     std::vector<std::uint16_t> units(longName.begin(), longName.end());
     units.push_back(0);
-    playerlink::f_internal = 1;
-    const auto command = playerlink::buildReadFile(shortText, units);
+    const auto command = playerlink::buildReadFile(playerlink::InternalMemorySelected, shortText, units);
     std::uint8_t reply[64] = {};
     need(control(*h, playersim::StartCmd) && control(*h, playersim::ExtCmd) && h->write(command.data(), 1024, TimeoutMs) &&
              control(*h, playersim::StartCmd) && h->read(reply, 64, TimeoutMs),

@@ -158,6 +158,16 @@ OperationResult inChild(const std::function<OperationResult()>& phase) {
 
 using Operate = std::function<int(playerfiles::PlayerFrame&, bench::BenchFrame&)>;
 
+// Whether the last transfer completed with every file of it copied whole.
+bool copiedEveryFile(const playerfiles::OperationReport& report) {
+    if (report.outcome != playerfiles::Outcome::Completed || report.files.empty())
+        return false;
+    for (const playerfiles::FileReport& file : report.files)
+        if (file.result != playerfiles::FileResult::Done)
+            return false;
+    return true;
+}
+
 // One operation against the player, with a fresh link and frame: one listing first (for
 // the free space and the rows), then `operate`, its data blocks interleaved with raw
 // requests (reads when `rawReads`, else writes) on the raw peer.
@@ -168,10 +178,9 @@ OperationResult runOperation(const std::string& device, const std::string& rawPa
     bench::BenchFrame ui;
     ui.folder = folder;
     playerlink::PlayerLink link(channel, [] {});
-    playerfiles::PlayerFrame frame(link, ui);
-    frame.texts.ConvertMsg(1033);
-    playerlink::f_internal = 1;
-    playerfiles::B_RefreshRoot(frame);
+    playerfiles::PlayerFrame frame(link, ui, platform::EnglishLanguageId);
+    // A player that cannot be listed makes the operation below fail, which is reported.
+    static_cast<void>(playerfiles::B_RefreshRoot(frame));
 
     platform::SocketDeviceChannel rawChannel(rawPath);
     const std::unique_ptr<platform::DeviceHandle> raw = rawChannel.open();
@@ -265,13 +274,13 @@ RunResult measureOnce(std::uint64_t size, std::string device, const std::string&
     run.down = inChild([&] {
         return runOperation(device, rawPath, pcFolder, false, [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
             ui.pcSelection = {name};
-            return transfers::B_Download(frame, "ALL") == 1 && ui.panes[playerfiles::PaneState] == "Completed";
+            return transfers::B_Download(frame, "ALL") == 1 && copiedEveryFile(frame.report);
         });
     });
     run.up = inChild([&] {
         return runOperation(device, rawPath, backFolder, true, [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
             ui.selectRowNamed(name);
-            return transfers::B_Upload(frame) == 1 && ui.panes[playerfiles::PaneState] == "Completed";
+            return transfers::B_Upload(frame) == 1 && copiedEveryFile(frame.report);
         });
     });
     run.sameBytes = run.up.ok && holdsPattern((dir / "back" / name).string(), size);

@@ -2,39 +2,27 @@
 
 #include "link/Identify.h"
 #include "link/MemoryChoice.h"
-#include "link/MemorySelection.h"
-#include "platform/LanguageId.h"
 #include "playerfiles/RefreshRoot.h"
 
 #include <iostream>
 
 namespace cli {
 
-namespace {
-
-constexpr unsigned char IdentifyFailed = 0xFF;
-
-}  // namespace
-
 CliSession::CliSession(const std::string& devicePath)
-    : channel(devicePath), link(channel, [this] {
-          ++linkFailures_;
-          ui.armPollTimer();
-      }),
-      frame(link, ui) {
-    frame.texts.ConvertMsg(platform::systemLanguageId());
+    : channel(devicePath), link(channel, [this] { ui.armPollTimer(); }), frame(link, ui) {
     ui.setCancelFlag(&frame.CancelCheck);
 }
 
 MemoryChoice CliSession::selectMemory(bool wantCard) {
     const unsigned char presence = playerlink::B_Invoke(link);
     frame.table.uc_MemoryType = presence;
-    if (presence == IdentifyFailed)
+    if (presence == playerlink::IdentifyFailed)
         return MemoryChoice::NoPlayer;
     if (wantCard && !playerlink::cardOffered(presence))
         return MemoryChoice::NoCard;
-    playerlink::f_internal = playerlink::memoryAfterIdentify(presence, wantCard ? 0 : 1);
-    if (!wantCard && playerlink::f_internal == 0)
+    link.f_internal = playerlink::memoryAfterIdentify(
+        presence, wantCard ? playerlink::CardSelected : playerlink::InternalMemorySelected);
+    if (!wantCard && link.f_internal == playerlink::CardSelected)
         std::cerr << "note: the player has only a card: working on the card" << std::endl;
     return MemoryChoice::Chosen;
 }
@@ -47,12 +35,13 @@ std::string CliSession::whyNoPlayer() const {
 }
 
 bool CliSession::list() {
-    const int failuresBefore = linkFailures_;
-    ui.setStatusText(playerfiles::PaneTotal, "");
-    playerfiles::B_RefreshRoot(frame);
-    return linkFailures_ == failuresBefore && !ui.status(playerfiles::PaneTotal).empty();
+    // An empty memory lists as completed though the listing's own result is 0.
+    static_cast<void>(playerfiles::B_RefreshRoot(frame));
+    return frame.listing.outcome == playerfiles::Outcome::Completed;
 }
 
-const char* CliSession::memoryName() { return playerlink::f_internal == 1 ? "internal memory" : "card"; }
+const char* CliSession::memoryName() const {
+    return link.f_internal == playerlink::InternalMemorySelected ? "internal memory" : "card";
+}
 
 }  // namespace cli

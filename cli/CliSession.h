@@ -25,9 +25,9 @@ public:
     // Why no player answered, naming the device path.
     std::string whyNoPlayer() const;
     // Lists the selected memory; false when the listing failed on the link.
-    bool list();
+    [[nodiscard]] bool list();
     // "internal memory" or "card".
-    static const char* memoryName();
+    const char* memoryName() const;
 
     unsigned char presence() const { return frame.table.uc_MemoryType; }
 
@@ -35,9 +35,6 @@ public:
     TerminalFrame ui;
     playerlink::PlayerLink link;
     playerfiles::PlayerFrame frame;
-
-private:
-    int linkFailures_ = 0;
 };
 
 }  // namespace cli

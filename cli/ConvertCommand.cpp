@@ -17,6 +17,7 @@
 namespace cli {
 
 namespace fs = std::filesystem;
+using playerfiles::ProgressCode;
 
 namespace {
 
@@ -27,10 +28,6 @@ constexpr int VbrMaxKbps = 192;      // the converter window's highest variable 
 constexpr int ConstantBitRate = 0;
 constexpr int ConstantBitRateQuality = 5;
 constexpr int KbpsPerRateCode = 8;   // G.726 rate codes 1 to 4 are 16 to 40 kbit/s
-
-// The terminal frame's progress dialog codes.
-constexpr int CodeTotalUnits = 3, CodeUnitsDone = 4, CodeFileCount = 5, CodeFileNumber = 6, CodeRateTenths = 7,
-              CodeSecondsLeft = 8;
 
 struct VoiceFile {
     std::string given;
@@ -70,8 +67,8 @@ public:
         for (const VoiceFile& f : files)
             total += f.size;
         ui_.createProgressDialog();
-        ui_.progressDialogMessage(CodeFileCount, static_cast<long>(files.size()));
-        ui_.progressDialogMessage(CodeTotalUnits, static_cast<long>(total));
+        ui_.progressDialogMessage(ProgressCode::FileCount, static_cast<long>(files.size()));
+        ui_.progressDialogMessage(ProgressCode::TotalRange, static_cast<long>(total));
         start_ = std::chrono::steady_clock::now();
         total_ = total;
     }
@@ -79,16 +76,16 @@ public:
     void beginFile(int number, const VoiceFile& file) {
         size_ = file.size;
         ui_.progressFileName(fs::path(file.given).filename().string());
-        ui_.progressDialogMessage(CodeFileNumber, number);
+        ui_.progressDialogMessage(ProgressCode::FileNumber, number);
     }
     void percent(int percent) {
         const std::uint64_t done = before_ + size_ * static_cast<std::uint64_t>(percent) / 100;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         const double bytesPerSecond = seconds > 0 ? static_cast<double>(done) / seconds : 0;
-        ui_.progressDialogMessage(CodeRateTenths, static_cast<long>(bytesPerSecond / 1024 * 10));
-        ui_.progressDialogMessage(CodeSecondsLeft,
+        ui_.progressDialogMessage(ProgressCode::Rate, static_cast<long>(bytesPerSecond / 1024 * 10));
+        ui_.progressDialogMessage(ProgressCode::Remaining,
                                   bytesPerSecond > 0 ? static_cast<long>(static_cast<double>(total_ - done) / bytesPerSecond) : 0);
-        ui_.progressDialogMessage(CodeUnitsDone, static_cast<long>(done));
+        ui_.progressDialogMessage(ProgressCode::TotalPos, static_cast<long>(done));
     }
     void endFile() { before_ += size_; }
 

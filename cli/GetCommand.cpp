@@ -23,13 +23,13 @@ int runGet(CliSession& session, const CliOptions& options) {
         return ExitFailed;
     }
     if (!session.list()) {
-        std::cerr << "error: the " << CliSession::memoryName() << " could not be listed" << std::endl;
+        std::cerr << "error: the " << session.memoryName() << " could not be listed" << std::endl;
         return ExitFailed;
     }
     TransferSummary summary;
     const NamedRows named = findPlayerRows(session, options.args);
     for (const std::string& name : named.missing)
-        summary.skipped(name, std::string("is not on the ") + CliSession::memoryName());
+        summary.skipped(name, std::string("is not on the ") + session.memoryName());
 
     if (!named.rows.empty()) {
         std::vector<std::string> rowNames;
@@ -44,7 +44,8 @@ int runGet(CliSession& session, const CliOptions& options) {
         session.ui.setQuietBoxes(true);
         {
             InterruptGuard guard(InterruptMode::Cancel);
-            transfers::OnUpload(session.frame);
+            // The report below says more than the operation's 1/0.
+            static_cast<void>(transfers::OnUpload(session.frame));
         }
         const OperationReport& report = session.frame.report;
         session.ui.finishProgress(report.outcome == Outcome::Completed);

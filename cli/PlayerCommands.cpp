@@ -3,7 +3,6 @@
 #include "cli/Interrupts.h"
 #include "cli/PlayerNames.h"
 #include "link/MemoryChoice.h"
-#include "link/MemorySelection.h"
 #include "playerfiles/Delete.h"
 #include "playerfiles/Format.h"
 
@@ -42,7 +41,7 @@ json capacityJson(const CliSession& session) {
 bool listOrSay(CliSession& session) {
     if (session.list())
         return true;
-    std::cerr << "error: the " << CliSession::memoryName() << " could not be listed" << std::endl;
+    std::cerr << "error: the " << session.memoryName() << " could not be listed" << std::endl;
     return false;
 }
 
@@ -57,13 +56,13 @@ int runInfo(CliSession& session, const CliOptions& options) {
     if (options.json) {
         printJson({{"device", session.channel.path()},
                    {"memories", {{"internal", internal}, {"card", card}}},
-                   {"selected", playerlink::f_internal == 1 ? "internal" : "card"},
+                   {"selected", session.link.f_internal == playerlink::InternalMemorySelected ? "internal" : "card"},
                    {"capacity", capacityJson(session)}});
         return ExitOk;
     }
     std::cout << "internal memory: " << (internal ? "present" : "absent") << '\n'
               << "card: " << (card ? "inserted" : "absent") << '\n'
-              << "selected: " << CliSession::memoryName() << '\n';
+              << "selected: " << session.memoryName() << '\n';
     printCapacity(session);
     return ExitOk;
 }
@@ -82,7 +81,7 @@ int runList(CliSession& session, const CliOptions& options) {
                              {"size", sizeOf(row)},
                              {"sizeText", rows[row][1]},
                              {"type", rows[row][2]}});
-        printJson({{"memory", playerlink::f_internal == 1 ? "internal" : "card"},
+        printJson({{"memory", session.link.f_internal == playerlink::InternalMemorySelected ? "internal" : "card"},
                    {"files", files},
                    {"capacity", capacityJson(session)}});
         return ExitOk;
@@ -103,7 +102,7 @@ int runRemove(CliSession& session, const CliOptions& options) {
         return ExitFailed;
     const NamedRows named = findPlayerRows(session, options.args);
     for (const std::string& name : named.missing)
-        std::cerr << "error: not on the " << CliSession::memoryName() << ": " << name << std::endl;
+        std::cerr << "error: not on the " << session.memoryName() << ": " << name << std::endl;
     if (!named.missing.empty()) {
         std::cerr << "nothing was deleted" << std::endl;
         return ExitFailed;  // a mistyped name may mean the wrong files were meant
@@ -127,8 +126,9 @@ int runFormat(CliSession& session, const CliOptions& options) {
                   << std::endl;
         return ExitUsage;
     }
-    // The format wait uses the capacity of the memory's last listing.
-    session.list();
+    // The format wait uses the capacity of the memory's last listing; a listing that fails
+    // leaves it unknown, and the format itself reports a player that does not answer.
+    static_cast<void>(session.list());
     if (options.yes) {
         session.ui.setQuestionAnswer(true);
     } else {

@@ -159,7 +159,8 @@ bool PutRun::send(const std::vector<PutFile>& files, std::size_t& sent) {
     session_.ui.setPcSide(files.front().folder, names);
     {
         InterruptGuard guard(InterruptMode::Cancel);
-        transfers::OnDownload(session_.frame);
+        // The report below says more than the operation's 1/0.
+        static_cast<void>(transfers::OnDownload(session_.frame));
     }
     const OperationReport& report = session_.frame.report;
     session_.ui.finishProgress(report.outcome == Outcome::Completed);
@@ -210,7 +211,7 @@ int runPut(CliSession& session, const CliOptions& options) {
     std::vector<PutFile> files = run.checkNames(options.args);
     if (!files.empty()) {
         if (!session.list()) {
-            std::cerr << "error: the " << CliSession::memoryName() << " could not be listed" << std::endl;
+            std::cerr << "error: the " << session.memoryName() << " could not be listed" << std::endl;
             return ExitFailed;
         }
         files = run.checkAgainstPlayer(files);

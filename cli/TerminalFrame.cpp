@@ -121,16 +121,17 @@ void TerminalFrame::createProgressDialog() {
 
 void TerminalFrame::progressFileName(const std::string& name) { fileName_ = name; }
 
-void TerminalFrame::progressDialogMessage(int code, long value) {
+void TerminalFrame::progressDialogMessage(ProgressCode code, long value) {
     bool force = false;
     switch (code) {
-    case 3: totalUnits_ = value; return;
-    case 4: unitsDone_ = value; break;
-    case 5: fileCount_ = value; fileNumber_ = 1; return;
-    case 6: fileNumber_ = value; force = true; break;  // a new file shows at once
-    case 7: rateTenths_ = value; break;
-    case 8: remaining_ = value; break;
-    default: return;
+    case ProgressCode::TotalRange: totalUnits_ = value; return;
+    case ProgressCode::TotalPos: unitsDone_ = value; break;
+    case ProgressCode::FileCount: fileCount_ = value; fileNumber_ = 1; return;
+    case ProgressCode::FileNumber: fileNumber_ = value; force = true; break;  // a new file shows at once
+    case ProgressCode::Rate: rateTenths_ = value; break;
+    case ProgressCode::Remaining: remaining_ = value; break;
+    case ProgressCode::CurrentRange:
+    case ProgressCode::CurrentPos: return;  // the bar shows the whole transfer only
     }
     drawProgress(force);
 }

@@ -50,7 +50,7 @@ public:
     void setProgressPos(int position) override { progressPos_ = position; }
     int progressPos() override { return progressPos_; }
     void createProgressDialog() override;
-    void progressDialogMessage(int code, long value) override;
+    void progressDialogMessage(playerfiles::ProgressCode code, long value) override;
     void destroyProgressDialog() override {}
     void progressFileName(const std::string& name) override;
     void showWaitDialog(playerfiles::WaitDialog which) override;

@@ -39,11 +39,11 @@ void writeNameFields(LongPacket& packet, const std::string& cleared, std::span<c
     packet[66 + 2 * length] = '.';
 }
 
-LongPacket namedPacket(unsigned char command, unsigned char n, std::string_view shortNameText,
+LongPacket namedPacket(int f_internal, unsigned char command, unsigned char n, std::string_view shortNameText,
                        std::span<const std::uint16_t> longName) {
     LongPacket packet{};
     writeFrame(packet.data(), n);
-    packet[4] = memoryLetter();
+    packet[4] = memoryLetter(f_internal);
     packet[5] = command;
     writeNameFields(packet, ClearDot(shortNameText), longName.first(std::min<std::size_t>(longName.size(), 255)));
     return packet;
@@ -59,23 +59,23 @@ void writeFrame(unsigned char* packet, unsigned char n) {
 }
 
 ShortPacket buildIdentify() { return shortPacket(3, {'I', '.'}); }
-ShortPacket buildDirectory() { return shortPacket(4, {memoryLetter(), 'G', '.'}); }
+ShortPacket buildDirectory(int f_internal) { return shortPacket(4, {memoryLetter(f_internal), 'G', '.'}); }
 ShortPacket buildFinish() { return shortPacket(3, {'F', '.'}); }
-ShortPacket buildFormat() { return shortPacket(4, {memoryLetter(), 'F', '.'}); }
+ShortPacket buildFormat(int f_internal) { return shortPacket(4, {memoryLetter(f_internal), 'F', '.'}); }
 
-LongPacket buildErase(std::string_view shortNameText, std::span<const std::uint16_t> longName) {
+LongPacket buildErase(int f_internal, std::string_view shortNameText, std::span<const std::uint16_t> longName) {
     const auto n = static_cast<unsigned char>(4 + ClearDot(shortNameText).size());
-    return namedPacket('E', n, shortNameText, longName);
+    return namedPacket(f_internal, 'E', n, shortNameText, longName);
 }
 
-LongPacket buildReadFile(std::string_view shortNameText, std::span<const std::uint16_t> longName) {
+LongPacket buildReadFile(int f_internal, std::string_view shortNameText, std::span<const std::uint16_t> longName) {
     const auto n = static_cast<unsigned char>(4 + shortNameText.size());
-    return namedPacket('R', n, shortNameText, longName);
+    return namedPacket(f_internal, 'R', n, shortNameText, longName);
 }
 
-void writeWriteFileFrame(unsigned char* packet, unsigned char n) {
+void writeWriteFileFrame(unsigned char* packet, unsigned char n, int f_internal) {
     writeFrame(packet, n);
-    packet[4] = memoryLetter();
+    packet[4] = memoryLetter(f_internal);
     packet[5] = WriteFileCode;
 }
 

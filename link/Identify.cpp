@@ -4,10 +4,6 @@
 
 namespace playerlink {
 
-namespace {
-constexpr unsigned char IdentifyFailed = 0xFF;
-}
-
 unsigned char B_Invoke(PlayerLink& link) {
     if (!link.OpenDevice()) {
         link.ArmPoll();

@@ -3,9 +3,12 @@
 
 namespace playerlink {
 
+// What B_Invoke returns when the player could not be identified.
+constexpr unsigned char IdentifyFailed = 0xFF;
+
 // Identifies the player: the memory presence byte of its Identify reply (bit 0 internal
-// memory, bit 1 card), or 0xFF on any failure. Never shows a message; a failure arms
-// the poll. The device is always closed when it returns.
-unsigned char B_Invoke(PlayerLink& link);
+// memory, bit 1 card), or IdentifyFailed on any failure. Never shows a message; a failure
+// arms the poll. The device is always closed when it returns.
+[[nodiscard]] unsigned char B_Invoke(PlayerLink& link);
 
 }  // namespace playerlink

@@ -10,7 +10,9 @@ void LinkPoll::OnTimer(unsigned id) {
     if (id != 1)
         return;
     if (link_.B_StartCmd()) {
-        link_.B_EndCmd();
+        // The tick only asks whether the player answers; a failed end re-arms the poll and
+        // the next tick finds out.
+        static_cast<void>(link_.B_EndCmd());
         if (f_connect == 0) {
             NotedList noted = beforeLoss_.value_or(NotedList{view_.playerListCount(), view_.playerListSelection()});
             beforeLoss_.reset();

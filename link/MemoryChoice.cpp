@@ -1,15 +1,14 @@
 #include "link/MemoryChoice.h"
 
-namespace playerlink {
+#include "link/Identify.h"
+#include "link/MemorySelection.h"
 
-namespace {
-constexpr unsigned char IdentifyFailed = 0xFF;
-}
+namespace playerlink {
 
 int memoryAfterIdentify(unsigned char presence, int currentInternal) {
     switch (presence) {
-    case 1: return 1;
-    case 2: return 0;
+    case 1: return InternalMemorySelected;  // internal memory only
+    case 2: return CardSelected;            // card only
     default: return currentInternal;
     }
 }

@@ -6,10 +6,10 @@
 namespace playerlink {
 
 // The f_internal value after an identify result, given the current one.
-int memoryAfterIdentify(unsigned char presence, int currentInternal);
+[[nodiscard]] int memoryAfterIdentify(unsigned char presence, int currentInternal);
 
 // Whether the identify result offers the card (bit 1) or the internal memory (bit 0).
-// A failed identify (0xFF) offers nothing.
+// A failed identify (IdentifyFailed) offers nothing.
 bool cardOffered(unsigned char presence);
 bool internalOffered(unsigned char presence);
 

@@ -1,13 +1,15 @@
 #pragma once
-// Which memory of the player the user works on: 1 = the internal memory, 0 = the
-// external card. Process-wide, read by every packet builder and by the bulk time-outs
-// at the moment they are used; changed only by the memory selection.
+// Which memory of the player the user works on: f_internal 1 = the internal memory, 0 =
+// the external card. The hub's link keeps it (PlayerLink::f_internal): the packet builders
+// are given it, and the bulk time-outs read it at the moment a request is made; it is
+// changed only by the memory selection.
 
 namespace playerlink {
 
-inline int f_internal = 1;
+constexpr int InternalMemorySelected = 1;
+constexpr int CardSelected = 0;
 
 // The memory letter of commands that act on one memory.
-inline unsigned char memoryLetter() { return f_internal == 1 ? 'M' : 'S'; }
+constexpr unsigned char memoryLetter(int f_internal) { return f_internal == InternalMemorySelected ? 'M' : 'S'; }
 
 }  // namespace playerlink

@@ -1,7 +1,6 @@
 #include "link/PlayerLink.h"
 
 #include "link/ControlCodes.h"
-#include "link/MemorySelection.h"
 
 namespace playerlink {
 
@@ -41,7 +40,8 @@ int PlayerLink::control(unsigned code, const unsigned char* in, unsigned inLengt
 }
 
 int PlayerLink::B_StartCmd() {
-    OpenDevice();  // result ignored: a closed device makes the request fail below
+    // A failed open needs no answer here: the request below fails on the closed device.
+    static_cast<void>(OpenDevice());
     const unsigned char zeros[8] = {0};
     return control(IoctlStartCmd, zeros, sizeof(zeros));
 }
@@ -64,14 +64,14 @@ int PlayerLink::B_OutCmd() { return control(IoctlOutCmd, nullptr, 0); }
 int PlayerLink::B_WriteBulk(const unsigned char* data, unsigned length) {
     if (!hDevice)
         return fail();
-    const unsigned timeout = f_internal == 1 ? InternalBulkTimeoutMs : ExternalWriteTimeoutMs;
+    const unsigned timeout = f_internal == InternalMemorySelected ? InternalBulkTimeoutMs : ExternalWriteTimeoutMs;
     return hDevice->write(data, length, timeout) ? 1 : fail();
 }
 
 int PlayerLink::B_ReadBulk(unsigned char* buffer, unsigned length) {
     if (!hDevice)
         return fail();
-    const unsigned timeout = f_internal == 1 ? InternalBulkTimeoutMs : ExternalReadTimeoutMs;
+    const unsigned timeout = f_internal == InternalMemorySelected ? InternalBulkTimeoutMs : ExternalReadTimeoutMs;
     // The count actually delivered is not compared: a short read leaves the caller's zeros.
     return hDevice->read(buffer, length, timeout, nullptr) ? 1 : fail();
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The player link: the one handle of the player's device (`hDevice`) and the nine
-// primitives every other part of the program reaches the player through. Each returns 1
-// or 0, blocks until the request completes or its time-out expires, and arms the link
-// poll when a request fails.
+// The player link: the one handle of the player's device (`hDevice`), the memory the user
+// works on (`f_internal`) and the nine primitives every other part of the program reaches
+// the player through. Each returns 1 or 0, blocks until the request completes or its
+// time-out expires, and arms the link poll when a request fails.
 
+#include "link/MemorySelection.h"
 #include "platform/DeviceChannel.h"
 
 #include <functional>
@@ -16,15 +17,16 @@ public:
     // `armPoll` is called on every failed request; the main frame arms timer 1 (2000 ms).
     PlayerLink(platform::DeviceChannel& device, std::function<void()> armPoll);
 
-    int OpenDevice();
-    int CloseDevice();
-    int B_StartCmd();
-    int B_EndCmd();
-    int B_ExtCmd(unsigned value);
-    int B_InCmd();
-    int B_OutCmd();
-    int B_WriteBulk(const unsigned char* data, unsigned length);
-    int B_ReadBulk(unsigned char* buffer, unsigned length);
+    [[nodiscard]] int OpenDevice();
+    int CloseDevice();  // always 1
+    [[nodiscard]] int B_StartCmd();
+    [[nodiscard]] int B_EndCmd();
+    [[nodiscard]] int B_ExtCmd(unsigned value);
+    [[nodiscard]] int B_InCmd();
+    [[nodiscard]] int B_OutCmd();
+    // The time-out of the bulk requests follows the memory selected when they are made.
+    [[nodiscard]] int B_WriteBulk(const unsigned char* data, unsigned length);
+    [[nodiscard]] int B_ReadBulk(unsigned char* buffer, unsigned length);
 
     bool deviceOpen() const { return hDevice != nullptr; }
     // Arms the link poll; for callers whose failure is not a failed request (an open).
@@ -33,6 +35,9 @@ public:
 
     // The open device, or null when closed; there is never more than one.
     std::unique_ptr<platform::DeviceHandle> hDevice;
+    // The memory the user works on (InternalMemorySelected or CardSelected), owned here so
+    // that each hub, and each test, has its own.
+    int f_internal = InternalMemorySelected;
 
 private:
     int control(unsigned code, const unsigned char* in, unsigned inLength);

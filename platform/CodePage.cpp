@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include "platform/LanguageId.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <string>
@@ -74,7 +76,9 @@ const std::string_view ReplacementUtf16LE("\xFD\xFF", 2);
 
 }  // namespace
 
-int ansiCodePage(int languageId) { return languageId == 1042 ? 949 : 1252; }
+int ansiCodePage(int languageId) {
+    return languageId == KoreanLanguageId ? KoreanAnsiCodePage : WesternAnsiCodePage;
+}
 
 std::string utf16ToCodePage(std::u16string_view text, int codePage) {
     return convert("UTF-16LE", iconvName(codePage), asBytes(text), 2, "_");

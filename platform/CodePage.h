@@ -8,8 +8,11 @@
 
 namespace platform {
 
-// The Windows code page of a system language id: 949 for Korean (1042), 1252 otherwise.
-int ansiCodePage(int languageId);
+constexpr int KoreanAnsiCodePage = 949;
+constexpr int WesternAnsiCodePage = 1252;
+
+// The Windows code page of a system language id: 949 for Korean, 1252 otherwise.
+[[nodiscard]] int ansiCodePage(int languageId);
 
 // UTF-16 to bytes of `codePage`; a character the code page cannot hold becomes '_'.
 std::string utf16ToCodePage(std::u16string_view text, int codePage);

@@ -45,7 +45,7 @@ EraseResult eraseEntry(PlayerFrame& frame, int i) {
 
     const int length = std::clamp(table.uniFileLength[at], 0, MaxLongNameUnits);
     playerlink::LongPacket packet = playerlink::buildErase(
-        table.szFilename[at], std::span<const std::uint16_t>(table.uniFileName[at].data(), static_cast<std::size_t>(length)));
+        link.f_internal, table.szFilename[at], std::span<const std::uint16_t>(table.uniFileName[at].data(), static_cast<std::size_t>(length)));
     unsigned char reply[ReplySize] = {0};
     if (!link.B_WriteBulk(packet.data(), LongPacketSize) || !link.B_StartCmd() || !link.B_ReadBulk(reply, ReplySize))
         return EraseResult::Failed;
@@ -90,6 +90,7 @@ int B_Delete(PlayerFrame& frame) {
         frame.report.file(name, FileResult::Done);
     }
     frame.link.CloseDevice();
+    frame.report.complete();
     frame.ui.setStatusText(PaneState, "Completed");
     frame.ui.hideWaitDialog(WaitDialog::Delete);
     frame.ui.armPollTimer();
@@ -104,7 +105,9 @@ void OnDelete(PlayerFrame& frame) {
         frame.ui.messageBox(frame.texts.szMsgDownloadSelect, frame.texts.AppTitle, MessageIcon::Error);
     } else {
         const int result = B_Delete(frame);
-        B_RefreshRoot(frame);
+        // The listing shows what is left whatever the delete came to; its own outcome is
+        // in frame.listing.
+        static_cast<void>(B_RefreshRoot(frame));
         if (result == 1)
             frame.ui.messageBox(frame.texts.szMsgDeleteComplete, frame.texts.AppTitle, MessageIcon::Information);
     }

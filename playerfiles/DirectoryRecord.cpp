@@ -2,7 +2,6 @@
 
 #include "link/LongNameSlot.h"
 #include "platform/CodePage.h"
-#include "platform/LanguageId.h"
 
 namespace playerfiles {
 
@@ -73,8 +72,8 @@ std::string longNameDisplay(std::span<const std::uint16_t> units) {
     return platform::utf16ToUtf8(text);
 }
 
-std::string playerBytesDisplay(std::string_view bytes) {
-    const int codePage = platform::ansiCodePage(platform::systemLanguageId());
+std::string playerBytesDisplay(std::string_view bytes, int languageId) {
+    const int codePage = platform::ansiCodePage(languageId);
     return platform::utf16ToUtf8(platform::codePageToUtf16(bytes, codePage));
 }
 

@@ -37,9 +37,9 @@ int recordLongName(const unsigned char* record, std::array<std::uint16_t, Record
 // there is none), as UTF-8. Units that are no character (a lone surrogate) show as U+FFFD.
 std::string longNameDisplay(std::span<const std::uint16_t> units);
 
-// Bytes in the player's code page (the system language's Windows code page), as UTF-8:
+// Bytes in the player's code page (the Windows code page of the language id), as UTF-8:
 // how short-name texts and type texts are shown.
-std::string playerBytesDisplay(std::string_view bytes);
+std::string playerBytesDisplay(std::string_view bytes, int languageId);
 
 // The size column: "0 KB", "1 KB" up to 1023 bytes, else the kilobytes rounded up with
 // "," between groups of three digits ("1,500 KB").

@@ -1,7 +1,6 @@
 #include "playerfiles/Format.h"
 
 #include "link/CommandPackets.h"
-#include "link/MemorySelection.h"
 #include "playerfiles/RefreshRoot.h"
 
 namespace playerfiles {
@@ -26,7 +25,7 @@ int formatFailed(PlayerFrame& frame, const char* why) {
 }  // namespace
 
 std::uint32_t formatWaitMs(int internalSelected, std::uint32_t reportedTotal) {
-    if (internalSelected == 0)
+    if (internalSelected != playerlink::InternalMemorySelected)
         return 1000;
     constexpr std::uint32_t MiB = 1048576;
     switch (nominalSize(reportedTotal) / MiB) {
@@ -47,7 +46,7 @@ int B_Format(PlayerFrame& frame) {
     if (!link.OpenDevice() || !link.B_StartCmd())
         return formatFailed(frame, "the player did not answer");
 
-    const playerlink::ShortPacket format = playerlink::buildFormat();
+    const playerlink::ShortPacket format = playerlink::buildFormat(link.f_internal);
     unsigned char reply[ReplySize] = {0};
     if (!link.B_WriteBulk(format.data(), ShortPacketSize) || !link.B_ReadBulk(reply, ReplySize))
         return formatFailed(frame, "the player refused the format");
@@ -56,7 +55,7 @@ int B_Format(PlayerFrame& frame) {
         return formatFailed(frame, "the link failed during the format");
 
     // The player formats meanwhile; the wait dialog stays drawn.
-    frame.ui.sleepPumping(formatWaitMs(playerlink::f_internal, frame.table.ul_totalmemory));
+    frame.ui.sleepPumping(formatWaitMs(link.f_internal, frame.table.ul_totalmemory));
     if (!link.B_ReadBulk(reply, ReplySize))
         return formatFailed(frame, "the player did not finish the format");
     frame.ui.sleep(SettleMs);
@@ -64,6 +63,7 @@ int B_Format(PlayerFrame& frame) {
         return formatFailed(frame, "the link failed at the end of the format");
 
     link.CloseDevice();
+    frame.report.complete();
     frame.ui.hideWaitDialog(WaitDialog::Format);
     frame.ui.setStatusText(PaneState, "Completed");
     return 1;
@@ -80,23 +80,24 @@ void OnFormat(PlayerFrame& frame) {
     }
     // The memory formatted is the one selected now, whatever happens while the
     // question is open.
-    const int memory = playerlink::f_internal;
+    const int memory = frame.link.f_internal;
     frame.ui.setMemoryButtonsEnabled(false);
     const MessageAnswer answer =
         frame.ui.messageBox(frame.texts.szMsgFormatQ, frame.texts.AppTitle, MessageIcon::Question, MessageButtons::YesNo);
     if (answer == MessageAnswer::Yes) {
-        playerlink::f_internal = memory;
+        frame.link.f_internal = memory;
         frame.usbcomm = 1;
         frame.ui.setCommandsLocked(true);
         if (B_Format(frame) == 1)
             frame.ui.messageBox(frame.texts.szMsgFormatComplete, frame.texts.AppTitle, MessageIcon::Information);
         frame.usbcomm = 0;
         frame.ui.setCommandsLocked(false);
-        playerlink::f_internal = memory;
-        B_RefreshRoot(frame);
+        frame.link.f_internal = memory;
+        // The listing shows the memory whatever the format came to; its own outcome is in
+        // frame.listing.
+        static_cast<void>(B_RefreshRoot(frame));
     } else {
-        frame.report.outcome = Outcome::Cancelled;
-        frame.report.reason = "not confirmed";
+        frame.report.cancel("not confirmed");
     }
     frame.ui.setMemoryButtonsEnabled(true);
     frame.ui.armPollTimer();

@@ -9,16 +9,17 @@
 
 namespace playerfiles {
 
-// Formats the memory f_internal names. 1 on success, 0 on failure (reported with
-// "Format fail!").
-int B_Format(PlayerFrame& frame);
+// Formats the memory the link's f_internal names. 1 on success, 0 on failure (reported
+// with "Format fail!"). frame.report says how it ended.
+[[nodiscard]] int B_Format(PlayerFrame& frame);
 
 // The Format command: checks the device, asks before anything is sent, keeps the memory
 // chosen when it was pressed through the question and the operation, and lists it after.
+// frame.report is the format's: cancelled when the question was answered No.
 void OnFormat(PlayerFrame& frame);
 
 // The wait after the Finish of a format, messages handled meanwhile: 1000 ms for the
 // card, else by the nominal size of the memory's last reported total.
-std::uint32_t formatWaitMs(int internalSelected, std::uint32_t reportedTotal);
+[[nodiscard]] std::uint32_t formatWaitMs(int internalSelected, std::uint32_t reportedTotal);
 
 }  // namespace playerfiles

@@ -18,6 +18,22 @@ enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 enum class WaitDialog { Delete, Format };
 
+// The codes of the transfer progress dialog, each sent with one value. Ranges and counts
+// are in 4096-byte units.
+enum class ProgressCode : int {
+    CurrentRange = 1,  // the current file's units: the Current bar's range
+    CurrentPos = 2,    // the Current bar's position
+    TotalRange = 3,    // the transfer's total units: the Total bar's range
+    TotalPos = 4,      // units done: the Total bar's position
+    FileCount = 5,     // the number of files the transfer sends
+    FileNumber = 6,    // the number of the file being sent, from 1
+    Rate = 7,          // the rate in KByte/s times 10
+    Remaining = 8,     // the remaining time in seconds
+};
+
+// The code's number, as the dialog's message carries it.
+constexpr int progressCodeNumber(ProgressCode code) { return static_cast<int>(code); }
+
 // Status bar panes: 1 progress control, 2 transfer rate, 3 state word, 4 to 6 capacity,
 // 8 selected size.
 enum StatusPane : int { PaneRate = 2, PaneState = 3, PaneTotal = 4, PaneUsed = 5, PaneAvail = 6, PaneSelectedSize = 8 };
@@ -35,9 +51,9 @@ public:
     virtual void setProgressPos(int position) = 0;
     virtual int progressPos() = 0;
 
-    // The transfer progress dialog: created, sent codes 1 to 8 with a value, destroyed.
+    // The transfer progress dialog: created, sent its codes with a value, destroyed.
     virtual void createProgressDialog() = 0;
-    virtual void progressDialogMessage(int code, long value) = 0;
+    virtual void progressDialogMessage(ProgressCode code, long value) = 0;
     virtual void destroyProgressDialog() = 0;
     // The name of the file a transfer starts on, said before its progress codes. The
     // progress dialog has no place for it; a terminal shows it beside its bar.

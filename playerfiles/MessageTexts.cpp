@@ -1,9 +1,10 @@
 #include "playerfiles/MessageTexts.h"
 
+#include "platform/LanguageId.h"
+
 namespace playerfiles {
 
 namespace {
-constexpr int KoreanLanguageId = 1042;
 constexpr const char* TitleText = "jxw Tessaron Zerivod Arora Doredod (Ver 1.26)";
 }  // namespace
 
@@ -14,7 +15,7 @@ const std::string& applicationTitle() {
 
 void MessageTexts::ConvertMsg(int langid) {
     AppTitle = TitleText;
-    if (langid == KoreanLanguageId) {
+    if (langid == platform::KoreanLanguageId) {
         szMsgFormatQ = " 모든 파일이 삭제됩니다.\n\n포맷을 하시겠습니까?";
         szMsgFormatComplete = "포맷을 완료하였습니다.";
         szMsgFormatFail = "파일 초기화를 실패했습니다.";

@@ -1,6 +1,6 @@
 #pragma once
 // The texts of the program's message boxes, in English or Korean by the system
-// language (1042 gives Korean, anything else English). UTF-8.
+// language (Korean for the Korean language id, anything else English). UTF-8.
 
 #include <string>
 

@@ -56,15 +56,16 @@ void storeLongNameAndInsertRow(PlayerFrame& frame, int i, const unsigned char* r
     } else {
         // No long name: the length says so; the entry's old units stay as they were.
         table.uniFileLength[at] = 0;
-        name = playerBytesDisplay(table.szFilename[at]);
+        name = playerBytesDisplay(table.szFilename[at], frame.languageId());
     }
     frame.ui.insertPlayerRow(i, name, sizeText(table.szFileLength[at]),
-                             playerBytesDisplay(typeText(table.szFilename[at])));
+                             playerBytesDisplay(typeText(table.szFilename[at]), frame.languageId()));
 }
 
 // Every failure after the device was opened: the device is closed; the failed request
 // has already armed the poll.
-int failClosed(PlayerFrame& frame) {
+int failClosed(PlayerFrame& frame, const char* why) {
+    frame.listing.fail(why);
     frame.link.CloseDevice();
     return 0;
 }
@@ -85,33 +86,35 @@ int B_RefreshRoot(PlayerFrame& frame) {
     playerlink::PlayerLink& link = frame.link;
     PlayerFileTable& table = frame.table;
 
+    frame.listing.begin();
     frame.ui.deleteAllPlayerRows();
     if (!link.OpenDevice()) {
+        frame.listing.fail("the player cannot be reached");
         frame.ui.armPollTimer();
         return 0;
     }
     if (!link.B_StartCmd())
-        return failClosed(frame);
+        return failClosed(frame, "the player did not answer");
 
     // The Directory request; the player needs the pauses around it.
-    const playerlink::ShortPacket directory = playerlink::buildDirectory();
+    const playerlink::ShortPacket directory = playerlink::buildDirectory(link.f_internal);
     unsigned char reply[ReplySize] = {0};
     frame.ui.sleep(DirectoryWaitMs);
     if (!link.B_WriteBulk(directory.data(), ShortPacketSize))
-        return failClosed(frame);
+        return failClosed(frame, "the player did not take the directory request");
     frame.ui.sleep(DirectoryWaitMs);
     if (!link.B_ReadBulk(reply, ReplySize))
-        return failClosed(frame);
+        return failClosed(frame, "the player did not answer the directory request");
     const int count = announcedRecordCount(reply);
 
     if (!link.B_InCmd() || !link.B_EndCmd() || !link.B_StartCmd())
-        return failClosed(frame);
+        return failClosed(frame, "the link failed after the directory request");
 
     // Finish: the reply carries the capacity of the memory.
     const playerlink::ShortPacket finish = playerlink::buildFinish();
     unsigned char capacity[ReplySize] = {0};
     if (!link.B_WriteBulk(finish.data(), ShortPacketSize) || !link.B_ReadBulk(capacity, ReplySize))
-        return failClosed(frame);
+        return failClosed(frame, "the player did not tell its capacity");
     table.ul_totalmemory = bigEndian32(capacity);
     table.ul_availmemory = bigEndian32(capacity + 4);
 
@@ -120,6 +123,7 @@ int B_RefreshRoot(PlayerFrame& frame) {
         link.CloseDevice();
         writeCapacityTexts(frame);
         frame.ui.armPollTimer();
+        frame.listing.complete();
         return 0;
     }
 
@@ -133,7 +137,7 @@ int B_RefreshRoot(PlayerFrame& frame) {
         if (i >= kept)
             std::fill(std::begin(dropped), std::end(dropped), 0);
         if (!link.B_ReadBulk(record, DirectoryRecordSize))
-            return failClosed(frame);
+            return failClosed(frame, "the player stopped sending its directory");
         if (i < kept)
             storeShortNameAndSize(table, i, record);
     }
@@ -144,8 +148,9 @@ int B_RefreshRoot(PlayerFrame& frame) {
 
     writeCapacityTexts(frame);
     if (!link.B_EndCmd())
-        return failClosed(frame);
+        return failClosed(frame, "the link failed at the end of the listing");
     link.CloseDevice();
+    frame.listing.complete();
     return 1;
 }
 

@@ -11,9 +11,11 @@
 
 namespace playerfiles {
 
-// 1 after a complete listing of at least one record, 0 otherwise. Shows no message; the
-// device is closed on return, and the poll is armed on every path but the successful one.
-int B_RefreshRoot(PlayerFrame& frame);
+// 1 after a complete listing of at least one record, 0 otherwise (an empty memory too).
+// frame.listing says how it ended: completed (an empty memory too) or failed. Shows no
+// message; the device is closed on return, and the poll is armed on every path but the
+// successful one.
+[[nodiscard]] int B_RefreshRoot(PlayerFrame& frame);
 
 // The three capacity texts of panes 4, 5 and 6 ("Total : %5.1fMB", "Used : %5.1fMB",
 // "Avail : %5.1fMB") from the reported total and free bytes. Total is the nominal size

@@ -53,7 +53,7 @@ CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidge
       clock_(seams_.clock ? *seams_.clock : platform::SystemClock::instance()),
       profile_(text(playerfiles::applicationTitle())),
       link_(device, [this] { armPollTimer(); }),
-      hub_(link_, *this),
+      hub_(link_, *this, seams_.languageId),
       poll_(link_, *this),
       statusThrottle_([this] {
           m_wndStatusBar->progress()->setValue(progressPos_);
@@ -134,7 +134,8 @@ void CMainFrame::wireRowDrags() {
                            [this] { return mp3List_->list(); },
                            [this] {
                                Busy busy(*this);
-                               transfers::DownloadByDrop(hub_);
+                               // The operation's boxes and status words have told the user how it went.
+                               static_cast<void>(transfers::DownloadByDrop(hub_));
                            }});
     // Player rows dropped on the PC file list upload: lock, UpLoad, unlock.
     mp3Drag_ = new RowDrag(*mp3List_, *mp3List_->list(),
@@ -162,12 +163,11 @@ void CMainFrame::OnCreate() {
 
     initialPaneSizes();
 
-    hub_.texts.ConvertMsg(seams_.languageId);
     setWindowTitle(text(hub_.texts.AppTitle));
     m_wndDlgBar->OnInitDialogBar();
 
     registerOnBus();
-    help_ = new HelpLauncher(seams_.openUrl, seams_.languageId, this);
+    help_ = new HelpLauncher(seams_.openUrl, hub_.languageId(), this);
     qApp->installEventFilter(help_);
 
     {
@@ -354,7 +354,7 @@ void CMainFrame::createProgressDialog() {
     workProcess_->show();
 }
 
-void CMainFrame::progressDialogMessage(int code, long value) {
+void CMainFrame::progressDialogMessage(playerfiles::ProgressCode code, long value) {
     if (workProcess_)
         workProcess_->OnMessage(code, value);
 }
@@ -375,7 +375,7 @@ void CMainFrame::showWaitDialog(playerfiles::WaitDialog which) {
         dialog = delWait_;
     } else {
         delete dlgWait_;
-        dlgWait_ = new DlgWait(this, seams_.languageId);
+        dlgWait_ = new DlgWait(this, hub_.languageId());
         dialog = dlgWait_;
     }
     dialog->show();

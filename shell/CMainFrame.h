@@ -55,7 +55,7 @@ public:
     playerlink::PlayerLink& link() { return link_; }
     const ShellSeams& seams() const { return seams_; }
     Profile& profile() { return profile_; }
-    int languageId() const { return seams_.languageId; }
+    int languageId() const { return hub_.languageId(); }
     int f_connect() const { return poll_.f_connect; }
 
     CTopView* topView() const { return m_wndDlgBar; }
@@ -123,7 +123,7 @@ public:
     void setProgressPos(int position) override;
     int progressPos() override;
     void createProgressDialog() override;
-    void progressDialogMessage(int code, long value) override;
+    void progressDialogMessage(playerfiles::ProgressCode code, long value) override;
     void destroyProgressDialog() override;
     void showWaitDialog(playerfiles::WaitDialog which) override;
     void hideWaitDialog(playerfiles::WaitDialog which) override;

@@ -79,37 +79,36 @@ void CWorkProcess::reject() {
         onCancel_();
 }
 
-void CWorkProcess::OnMessage(int code, long value) {
+void CWorkProcess::OnMessage(playerfiles::ProgressCode code, long value) {
     switch (code) {
-    case transfers::CodeCurrentRange:
+    case playerfiles::ProgressCode::CurrentRange:
         current_->setRange(0, clampToInt(value));
         throttle_.flush();
         break;
-    case transfers::CodeCurrentPos:
+    case playerfiles::ProgressCode::CurrentPos:
         currentPos_ = clampToInt(value);
         throttle_.changed();
         break;
-    case transfers::CodeTotalRange:
+    case playerfiles::ProgressCode::TotalRange:
         total_->setRange(0, clampToInt(value));
         throttle_.flush();
         break;
-    case transfers::CodeTotalPos:
+    case playerfiles::ProgressCode::TotalPos:
         totalPos_ = clampToInt(value);
         throttle_.changed();
         break;
-    case transfers::CodeFileCount:
+    case playerfiles::ProgressCode::FileCount:
         fileCount_ = value;
         counter_->setText(QString::asprintf("1 / %2ld", value));
         break;
-    case transfers::CodeFileNumber: counter_->setText(QString::asprintf("%2ld / %2ld", value, fileCount_)); break;
-    case transfers::CodeRate:
+    case playerfiles::ProgressCode::FileNumber: counter_->setText(QString::asprintf("%2ld / %2ld", value, fileCount_)); break;
+    case playerfiles::ProgressCode::Rate:
         rateText_ = QString::asprintf("%5.1f", static_cast<double>(value) / 10.0);
         throttle_.changed();
         break;
-    case transfers::CodeRemaining:
+    case playerfiles::ProgressCode::Remaining:
         remainingText_ = QString::asprintf("%02ld:%02ld:%02ld", value / 3600, (value % 3600) / 60, value % 60);
         throttle_.changed();
         break;
-    default: break;
     }
 }

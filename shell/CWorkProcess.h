@@ -4,6 +4,7 @@
 // codes 1 to 8 with a value (OnMessage), and destroys it at its end. Cancel (or Esc) only
 // asks the transfer to stop: the dialog stays until the transfer sees the request.
 
+#include "playerfiles/FrameServices.h"
 #include "shell/PaintThrottle.h"
 
 #include <QDialog>
@@ -21,7 +22,7 @@ public:
 
     // The codes of message 1035. The file count, the file number and the ranges show at
     // once; positions, rate and remaining time within 50 ms (the latest of them).
-    void OnMessage(int code, long value);
+    void OnMessage(playerfiles::ProgressCode code, long value);
     // Shows the latest positions, rate and remaining time now.
     void flush() { throttle_.flush(); }
 

@@ -1,17 +1,15 @@
 #include "shell/HelpLauncher.h"
 
+#include "platform/LanguageId.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
-
-namespace {
-constexpr int Korean = 1042;
-}
 
 HelpLauncher::HelpLauncher(std::function<bool(const QUrl&)> openUrl, int languageId, QObject* parent)
     : QObject(parent), openUrl_(std::move(openUrl)), languageId_(languageId) {}
 
 QString HelpLauncher::helpPageName(int languageId) {
-    return languageId == Korean ? QStringLiteral("zk71e.htm") : QStringLiteral("zk71e_eng.htm");
+    return languageId == platform::KoreanLanguageId ? QStringLiteral("zk71e.htm") : QStringLiteral("zk71e_eng.htm");
 }
 
 QUrl HelpLauncher::helpPageUrl() const {

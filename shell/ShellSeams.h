@@ -5,6 +5,7 @@
 // language. productionSeams() gives the real ones.
 
 #include "platform/Clock.h"
+#include "platform/LanguageId.h"
 #include "playerfiles/FrameServices.h"
 #include "views/PcVolumes.h"
 
@@ -29,7 +30,7 @@ struct ShellSeams {
     std::function<bool(const QUrl&)> openUrl;
     platform::Clock* clock = nullptr;
     std::function<std::vector<PcVolume>()> volumes;
-    int languageId = 1033;
+    int languageId = platform::EnglishLanguageId;  // the hub starts in it
     // False: timer 1 only records that it is armed and never fires by itself; a test calls
     // the frame's OnTimer for each tick it wants (the clock of the ticks is the test's).
     bool pollTimerRuns = true;

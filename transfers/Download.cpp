@@ -15,8 +15,6 @@
 #include "transfers/WriteFileCommand.h"
 #include "transfers/WriteFileSource.h"
 
-#include "link/MemorySelection.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -205,7 +203,8 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     if (!file.isOpen())
         return fileFailed(pcName, std::string("cannot be read: ") + std::strerror(errno));
     // The command describes what is sent: a shortened MP3 announces its shortened size.
-    WriteFileDescription description = describePcFile(file.file(), name);
+    WriteFileDescription description = describePcFile(file.file(), name, frame_.languageId());
+    description.f_internal = link_.f_internal;
     description.size = static_cast<std::uint32_t>(std::max<std::int64_t>(file.size(), 0));
     const WriteFileCommand command = buildWriteFileCommand(description);
     writeTableEntry(command, description.size, nextEntry_);
@@ -224,7 +223,7 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
 
     progress_.beginFile(fileNumber_, unitsOf(description.size), pcName);
     int sectorsLeft = static_cast<int>(clusterSize / SectorBytes);
-    const PhaseResult phase = playerlink::f_internal == 1
+    const PhaseResult phase = link_.f_internal == playerlink::InternalMemorySelected
                                   ? sendInternalData(frame_, progress_, data.bytes(), clusterSize, sectorsLeft)
                                   : sendExternalData(frame_, progress_, data.bytes(), sectorsLeft);
     if (phase == PhaseResult::Cancelled) {
@@ -241,7 +240,7 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
 }
 
 int DownloadRun::failureExit() {
-    if (frame_.report.outcome != Outcome::Failed)
+    if (!frame_.report.ended() || frame_.report.outcome != Outcome::Failed)
         frame_.report.fail("the download failed");
     ui_.destroyProgressDialog();
     box(texts_.szMsgDownLoadFail, MessageIcon::Error);
@@ -259,7 +258,7 @@ void DownloadRun::addRowsOfSentFiles() {
         std::string type = "UnKnown File";
         if (file.shortName.size() >= 11) {
             const std::string text = file.shortName.substr(0, 8) + "." + upperAscii(file.shortName.substr(8, 3));
-            type = playerfiles::playerBytesDisplay(playerfiles::typeText(text));
+            type = playerfiles::playerBytesDisplay(playerfiles::typeText(text), frame_.languageId());
         }
         ui_.insertPlayerRow(file.entryIndex, file.name, playerfiles::sizeText(file.size), type);
     }
@@ -276,7 +275,11 @@ int DownloadRun::endOfDownload(bool cancelled) {
     }
     ui_.setProgressPos(0);
     if (!cancelled) {
-        playerfiles::B_RefreshRoot(frame_);
+        // Every file was sent or skipped; the report says which. With nothing sent the
+        // window says "Canceled", as it always has.
+        frame_.report.complete();
+        // The listing shows the new files; its own outcome is in frame.listing.
+        static_cast<void>(playerfiles::B_RefreshRoot(frame_));
         if (fileNumber_ > 1) {
             ui_.setStatusText(PaneState, "Completed");
             box(texts_.szMsgDownLoadComplete, MessageIcon::Information);
@@ -286,14 +289,13 @@ int DownloadRun::endOfDownload(bool cancelled) {
         }
         return 1;
     }
-    frame_.report.outcome = Outcome::Cancelled;
-    frame_.report.reason = "cancelled";
+    frame_.report.cancel("cancelled");
     if (fileNumber_ > 1)
         addRowsOfSentFiles();
     ui_.setStatusText(PaneState, "Canceled");
     box(texts_.szMsgCancel, MessageIcon::Information);
     ui_.sleep(CancelListingWaitMs);
-    playerfiles::B_RefreshRoot(frame_);
+    static_cast<void>(playerfiles::B_RefreshRoot(frame_));  // as above
     return 1;
 }
 

@@ -8,8 +8,6 @@ namespace transfers {
 
 namespace {
 
-constexpr unsigned char IdentifyFailed = 0xFF;
-
 void lock(playerfiles::PlayerFrame& frame) {
     frame.ui.setCommandsLocked(true);
     frame.usbcomm = 1;
@@ -30,7 +28,7 @@ int OnDownload(playerfiles::PlayerFrame& frame) {
     frame.ui.killPollTimer();
     frame.report.begin();
     int result = 0;
-    if (!frame.link.OpenDevice() || playerlink::B_Invoke(frame.link) == IdentifyFailed) {
+    if (!frame.link.OpenDevice() || playerlink::B_Invoke(frame.link) == playerlink::IdentifyFailed) {
         frame.report.fail("the player cannot be reached");
         errorBox(frame, frame.texts.szMsgDisconnect);
     } else if (frame.ui.pcSelectedNames().empty()) {

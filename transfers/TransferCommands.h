@@ -10,14 +10,14 @@ namespace transfers {
 
 // The DownLoad button: device and identify check (szMsgDisconnect), PC selection check
 // (szMsgDownloadSelect), lock, B_Download("ALL"), CancelCheck cleared, unlock.
-int OnDownload(playerfiles::PlayerFrame& frame);
+[[nodiscard]] int OnDownload(playerfiles::PlayerFrame& frame);
 
 // PC rows dropped on the player file list: lock, B_Download("ALL"), CancelCheck cleared,
 // unlock; no checks of its own.
-int DownloadByDrop(playerfiles::PlayerFrame& frame);
+[[nodiscard]] int DownloadByDrop(playerfiles::PlayerFrame& frame);
 
 // The UpLoad button (and player rows dropped on the PC list): lock, B_Upload, unlock,
 // CancelCheck cleared; B_Upload makes the device and selection checks.
-int OnUpload(playerfiles::PlayerFrame& frame);
+[[nodiscard]] int OnUpload(playerfiles::PlayerFrame& frame);
 
 }  // namespace transfers

@@ -4,20 +4,22 @@
 
 namespace transfers {
 
+using playerfiles::ProgressCode;
+
 std::uint64_t unitsOf(std::uint64_t sizeBytes) { return (sizeBytes + 32767) / 32768 * 8; }
 
 void TransferProgress::begin(long fileCount, std::uint64_t totalUnits) {
     totalUnits_ = totalUnits;
-    ui_.progressDialogMessage(CodeFileCount, fileCount);
-    ui_.progressDialogMessage(CodeTotalRange, static_cast<long>(totalUnits));
+    ui_.progressDialogMessage(ProgressCode::FileCount, fileCount);
+    ui_.progressDialogMessage(ProgressCode::TotalRange, static_cast<long>(totalUnits));
     startTick_ = ui_.tickCount();
 }
 
 void TransferProgress::beginFile(long fileNumber, std::uint64_t fileUnits, const std::string& name) {
     ui_.progressFileName(name);
-    ui_.progressDialogMessage(CodeFileNumber, fileNumber);
-    ui_.progressDialogMessage(CodeCurrentRange, static_cast<long>(fileUnits));
-    ui_.progressDialogMessage(CodeCurrentPos, 0);
+    ui_.progressDialogMessage(ProgressCode::FileNumber, fileNumber);
+    ui_.progressDialogMessage(ProgressCode::CurrentRange, static_cast<long>(fileUnits));
+    ui_.progressDialogMessage(ProgressCode::CurrentPos, 0);
     ui_.setProgressRange(0, static_cast<int>(fileUnits));
     ui_.setProgressPos(0);
 }
@@ -40,10 +42,10 @@ void TransferProgress::update(bool withRate) {
     const double rate = ms == 0 ? 0.0 : static_cast<double>(bytesDone_) / ms;
     if (withRate)
         ui_.setStatusText(playerfiles::PaneRate, rateText(rate));
-    ui_.progressDialogMessage(CodeCurrentPos, ui_.progressPos());
+    ui_.progressDialogMessage(ProgressCode::CurrentPos, ui_.progressPos());
     if (withRate)
-        ui_.progressDialogMessage(CodeRate, static_cast<long>(rate * 10));
-    ui_.progressDialogMessage(CodeTotalPos, static_cast<long>(bytesDone_ / ProgressUnitBytes));
+        ui_.progressDialogMessage(ProgressCode::Rate, static_cast<long>(rate * 10));
+    ui_.progressDialogMessage(ProgressCode::TotalPos, static_cast<long>(bytesDone_ / ProgressUnitBytes));
 
     // Remaining KB over bytes per millisecond, in seconds. When more was moved than the
     // units announced (the drained cluster ends of an upload) nothing remains.
@@ -55,12 +57,12 @@ void TransferProgress::update(bool withRate) {
 
     // The shown remaining time never grows once a non-zero value was shown.
     if (lastRemaining_ == 0) {
-        ui_.progressDialogMessage(CodeRemaining, remaining);
+        ui_.progressDialogMessage(ProgressCode::Remaining, remaining);
         lastRemaining_ = remaining;
     } else if (remaining != 0) {
         if (remaining < lastRemaining_)
             lastRemaining_ = remaining;
-        ui_.progressDialogMessage(CodeRemaining, lastRemaining_);
+        ui_.progressDialogMessage(ProgressCode::Remaining, lastRemaining_);
     }
 }
 

@@ -12,18 +12,6 @@ namespace transfers {
 
 constexpr std::uint32_t ProgressUnitBytes = 4096;
 
-// The dialog's codes.
-enum ProgressCode : int {
-    CodeCurrentRange = 1,
-    CodeCurrentPos = 2,
-    CodeTotalRange = 3,
-    CodeTotalPos = 4,
-    CodeFileCount = 5,
-    CodeFileNumber = 6,
-    CodeRate = 7,
-    CodeRemaining = 8,
-};
-
 std::uint64_t unitsOf(std::uint64_t sizeBytes);
 
 class TransferProgress {

@@ -5,21 +5,21 @@
 namespace transfers {
 
 namespace {
-bool korean() { return platform::systemLanguageId() == 1042; }
+bool korean(int languageId) { return languageId == platform::KoreanLanguageId; }
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
 }  // namespace
 
-std::string unsafeNameText(const std::string& name) {
-    return quoted(name) + (korean() ? " 이름으로는 PC에 파일을 만들 수 없습니다.!"
+std::string unsafeNameText(const std::string& name, int languageId) {
+    return quoted(name) + (korean(languageId) ? " 이름으로는 PC에 파일을 만들 수 없습니다.!"
                                     : " cannot be used as a file name on the PC.!");
 }
 
-std::string pcWriteFailText(const std::string& name) {
-    return quoted(name) + (korean() ? " 파일을 PC에 저장하지 못했습니다.!" : " could not be written to the PC.!");
+std::string pcWriteFailText(const std::string& name, int languageId) {
+    return quoted(name) + (korean(languageId) ? " 파일을 PC에 저장하지 못했습니다.!" : " could not be written to the PC.!");
 }
 
-std::string playerReplyFailText(const std::string& name) {
-    return quoted(name) + (korean() ? " 파일을 Player에서 읽지 못했습니다.!" : " could not be read from the player.!");
+std::string playerReplyFailText(const std::string& name, int languageId) {
+    return quoted(name) + (korean(languageId) ? " 파일을 Player에서 읽지 못했습니다.!" : " could not be read from the player.!");
 }
 
 }  // namespace transfers

@@ -10,7 +10,6 @@
 #include "transfers/UploadTarget.h"
 
 #include "link/CommandPackets.h"
-#include "link/MemorySelection.h"
 
 #include <span>
 #include <sys/stat.h>
@@ -22,7 +21,6 @@ using playerfiles::FileResult;
 using playerfiles::MessageAnswer;
 using playerfiles::MessageButtons;
 using playerfiles::MessageIcon;
-using playerfiles::Outcome;
 using playerfiles::PaneState;
 
 namespace {
@@ -67,7 +65,7 @@ RowOutcome UploadRun::uploadRow(int row, std::uint64_t units) {
     const std::string name = ui_.playerRowText(row, 0);
     if (row < 0 || row >= playerfiles::MaxPlayerFiles || !isSafePlayerName(name)) {
         frame_.report.file(name, FileResult::Failed, "its name cannot name a file in the folder");
-        box(unsafeNameText(name), MessageIcon::Error);
+        box(unsafeNameText(name, frame_.languageId()), MessageIcon::Error);
         return RowOutcome::FileFailed;
     }
     const std::string target = targetPathFor(folder_ + name);
@@ -98,7 +96,7 @@ RowOutcome UploadRun::transferRow(int row, const std::string& name, const std::s
     const playerfiles::PlayerFileTable& table = frame_.table;
     const int length = std::clamp(table.uniFileLength[index], 0, playerfiles::MaxLongNameUnits);
     const playerlink::LongPacket packet = playerlink::buildReadFile(
-        table.szFilename[index],
+        link_.f_internal, table.szFilename[index],
         std::span<const std::uint16_t>(table.uniFileName[index].data(), static_cast<std::size_t>(length)));
 
     UploadTarget output(target);
@@ -115,10 +113,10 @@ RowOutcome UploadRun::transferRow(int row, const std::string& name, const std::s
         return RowOutcome::Cancelled;  // no B_EndCmd: closing the device abandons the exchange
     if (phase == PhaseResult::Failed || !link_.B_EndCmd())
         return RowOutcome::LinkFailed;
-    if (playerlink::f_internal != 1)
+    if (link_.f_internal != playerlink::InternalMemorySelected)
         ui_.sleep(ExternalAfterFileWaitMs);
     if (!output.committed()) {
-        box(pcWriteFailText(name), MessageIcon::Error);
+        box(pcWriteFailText(name, frame_.languageId()), MessageIcon::Error);
         return RowOutcome::FileFailed;
     }
     return RowOutcome::Transferred;
@@ -129,7 +127,7 @@ int UploadRun::failureExit(bool showDisconnect, const std::string& name) {
     link_.CloseDevice();
     ui_.destroyProgressDialog();
     // A reply that cannot be read names the file; a link failure asks for the cable.
-    box(showDisconnect ? texts_.szMsgDisconnect : playerReplyFailText(name), MessageIcon::Error);
+    box(showDisconnect ? texts_.szMsgDisconnect : playerReplyFailText(name, frame_.languageId()), MessageIcon::Error);
     ui_.setStatusText(PaneState, "Failed");
     ui_.armPollTimer();
     return 0;
@@ -137,19 +135,19 @@ int UploadRun::failureExit(bool showDisconnect, const std::string& name) {
 
 int UploadRun::endOfUpload(bool cancelled) {
     ui_.destroyProgressDialog();
-    if (cancelled) {
-        frame_.report.outcome = Outcome::Cancelled;
-        frame_.report.reason = "cancelled";
-    } else if (failedFiles_ > 0) {
+    if (cancelled)
+        frame_.report.cancel("cancelled");
+    else if (failedFiles_ > 0)
         frame_.report.fail(std::to_string(failedFiles_) + " file(s) could not be written");
-    }
+    else
+        frame_.report.complete();  // every file copied or skipped; the report says which
     if (!cancelled && failedFiles_ > 0) {
         ui_.setStatusText(PaneState, "Failed");  // each failed file had its box
     } else if (!cancelled && transferred_ > 0) {
         box(texts_.szMsgUpLoadComplete, MessageIcon::Information);
         ui_.setStatusText(PaneState, "Completed");
     } else {
-        if (playerlink::f_internal != 1)
+        if (link_.f_internal != playerlink::InternalMemorySelected)
             ui_.sleep(ExternalCancelWaitMs);
         box(texts_.szMsgCancel, MessageIcon::Warning);
         ui_.setStatusText(PaneState, "Canceled");
@@ -159,8 +157,9 @@ int UploadRun::endOfUpload(bool cancelled) {
     ui_.refillPcList();
     ui_.setProgressPos(0);
     link_.CloseDevice();
-    playerfiles::B_RefreshRoot(frame_);
-    playerfiles::B_RefreshRoot(frame_);
+    // The listings show the player as the upload left it; their outcome is in frame.listing.
+    static_cast<void>(playerfiles::B_RefreshRoot(frame_));
+    static_cast<void>(playerfiles::B_RefreshRoot(frame_));
     ui_.armPollTimer();
     return failedFiles_ > 0 ? 0 : 1;
 }

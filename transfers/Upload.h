@@ -13,7 +13,7 @@
 namespace transfers {
 
 // 1 after the end of the upload with no file failed, 0 after a failure exit or when a file
-// could not be written.
-int B_Upload(playerfiles::PlayerFrame& frame);
+// could not be written. frame.report says how it ended, and what became of each file.
+[[nodiscard]] int B_Upload(playerfiles::PlayerFrame& frame);
 
 }  // namespace transfers

@@ -140,7 +140,8 @@ WriteFileCommand buildWriteFileCommand(const WriteFileDescription& description) 
 
     // The frame comes last: its length byte depends on the entry count.
     playerlink::writeWriteFileFrame(
-        packet, static_cast<unsigned char>((name.size() + LongNameEntrySize * entries + 20) % 256));
+        packet, static_cast<unsigned char>((name.size() + LongNameEntrySize * entries + 20) % 256),
+        description.f_internal);
 
     for (std::size_t i = 0; i < 11 && shortName[i] != 0; ++i)
         command.shortName.push_back(static_cast<char>(shortName[i]));

@@ -5,6 +5,7 @@
 // the download keeps for it.
 
 #include "link/CommandPackets.h"
+#include "link/MemorySelection.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,7 @@ struct WriteFileDescription {
     std::optional<FatTimestamp> created;   // empty when the creation time cannot be read
     bool vbrHeader = false;                // an MP3 with a Xing VBR header
     std::uint32_t size = 0;                // file size in bytes
+    int f_internal = playerlink::InternalMemorySelected;  // the memory it goes to
 };
 
 struct WriteFileCommand {

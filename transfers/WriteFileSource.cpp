@@ -1,7 +1,6 @@
 #include "transfers/WriteFileSource.h"
 
 #include "platform/CodePage.h"
-#include "platform/LanguageId.h"
 #include "transfers/NameText.h"
 #include "transfers/VbrHeader.h"
 
@@ -23,11 +22,10 @@ std::optional<FatTimestamp> creationTimestamp(const PcFile& file) {
     return fatTimestamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
 }
 
-WriteFileDescription describePcFile(const PcFile& file, const std::string& name) {
+WriteFileDescription describePcFile(const PcFile& file, const std::string& name, int languageId) {
     WriteFileDescription description;
     description.longName = platform::utf8ToUtf16(name);
-    description.nameBytes =
-        platform::utf16ToCodePage(description.longName, platform::ansiCodePage(platform::systemLanguageId()));
+    description.nameBytes = platform::utf16ToCodePage(description.longName, platform::ansiCodePage(languageId));
     description.created = creationTimestamp(file);
     description.vbrHeader = upperAscii(name).find(".MP3") != std::string::npos && fileHasVbrHeader(file);
     const std::int64_t size = file.size();

@@ -15,8 +15,8 @@ namespace transfers {
 std::optional<FatTimestamp> creationTimestamp(const PcFile& file);
 
 // `name` is the UTF-8 name the file is sent under. Its bytes for the short name and the
-// byte counts are in the code page of the system language (a character that code page
-// cannot hold becomes '_'); the long name is its exact UTF-16.
-WriteFileDescription describePcFile(const PcFile& file, const std::string& name);
+// byte counts are in the code page of the language id (a character that code page cannot
+// hold becomes '_'); the long name is its exact UTF-16.
+WriteFileDescription describePcFile(const PcFile& file, const std::string& name, int languageId);
 
 }  // namespace transfers

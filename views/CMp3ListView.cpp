@@ -1,5 +1,6 @@
 #include "views/CMp3ListView.h"
 
+#include "platform/LanguageId.h"
 #include "playerfiles/RefreshRoot.h"
 #include "shell/CMainFrame.h"
 #include "skins/SkinRule.h"
@@ -13,8 +14,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr int Korean = 1042;
 
 struct Column {
     const char* english;
@@ -49,7 +48,7 @@ void CMp3ListView::OnInitialUpdate() {
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setAllColumnsShowFocus(true);
 
-    const bool korean = frame_.languageId() == Korean;
+    const bool korean = frame_.languageId() == platform::KoreanLanguageId;
     QStringList headers;
     for (const Column& column : Columns)
         headers << QString::fromUtf8(korean ? column.korean : column.english);
@@ -59,7 +58,9 @@ void CMp3ListView::OnInitialUpdate() {
         list_->headerItem()->setTextAlignment(i, Columns[i].alignment);
     }
 
-    playerfiles::B_RefreshRoot(frame_.hub());
+    // The first listing fills the list; without a player it stays empty and the link
+    // poll lists it once the player answers.
+    static_cast<void>(playerfiles::B_RefreshRoot(frame_.hub()));
 }
 
 void CMp3ListView::OnClick() {

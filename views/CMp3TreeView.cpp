@@ -1,7 +1,6 @@
 #include "views/CMp3TreeView.h"
 
 #include "link/Identify.h"
-#include "link/MemorySelection.h"
 #include "playerfiles/RefreshRoot.h"
 #include "shell/CMainFrame.h"
 #include "views/CPcTreeView.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned char IdentifyFailed = 0xFF;
 constexpr unsigned char InternalBit = 1;
 constexpr unsigned char CardBit = 2;
 constexpr unsigned char InternalOnly = 1;
@@ -110,7 +108,7 @@ void CMp3TreeView::OnInitialUpdate() {
     const unsigned char status = playerlink::B_Invoke(frame_.link());
     frame_.armPollTimer();
 
-    if (status != IdentifyFailed) {
+    if (status != playerlink::IdentifyFailed) {
         showInternalControls((status & InternalBit) != 0);
         showExternalControls((status & CardBit) != 0);
         enablePlayerCommands(true);
@@ -120,15 +118,15 @@ void CMp3TreeView::OnInitialUpdate() {
         enablePlayerCommands(false);
     }
 
-    playerlink::f_internal = 1;
+    frame_.link().f_internal = playerlink::InternalMemorySelected;
     internal_->setChecked(true);
 
     if (status == InternalOnly || status == BothMemories) {
         DrawSelection(true);
-        playerlink::f_internal = 1;
+        frame_.link().f_internal = playerlink::InternalMemorySelected;
     } else if (status == CardOnly) {
         DrawSelection(false);
-        playerlink::f_internal = 0;
+        frame_.link().f_internal = playerlink::CardSelected;
     }
     // The first listing is the player file list's.
 }
@@ -143,8 +141,9 @@ void CMp3TreeView::enablePlayerCommands(bool enabled) {
 
 void CMp3TreeView::SelectInternal() {
     CMainFrame::Busy busy(frame_);
-    playerlink::f_internal = 1;
-    playerfiles::B_RefreshRoot(frame_.hub());
+    frame_.link().f_internal = playerlink::InternalMemorySelected;
+    // The list shows what the listing found; without a player the link poll takes over.
+    static_cast<void>(playerfiles::B_RefreshRoot(frame_.hub()));
     DrawSelection(true);
     frame_.topView()->OnMessage(CommandBarMessage, EnableDelete);
 }
@@ -152,13 +151,14 @@ void CMp3TreeView::SelectInternal() {
 void CMp3TreeView::SelectExternal() {
     CMainFrame::Busy busy(frame_);
     playerfiles::PlayerFrame& hub = frame_.hub();
-    playerlink::f_internal = 0;
+    frame_.link().f_internal = playerlink::CardSelected;
     hub.table.uc_MemoryType = playerlink::B_Invoke(frame_.link());
-    playerfiles::B_RefreshRoot(hub);
+    // The listings show what they found; without a player the link poll takes over.
+    static_cast<void>(playerfiles::B_RefreshRoot(hub));
     if (hub.table.uc_MemoryType == 0 || hub.table.uc_MemoryType == InternalOnly) {
         // No card: back to the internal memory.
-        playerlink::f_internal = 1;
-        playerfiles::B_RefreshRoot(hub);
+        frame_.link().f_internal = playerlink::InternalMemorySelected;
+        static_cast<void>(playerfiles::B_RefreshRoot(hub));
         internal_->setChecked(true);
         DrawSelection(true);
     } else {
@@ -177,7 +177,7 @@ void CMp3TreeView::RefreshPlayer() {
     }
     hub.table.uc_MemoryType = playerlink::B_Invoke(frame_.link());
     const unsigned char status = hub.table.uc_MemoryType;
-    if (status != IdentifyFailed) {
+    if (status != playerlink::IdentifyFailed) {
         frame_.topView()->EnableButton();
         switch (status) {
         case InternalOnly:
@@ -185,17 +185,17 @@ void CMp3TreeView::RefreshPlayer() {
             showExternalControls(false);
             internal_->setChecked(true);
             SelectInternal();
-            playerlink::f_internal = 1;
+            frame_.link().f_internal = playerlink::InternalMemorySelected;
             break;
         case CardOnly:
             showInternalControls(false);
             showExternalControls(true);
             external_->setChecked(true);
             SelectExternal();
-            playerlink::f_internal = 0;
+            frame_.link().f_internal = playerlink::CardSelected;
             break;
         case BothMemories:
-            if (playerlink::f_internal == 1) {
+            if (frame_.link().f_internal == playerlink::InternalMemorySelected) {
                 internal_->setChecked(true);
                 SelectInternal();
             } else {
@@ -208,7 +208,7 @@ void CMp3TreeView::RefreshPlayer() {
         default: break;
         }
     }
-    if (playerlink::f_internal == 1)
+    if (frame_.link().f_internal == playerlink::InternalMemorySelected)
         SelectInternal();
     else
         SelectExternal();
@@ -290,5 +290,5 @@ void CMp3TreeView::placeControls() {
 void CMp3TreeView::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     // The pictures follow the selected memory after any repaint.
-    DrawSelection(playerlink::f_internal == 1);
+    DrawSelection(frame_.link().f_internal == playerlink::InternalMemorySelected);
 }

@@ -2,7 +2,7 @@
 // The player memory view: the internal memory and the card as radio buttons with a
 // 32 x 32 picture each (an open folder beside the selected one), and Refresh. Choosing a
 // memory lists it in the player file list; Refresh identifies the player again and lists
-// the selected memory. The selected memory itself is the process-wide f_internal.
+// the selected memory. The selected memory itself is the hub link's f_internal.
 
 #include <QPixmap>
 #include <QWidget>

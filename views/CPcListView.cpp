@@ -1,6 +1,7 @@
 #include "views/CPcListView.h"
 
 #include "platform/CodePage.h"
+#include "platform/LanguageId.h"
 #include "shell/CMainFrame.h"
 #include "skins/SkinRule.h"
 #include "views/CMediaPlayer2.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int Korean = 1042;
 constexpr int StatusPaneSelectedSize = 8;
 constexpr int RecordRole = Qt::UserRole;  // a row's item data: the index of its record
 
@@ -74,7 +74,7 @@ void CPcListView::OnInitialUpdate() {
 }
 
 void CPcListView::insertColumns() {
-    const bool korean = frame_.languageId() == Korean;
+    const bool korean = frame_.languageId() == platform::KoreanLanguageId;
     QStringList headers;
     for (const ColumnLook& column : Columns)
         headers << QString::fromUtf8(korean ? column.korean : column.english);

@@ -1,5 +1,6 @@
 #include "views/CTopView.h"
 
+#include "platform/LanguageId.h"
 #include "playerfiles/Delete.h"
 #include "playerfiles/Format.h"
 #include "shell/CMainFrame.h"
@@ -18,8 +19,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr int Korean = 1042;
 
 // The command bar's template: 430 x 38 dialog units.
 constexpr int BarWidth = 430;
@@ -109,7 +108,7 @@ CTopView::CTopView(CMainFrame& frame) : QWidget(nullptr), frame_(frame) {
 }
 
 void CTopView::OnInitDialogBar() {
-    const bool korean = frame_.languageId() == Korean;
+    const bool korean = frame_.languageId() == platform::KoreanLanguageId;
     QToolButton* buttons[] = {m_download, m_upload, m_format, m_delete, m_conv, m_exit, m_env};
     for (std::size_t i = 0; i < std::size(Looks); ++i) {
         buttons[i]->setText(QString::fromUtf8(korean ? Looks[i].korean : Looks[i].english));
@@ -163,12 +162,14 @@ long CTopView::OnMessage(unsigned /*wParam*/, long lParam) {
 
 void CTopView::OnDownload() {
     CMainFrame::Busy busy(frame_);
-    transfers::OnDownload(frame_.hub());
+    // The operation's boxes and status words have told the user how it went.
+    static_cast<void>(transfers::OnDownload(frame_.hub()));
 }
 
 void CTopView::OnUpload() {
     CMainFrame::Busy busy(frame_);
-    transfers::OnUpload(frame_.hub());
+    // The operation's boxes and status words have told the user how it went.
+    static_cast<void>(transfers::OnUpload(frame_.hub()));
 }
 
 void CTopView::OnFormat() {

@@ -20,8 +20,6 @@ namespace bench {
 
 class BenchFrame final : public playerfiles::FrameServices {
 public:
-    static constexpr int CodeFileNumber = 6;  // the progress dialog's code for the file number
-
     playerfiles::MessageAnswer messageBox(const std::string& text, const std::string&, playerfiles::MessageIcon,
                                           playerfiles::MessageButtons buttons) override {
         boxes.push_back(text);
@@ -33,8 +31,8 @@ public:
     void setProgressPos(int position) override { position_ = position; }
     int progressPos() override { return position_; }
     void createProgressDialog() override {}
-    void progressDialogMessage(int code, long) override {
-        if (code == CodeFileNumber && onFileBegins)
+    void progressDialogMessage(playerfiles::ProgressCode code, long) override {
+        if (code == playerfiles::ProgressCode::FileNumber && onFileBegins)
             onFileBegins();
     }
     void destroyProgressDialog() override {}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+using playerfiles::ProgressCode;
+
 namespace {
 
 int count(const std::string& text, char c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); }
@@ -16,21 +18,21 @@ TEST(TerminalProgress, RedrawsAtMostTenTimesASecondAndShowsTheFileItsNumberAndTh
     platform::VirtualClock clock;
     cli::TerminalFrame ui(out, true, clock);
     ui.createProgressDialog();
-    ui.progressDialogMessage(5, 2);      // two files
-    ui.progressDialogMessage(3, 16384);  // 64 MiB in all
+    ui.progressDialogMessage(ProgressCode::FileCount, 2);      // two files
+    ui.progressDialogMessage(ProgressCode::TotalRange, 16384);  // 64 MiB in all
     ui.progressFileName("first song.mp3");
-    ui.progressDialogMessage(6, 1);
+    ui.progressDialogMessage(ProgressCode::FileNumber, 1);
     // 16384 blocks, one a millisecond: 16.4 seconds of updates (codes 2, 7, 4 and 8 each block).
     for (long block = 1; block <= 16384; ++block) {
         if (block == 8193) {
             ui.progressFileName("second.mp3");
-            ui.progressDialogMessage(6, 2);
+            ui.progressDialogMessage(ProgressCode::FileNumber, 2);
         }
         clock.advance(1);
-        ui.progressDialogMessage(2, block);
-        ui.progressDialogMessage(7, 40000);
-        ui.progressDialogMessage(4, block - 1);
-        ui.progressDialogMessage(8, (16384 - block) / 1000);
+        ui.progressDialogMessage(ProgressCode::CurrentPos, block);
+        ui.progressDialogMessage(ProgressCode::Rate, 40000);
+        ui.progressDialogMessage(ProgressCode::TotalPos, block - 1);
+        ui.progressDialogMessage(ProgressCode::Remaining, (16384 - block) / 1000);
     }
     const int drawsDuringData = ui.progressRedraws();
     // Ten a second over 16.4 s, plus the two file starts drawn at once.
@@ -52,20 +54,20 @@ TEST(TerminalProgress, NoBarWithoutATerminalAndNotAt100AfterAFailure) {
     platform::VirtualClock clock;
     cli::TerminalFrame plain(quiet, false, clock);
     plain.createProgressDialog();
-    plain.progressDialogMessage(5, 1);
-    plain.progressDialogMessage(6, 1);
+    plain.progressDialogMessage(ProgressCode::FileCount, 1);
+    plain.progressDialogMessage(ProgressCode::FileNumber, 1);
     plain.finishProgress(true);
     EXPECT_EQ(quiet.str(), "");
 
     std::ostringstream out;
     cli::TerminalFrame ui(out, true, clock);
     ui.createProgressDialog();
-    ui.progressDialogMessage(5, 1);
-    ui.progressDialogMessage(3, 80);
+    ui.progressDialogMessage(ProgressCode::FileCount, 1);
+    ui.progressDialogMessage(ProgressCode::TotalRange, 80);
     ui.progressFileName("a.mp3");
-    ui.progressDialogMessage(6, 1);
+    ui.progressDialogMessage(ProgressCode::FileNumber, 1);
     clock.advance(500);
-    ui.progressDialogMessage(4, 40);
+    ui.progressDialogMessage(ProgressCode::TotalPos, 40);
     ui.finishProgress(false);
     EXPECT_NE(out.str().find(" 50%"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("100%"), std::string::npos) << out.str();

@@ -38,35 +38,31 @@ void expectPacket(const std::array<unsigned char, N>& packet, const Bytes& expec
     }
 }
 
-class CommandPackets : public ::testing::Test {
-protected:
-    void TearDown() override { f_internal = 1; }
-};
+ShortPacket identify(int) { return buildIdentify(); }
+ShortPacket finish(int) { return buildFinish(); }
 
 }  // namespace
 
-TEST_F(CommandPackets, ShortCommands) {
+TEST(CommandPackets, ShortCommands) {
     struct Case {
         int internal;
-        ShortPacket (*build)();
+        ShortPacket (*build)(int f_internal);
         Bytes expected;
     } cases[] = {
-        {1, buildIdentify, framed(3, {'I', '.'})},
-        {0, buildIdentify, framed(3, {'I', '.'})},
-        {1, buildFinish, framed(3, {'F', '.'})},
-        {0, buildFinish, framed(3, {'F', '.'})},
+        {1, identify, framed(3, {'I', '.'})},
+        {0, identify, framed(3, {'I', '.'})},
+        {1, finish, framed(3, {'F', '.'})},
+        {0, finish, framed(3, {'F', '.'})},
         {1, buildDirectory, framed(4, {'M', 'G', '.'})},
         {0, buildDirectory, framed(4, {'S', 'G', '.'})},
         {1, buildFormat, framed(4, {'M', 'F', '.'})},
         {0, buildFormat, framed(4, {'S', 'F', '.'})},
     };
-    for (const Case& c : cases) {
-        f_internal = c.internal;
-        expectPacket(c.build(), c.expected);
-    }
+    for (const Case& c : cases)
+        expectPacket(c.build(c.internal), c.expected);
 }
 
-TEST_F(CommandPackets, EraseAndReadFileNameFields) {
+TEST(CommandPackets, EraseAndReadFileNameFields) {
     const std::vector<std::uint16_t> longName = {'a', '.', 'm', 'p', '3', 0};  // L = 6
     Bytes longFields{{18, 6}, {19, 0}, {64, 'a'}, {66, '.'}, {68, 'm'}, {70, 'p'}, {72, '3'}, {78, '.'}};
     auto withLong = [&](Bytes b) {
@@ -95,15 +91,15 @@ TEST_F(CommandPackets, EraseAndReadFileNameFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f_internal = c.internal;
-        LongPacket p = c.read ? buildReadFile("SONG    .MP3", c.name) : buildErase("SONG    .MP3", c.name);
+        LongPacket p = c.read ? buildReadFile(c.internal, "SONG    .MP3", c.name)
+                              : buildErase(c.internal, "SONG    .MP3", c.name);
         expectPacket(p, c.expected);
     }
 }
 
-TEST_F(CommandPackets, LongNameLengthIsLowByteFirstAndDotFollowsTheLastUnit) {
+TEST(CommandPackets, LongNameLengthIsLowByteFirstAndDotFollowsTheLastUnit) {
     std::vector<std::uint16_t> name(247, 0xAC00);  // a full 19-slot name of Hangul syllables
-    LongPacket p = buildErase("ABCDEFGH.TXT", name);
+    LongPacket p = buildErase(InternalMemorySelected, "ABCDEFGH.TXT", name);
     EXPECT_EQ(p[18], 247);
     EXPECT_EQ(p[19], 0);
     EXPECT_EQ(p[64], 0x00);
@@ -115,18 +111,15 @@ TEST_F(CommandPackets, LongNameLengthIsLowByteFirstAndDotFollowsTheLastUnit) {
     EXPECT_EQ(p[67 + 2 * 247], 0);
 }
 
-TEST_F(CommandPackets, MemoryLetterIsTakenWhenThePacketIsBuilt) {
-    f_internal = 1;
-    ShortPacket internal = buildDirectory();
-    f_internal = 0;
-    ShortPacket card = buildDirectory();
+TEST(CommandPackets, MemoryLetterIsTheOneOfTheMemoryGiven) {
+    ShortPacket internal = buildDirectory(InternalMemorySelected);
+    ShortPacket card = buildDirectory(CardSelected);
     EXPECT_EQ(internal[4], 'M');
     EXPECT_EQ(card[4], 'S');
 }
 
-TEST_F(CommandPackets, WriteFileFrame) {
+TEST(CommandPackets, WriteFileFrame) {
     LongPacket p{};
-    f_internal = 0;
-    writeWriteFileFrame(p.data(), 0x47);
+    writeWriteFileFrame(p.data(), 0x47, CardSelected);
     expectPacket(p, framed(0x47, {'S', 0x90}));
 }

@@ -31,7 +31,7 @@ TEST(Identify, EveryFailingStepGivesFFArmsThePollAndClosesTheDevice) {
         player.failAt = failing;
         int arms = 0;
         PlayerLink link(player.channel, [&] { ++arms; });
-        EXPECT_EQ(B_Invoke(link), 0xFF);
+        EXPECT_EQ(B_Invoke(link), IdentifyFailed);
         EXPECT_FALSE(link.deviceOpen());
         EXPECT_EQ(arms, 1);
         EXPECT_EQ(player.channel.events.back().kind, testsupport::ChannelEvent::Close);
@@ -43,7 +43,7 @@ TEST(Identify, AbsentPlayerGivesFFAndArmsThePoll) {
     platform::SocketDeviceChannel absent(dir.file("Vexlink0"));
     int arms = 0;
     PlayerLink link(absent, [&] { ++arms; });
-    EXPECT_EQ(B_Invoke(link), 0xFF);
+    EXPECT_EQ(B_Invoke(link), IdentifyFailed);
     EXPECT_EQ(arms, 1);
     EXPECT_FALSE(link.deviceOpen());
 }

@@ -14,7 +14,6 @@ namespace {
 
 class PlayerLinkTest : public ::testing::Test {
 protected:
-    void TearDown() override { f_internal = 1; }
     linktest::LinkPeer player;
     int arms = 0;
     PlayerLink link{player.channel, [this] { ++arms; }};
@@ -58,7 +57,7 @@ TEST_F(PlayerLinkTest, BulkTimeOutsFollowTheMemorySelectionAtEachCall) {
         std::uint32_t writeTimeout, readTimeout;
     } cases[] = {{1, 5000, 5000}, {0, 20000, 30000}, {1, 5000, 5000}};
     for (const Case& c : cases) {
-        f_internal = c.internal;
+        link.f_internal = c.internal;
         player.channel.clear();
         ASSERT_EQ(link.B_WriteBulk(buffer, 64), 1);
         ASSERT_EQ(link.B_ReadBulk(buffer, 64), 1);

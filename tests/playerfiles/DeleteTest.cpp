@@ -43,7 +43,7 @@ TEST(Delete, OneFileWithoutLongNameIsErasedByItsShortName) {
                      {"close", "status 3 Completed", "wait hide delete", "timer arm"}));
     const auto writes = rig.writes();
     ASSERT_EQ(writes.size(), 2u);
-    const playerlink::LongPacket erase = playerlink::buildErase("SONG    .MP3", {});
+    const playerlink::LongPacket erase = playerlink::buildErase(playerlink::InternalMemorySelected, "SONG    .MP3", {});
     EXPECT_EQ(writes[0], std::vector<std::uint8_t>(erase.begin(), erase.end()));
     EXPECT_EQ(std::string(writes[0].begin() + 6, writes[0].begin() + 18), "SONG    MP3.");
     const playerlink::ShortPacket finish = playerlink::buildFinish();
@@ -66,7 +66,7 @@ TEST(Delete, AFileWithALongNameIsErasedByBothNames) {
     const std::u16string name = u"My song.mp3";
     std::vector<std::uint16_t> units(name.begin(), name.end());
     units.push_back(0);  // the listed length counts the ending NUL
-    const playerlink::LongPacket erase = playerlink::buildErase("MYSONG~1.MP3", units);
+    const playerlink::LongPacket erase = playerlink::buildErase(playerlink::InternalMemorySelected, "MYSONG~1.MP3", units);
     EXPECT_EQ(writes[0], std::vector<std::uint8_t>(erase.begin(), erase.end()));
     EXPECT_EQ(writes[0][17], 0);  // no '.' after the short name
     EXPECT_EQ(writes[0][18], 12); // the long name's length, low byte first

@@ -50,7 +50,6 @@ std::vector<std::uint16_t> withZeros(std::vector<std::uint16_t> u, std::size_t z
 }  // namespace
 
 TEST(DirectoryRecord, DecodesNamesSizeAndTexts) {
-    platform::setSystemLanguageId(1033);
     struct Case {
         const char* what;
         Record record;
@@ -106,7 +105,7 @@ TEST(DirectoryRecord, DecodesNamesSizeAndTexts) {
             EXPECT_EQ(longNameDisplay(std::span<const std::uint16_t>(u.data(), static_cast<std::size_t>(length))),
                       c.display);
         } else {
-            EXPECT_EQ(playerBytesDisplay(text), c.display);
+            EXPECT_EQ(playerBytesDisplay(text, platform::EnglishLanguageId), c.display);
         }
     }
 }
@@ -135,10 +134,8 @@ TEST(DirectoryRecord, SizeTextRoundsUpAndGroupsThousands) {
         EXPECT_EQ(sizeText(c.size), c.text) << c.size;
 }
 
-TEST(DirectoryRecord, ShortNamesShowInTheSystemLanguageCodePage) {
+TEST(DirectoryRecord, ShortNamesShowInTheCodePageOfTheLanguage) {
     const Record r = makeRecord("\xC7\xD1\xB1\xDB    MP3", 0);  // two Hangul syllables in code page 949
-    platform::setSystemLanguageId(1042);
-    EXPECT_EQ(playerBytesDisplay(shortNameText(r.data())), "한글    .MP3");
-    platform::setSystemLanguageId(1033);
-    EXPECT_EQ(playerBytesDisplay(shortNameText(r.data())), "ÇÑ±Û    .MP3");
+    EXPECT_EQ(playerBytesDisplay(shortNameText(r.data()), platform::KoreanLanguageId), "한글    .MP3");
+    EXPECT_EQ(playerBytesDisplay(shortNameText(r.data()), platform::EnglishLanguageId), "ÇÑ±Û    .MP3");
 }

@@ -1,6 +1,5 @@
 #include "FilesRig.h"
 
-#include "link/MemorySelection.h"
 #include "platform/CodePage.h"
 #include "platform/LanguageId.h"
 
@@ -105,19 +104,11 @@ void TimelineFrame::clearTimeline() {
 
 FilesRig::FilesRig(const playersim::PlayerOptions& options)
     : folder(dir.path()), sim(folder, options, clock), channel(sim.channel()), ui(clock, channel),
-      link(channel, [this] { ui.armPollTimer(); }), frame(link, ui) {
-    playerlink::f_internal = 1;
-    platform::setSystemLanguageId(1033);
-    frame.texts.ConvertMsg(1033);
-}
+      link(channel, [this] { ui.armPollTimer(); }), frame(link, ui, platform::EnglishLanguageId) {}
 
 FilesRig::FilesRig(const std::string& imagesFolder)
     : folder(imagesFolder), sim(folder, playersim::SimulatedPlayer::smallOptions(), clock), channel(sim.channel()),
-      ui(clock, channel), link(channel, [this] { ui.armPollTimer(); }), frame(link, ui) {
-    playerlink::f_internal = 1;
-    platform::setSystemLanguageId(1033);
-    frame.texts.ConvertMsg(1033);
-}
+      ui(clock, channel), link(channel, [this] { ui.armPollTimer(); }), frame(link, ui, platform::EnglishLanguageId) {}
 
 void patchFile(const std::string& path, const std::string& from, const std::string& to) {
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -132,8 +123,6 @@ void patchFile(const std::string& path, const std::string& from, const std::stri
     if (found == 0 || from.size() != to.size())
         throw std::runtime_error("nothing to patch in " + path);
 }
-
-FilesRig::~FilesRig() { playerlink::f_internal = 1; }
 
 playersim::FatVolume& FilesRig::volume(playersim::Memory memory) {
     playersim::FatVolume* v = sim.player().volume(memory);

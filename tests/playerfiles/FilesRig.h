@@ -63,7 +63,6 @@ public:
     explicit FilesRig(const playersim::PlayerOptions& options = playersim::SimulatedPlayer::smallOptions());
     // A player on the memory images already in `folder`.
     explicit FilesRig(const std::string& folder);
-    ~FilesRig();
 
     playersim::Player& player() { return sim.player(); }
     playersim::FatVolume& volume(playersim::Memory memory);

@@ -35,7 +35,7 @@ TEST(Format, EachMemoryIsFormattedAndListedAfterTheQuestion) {
         FilesRig rig;
         rig.addFile(c.memory, "SONG    MP3", u"a song.mp3", 300000);
         rig.addFile(Memory::Internal, "OTHER   MP3", u"", 10);
-        playerlink::f_internal = c.internal;
+        rig.link.f_internal = c.internal;
         ASSERT_EQ(B_RefreshRoot(rig.frame), 1);
         rig.clearLogs();
 
@@ -52,14 +52,14 @@ TEST(Format, EachMemoryIsFormattedAndListedAfterTheQuestion) {
         EXPECT_EQ(slice(t, t.size() - 2, 2), (Timeline{"memory buttons enable", "timer arm"}));
         const auto writes = rig.writes();
         ASSERT_FALSE(writes.empty());
-        const playerlink::ShortPacket format = playerlink::buildFormat();
+        const playerlink::ShortPacket format = playerlink::buildFormat(c.internal);
         EXPECT_EQ(writes[0], std::vector<std::uint8_t>(format.begin(), format.end()));
 
         EXPECT_TRUE(rig.volumeNames(c.memory).empty());
         EXPECT_EQ(rig.volumeNames(c.memory == Memory::Internal ? Memory::Card : Memory::Internal).size(),
                   c.memory == Memory::Internal ? 0u : 1u);
         EXPECT_TRUE(rig.ui.rows.empty());
-        EXPECT_EQ(playerlink::f_internal, c.internal);
+        EXPECT_EQ(rig.link.f_internal, c.internal);
         ASSERT_EQ(rig.ui.boxes.size(), 2u);
         EXPECT_EQ(rig.ui.boxes[0].icon, MessageIcon::Question);
         EXPECT_EQ(rig.ui.boxes[0].buttons, MessageButtons::YesNo);
@@ -83,7 +83,9 @@ TEST(Format, TheInternalMemoryWaitsByItsNominalSize) {
         playersim::PlayerOptions options = playersim::SimulatedPlayer::smallOptions();
         options.internal.sizeBytes = c.imageBytes;
         FilesRig rig(options);
-        B_RefreshRoot(rig.frame);  // the last listing gives the total the wait goes by
+        // The last listing (of an empty memory) gives the total the wait goes by.
+        ASSERT_EQ(B_RefreshRoot(rig.frame), 0);
+        ASSERT_EQ(rig.frame.listing.outcome, Outcome::Completed);
         ASSERT_EQ(nominalSize(rig.frame.table.ul_totalmemory), c.nominalMiB * MiB);
         rig.clearLogs();
 
@@ -97,8 +99,8 @@ TEST(Format, TheCardAlwaysWaitsOneSecond) {
     playersim::PlayerOptions options = playersim::SimulatedPlayer::smallOptions();
     options.card.sizeBytes = 256u * 1024u * 1024u;
     FilesRig rig(options);
-    playerlink::f_internal = 0;
-    B_RefreshRoot(rig.frame);
+    rig.link.f_internal = playerlink::CardSelected;
+    ASSERT_EQ(B_RefreshRoot(rig.frame), 0);  // an empty card
     ASSERT_GT(rig.frame.table.ul_totalmemory, 200000000u);
     rig.clearLogs();
 
@@ -138,10 +140,11 @@ public:
     using TimelineFrame::TimelineFrame;
     MessageAnswer messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                              MessageButtons buttons) override {
-        if (buttons == MessageButtons::YesNo)
-            playerlink::f_internal = 0;
+        if (buttons == MessageButtons::YesNo && link)
+            link->f_internal = playerlink::CardSelected;
         return TimelineFrame::messageBox(text, caption, icon, buttons);
     }
+    playerlink::PlayerLink* link = nullptr;  // the link whose selection changes
 };
 
 TEST(Format, TheMemoryChosenWhenPressedIsKeptThroughTheQuestion) {
@@ -150,14 +153,14 @@ TEST(Format, TheMemoryChosenWhenPressedIsKeptThroughTheQuestion) {
     rig.addFile(Memory::Card, "CARD    MP3", u"", 10);
     SelectionChangingFrame ui(rig.clock, rig.channel);
     playerlink::PlayerLink link(rig.channel, [&ui] { ui.armPollTimer(); });
-    PlayerFrame frame(link, ui);
-    frame.texts.ConvertMsg(1033);
+    ui.link = &link;
+    PlayerFrame frame(link, ui, platform::EnglishLanguageId);
     int usbcommWhileWaiting = -1;
     ui.onPump = [&] { usbcommWhileWaiting = frame.usbcomm; };
 
     OnFormat(frame);
 
-    EXPECT_EQ(playerlink::f_internal, 1);
+    EXPECT_EQ(link.f_internal, playerlink::InternalMemorySelected);
     EXPECT_TRUE(rig.volumeNames(Memory::Internal).empty());
     EXPECT_EQ(rig.volumeNames(Memory::Card).size(), 1u);
     const Timeline t = ui.timeline();
@@ -199,7 +202,7 @@ TEST(Format, EveryFailedStepTakesTheFailureExit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failed);
         FilesRig rig;
-        B_RefreshRoot(rig.frame);
+        ASSERT_EQ(B_RefreshRoot(rig.frame), 0);  // an empty memory
         rig.clearLogs();
         rig.player().failNthRequest(c.failingRequest);
 

@@ -50,7 +50,7 @@ TEST(RefreshRoot, ListsTheRecordsInOneExchangeAfterTheDirectoryExchange) {
                      {"end", "close"}));
     const auto writes = rig.writes();
     ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ(writes[0], bytesOf(playerlink::buildDirectory()));
+    EXPECT_EQ(writes[0], bytesOf(playerlink::buildDirectory(playerlink::InternalMemorySelected)));
     EXPECT_EQ(writes[1], bytesOf(playerlink::buildFinish()));
 
     ASSERT_EQ(rig.ui.rows.size(), 2u);
@@ -69,9 +69,8 @@ TEST(RefreshRoot, ListsTheRecordsInOneExchangeAfterTheDirectoryExchange) {
 TEST(RefreshRoot, TheCardIsAskedForWithItsLetter) {
     FilesRig rig;
     rig.addFile(Memory::Card, "CARD    MP3", u"", 40000);
-    playerlink::f_internal = 0;
+    rig.link.f_internal = playerlink::CardSelected;
     EXPECT_EQ(B_RefreshRoot(rig.frame), 1);
-    playerlink::f_internal = 1;
     const auto writes = rig.writes();
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes[0][4], 'S');

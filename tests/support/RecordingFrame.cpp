@@ -46,9 +46,9 @@ void RecordingFrame::createProgressDialog() {
     events.push_back("progress dialog create");
 }
 
-void RecordingFrame::progressDialogMessage(int code, long value) {
+void RecordingFrame::progressDialogMessage(ProgressCode code, long value) {
     lastDialogValue[code] = value;
-    events.push_back("progress " + std::to_string(code) + " " + std::to_string(value));
+    events.push_back("progress " + std::to_string(progressCodeNumber(code)) + " " + std::to_string(value));
 }
 
 void RecordingFrame::destroyProgressDialog() {

@@ -33,7 +33,7 @@ public:
     void setProgressPos(int position) override;
     int progressPos() override { return progressPos_; }
     void createProgressDialog() override;
-    void progressDialogMessage(int code, long value) override;
+    void progressDialogMessage(playerfiles::ProgressCode code, long value) override;
     void destroyProgressDialog() override;
     void showWaitDialog(playerfiles::WaitDialog which) override;
     void hideWaitDialog(playerfiles::WaitDialog which) override;
@@ -75,7 +75,7 @@ public:
     bool timerRunning = false;
     bool progressDialogOpen = false;
     int progressLow = 0, progressHigh = 0, progressPos_ = 0;
-    std::map<int, long> lastDialogValue;  // last value sent with each code
+    std::map<playerfiles::ProgressCode, long> lastDialogValue;  // last value sent with each code
 
 private:
     platform::VirtualClock& clock_;

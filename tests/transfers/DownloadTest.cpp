@@ -387,7 +387,7 @@ TEST(Download, DeepTaggedMp3ReachesThePlayerShortenedAndThePcFileStaysAsItWas) {
         EXPECT_EQ(mcopyOut(rig.image(), "song.mp3"), shortened);
         EXPECT_EQ(rig.dataWrittenAfterOut(1), internalStream(shortened, InternalCluster));
         // The progress counts the shortened size: ceil(41494 / 32768) x 8 units.
-        EXPECT_EQ(rig.ui.lastDialogValue[3], 16);
+        EXPECT_EQ(rig.ui.lastDialogValue[playerfiles::ProgressCode::TotalRange], 16);
         EXPECT_TRUE(fsckImage(rig.image()).clean);
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace transfers;
+using playerfiles::ProgressCode;
 
 TEST(TransferProgress, UnitsAreWhole32KiBStepsOfEight) {
     const std::pair<std::uint64_t, std::uint64_t> cases[] = {
@@ -22,9 +23,9 @@ TEST(TransferProgress, NoTimeElapsedShowsZeroRateAndNoEstimate) {
     progress.addBytes(4096);
     progress.update(true);
     EXPECT_EQ(ui.status(playerfiles::PaneRate), "  0.0 KByte/s");
-    EXPECT_EQ(ui.lastDialogValue[CodeRate], 0);
-    EXPECT_EQ(ui.lastDialogValue[CodeTotalPos], 1);
-    EXPECT_EQ(ui.lastDialogValue[CodeRemaining], 0);
+    EXPECT_EQ(ui.lastDialogValue[ProgressCode::Rate], 0);
+    EXPECT_EQ(ui.lastDialogValue[ProgressCode::TotalPos], 1);
+    EXPECT_EQ(ui.lastDialogValue[ProgressCode::Remaining], 0);
 }
 
 TEST(TransferProgress, OneUpdateSendsItsCodesInOrder) {
@@ -57,7 +58,7 @@ TEST(TransferProgress, RemainingTimeNeverGrowsOnceShown) {
     clock.advance(4096);
     progress.addBytes(8192);
     progress.update(true);
-    EXPECT_EQ(ui.lastDialogValue[CodeRemaining], 100);
+    EXPECT_EQ(ui.lastDialogValue[ProgressCode::Remaining], 100);
     // Slower: 12288 bytes in 8192 ms, 1 byte/ms, 196 KB left: 196 s, the 100 s stays.
     clock.advance(4096);
     progress.addBytes(4096);
@@ -67,7 +68,7 @@ TEST(TransferProgress, RemainingTimeNeverGrowsOnceShown) {
     // A smaller estimate is shown: 110592 bytes in 8192 ms, 13 bytes/ms, 100 KB: 7 s.
     progress.addBytes(98304);
     progress.update(true);
-    EXPECT_EQ(ui.lastDialogValue[CodeRemaining], 7);
+    EXPECT_EQ(ui.lastDialogValue[ProgressCode::Remaining], 7);
     // An estimate of 0 (all done) sends nothing.
     progress.addBytes(102400);
     ui.events.clear();
@@ -83,7 +84,7 @@ TEST(TransferProgress, MoreBytesThanAnnouncedLeaveNothingRemaining) {
     clock.advance(10);
     progress.addBytes(32768 + 16384);  // a drained cluster end on top of the file
     progress.update(true);
-    EXPECT_EQ(ui.lastDialogValue[CodeRemaining], 0);
+    EXPECT_EQ(ui.lastDialogValue[ProgressCode::Remaining], 0);
 }
 
 TEST(TransferProgress, RangesAbove16BitsAreKeptWhole) {
@@ -92,8 +93,8 @@ TEST(TransferProgress, RangesAbove16BitsAreKeptWhole) {
     TransferProgress progress(ui);
     progress.begin(1, unitsOf(300000000));
     progress.beginFile(1, unitsOf(300000000), "big.mp3");
-    EXPECT_EQ(ui.lastDialogValue[CodeTotalRange], 73248);
-    EXPECT_EQ(ui.lastDialogValue[CodeCurrentRange], 73248);
+    EXPECT_EQ(ui.lastDialogValue[ProgressCode::TotalRange], 73248);
+    EXPECT_EQ(ui.lastDialogValue[ProgressCode::CurrentRange], 73248);
     EXPECT_EQ(ui.progressHigh, 73248);
-    EXPECT_EQ(ui.lastDialogValue[CodeFileCount], 1);
+    EXPECT_EQ(ui.lastDialogValue[ProgressCode::FileCount], 1);
 }

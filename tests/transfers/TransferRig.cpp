@@ -1,6 +1,5 @@
 #include "TransferRig.h"
 
-#include "link/MemorySelection.h"
 #include "playerfiles/RefreshRoot.h"
 #include "support/FileBytes.h"
 #include "transfers/Download.h"
@@ -38,11 +37,10 @@ TransferRig::TransferRig(bool internal)
       channel(sim.channel()),
       ui(clock),
       link(channel, [this] { ui.armPollTimer(); }),
-      frame(link, ui) {
-    playerlink::f_internal = internal ? 1 : 0;
-    frame.texts.ConvertMsg(1033);
+      frame(link, ui, platform::EnglishLanguageId) {
+    link.f_internal = internal ? playerlink::InternalMemorySelected : playerlink::CardSelected;
     ui.pcFolderPath = pc.path() + "/";
-    list();
+    static_cast<void>(list());  // an empty memory lists as 0
     resetLogs();
 }
 
@@ -68,10 +66,9 @@ void TransferRig::seedPlayer(const std::vector<std::pair<std::string, Bytes>>& f
     resetLogs();
 }
 
-TransferRig::~TransferRig() { playerlink::f_internal = 1; }
-
 std::string TransferRig::image() const {
-    return sim.imagePath(playerlink::f_internal == 1 ? playersim::Memory::Internal : playersim::Memory::Card);
+    return sim.imagePath(link.f_internal == playerlink::InternalMemorySelected ? playersim::Memory::Internal
+                                                                               : playersim::Memory::Card);
 }
 
 void TransferRig::writePcFile(const std::string& name, const Bytes& bytes) const {

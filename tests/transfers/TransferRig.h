@@ -46,7 +46,6 @@ class TransferRig {
 public:
     // Memory: true for the internal memory, false for the card. Lists that memory once.
     explicit TransferRig(bool internal = true);
-    ~TransferRig();
 
     playersim::Player& player() { return sim.player(); }
     std::string image() const;

@@ -114,7 +114,6 @@ void checkCase(const NameCase& c, const WriteFileCommand& command) {
 }  // namespace
 
 TEST(WriteFileCommand, NamingRulesByteForByte) {
-    playerlink::f_internal = 1;
     for (const NameCase& c : nameCases()) {
         WriteFileDescription d;
         d.nameBytes = c.nameBytes;
@@ -125,7 +124,6 @@ TEST(WriteFileCommand, NamingRulesByteForByte) {
 }
 
 TEST(WriteFileCommand, KoreanNameCountsBytesAndKeepsUnicodeLongName) {
-    playerlink::f_internal = 1;
     const std::u16string name = u"노래.mp3";
     WriteFileDescription d;
     d.nameBytes = cp949(name);
@@ -183,12 +181,11 @@ TEST(WriteFileCommand, FatDateWrapsYearsAt128) {
 }
 
 TEST(WriteFileCommand, CardMemoryLetterAndLengthByteModulo) {
-    playerlink::f_internal = 0;
     WriteFileDescription d;
     d.nameBytes = std::string(250, 'x') + ".mp3";  // 254 bytes, 255 units with the zero: N = 20
     d.longName = std::u16string(250, u'x') + u".mp3";
+    d.f_internal = playerlink::CardSelected;
     const WriteFileCommand c = buildWriteFileCommand(d);
-    playerlink::f_internal = 1;
     EXPECT_EQ(c.packet[4], 'S');
     EXPECT_EQ(c.packet[2], (254 + 32 * 20 + 20) % 256);
     EXPECT_EQ(c.packet[31] << 8 | c.packet[32], 640);

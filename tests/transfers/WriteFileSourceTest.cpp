@@ -59,22 +59,20 @@ TEST(WriteFileSource, NamesSizeAndVbrMarkFromTheFile) {
         bool vbr;
     };
     const Case cases[] = {
-        {"an MP3 name gets the test", 1033, "song.MP3", "song.MP3", true},
-        {"other names do not", 1033, "song.wav", "song.wav", false},
-        {"Korean system: code page 949", 1042, "노래.mp3", "\xB3\xEB\xB7\xA1.mp3", true},
-        {"Western system: Hangul cannot be held", 1033, "노래.mp3", "__.mp3", true},
-        {"Western system: Latin-1 letters are one byte", 1033, "café.mp3", "caf\xE9.mp3", true},
+        {"an MP3 name gets the test", platform::EnglishLanguageId, "song.MP3", "song.MP3", true},
+        {"other names do not", platform::EnglishLanguageId, "song.wav", "song.wav", false},
+        {"Korean system: code page 949", platform::KoreanLanguageId, "노래.mp3", "\xB3\xEB\xB7\xA1.mp3", true},
+        {"Western system: Hangul cannot be held", platform::EnglishLanguageId, "노래.mp3", "__.mp3", true},
+        {"Western system: Latin-1 letters are one byte", platform::EnglishLanguageId, "café.mp3", "caf\xE9.mp3", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        platform::setSystemLanguageId(c.language);
-        const WriteFileDescription d = describePcFile(file, c.name);
+        const WriteFileDescription d = describePcFile(file, c.name, c.language);
         EXPECT_EQ(d.nameBytes, c.bytes);
         EXPECT_EQ(d.longName, platform::utf8ToUtf16(c.name));
         EXPECT_EQ(d.vbrHeader, c.vbr);
         EXPECT_EQ(d.size, 12000u);
     }
-    platform::setSystemLanguageId(1033);
 }
 
 TEST(WriteFileSource, LongNameChecksumAgreesWithMtools) {

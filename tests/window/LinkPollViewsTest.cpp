@@ -72,7 +72,7 @@ TEST(LinkPollViews, ThePlayerLostEmptiesTheListAndHidesTheMemoriesAndFoundAgainL
         EXPECT_FALSE(look.pairSplit) << look;
         EXPECT_EQ(look.internalChecked, c.internalChecked);
         EXPECT_EQ(look.externalChecked, !c.internalChecked);
-        EXPECT_EQ(playerlink::f_internal, c.f_internal);
+        EXPECT_EQ(frame.link().f_internal, c.f_internal);
         EXPECT_EQ(frame.f_connect(), 1);
         EXPECT_TRUE(frame.pollTimerActive());
         EXPECT_TRUE(rig->boxes.empty());

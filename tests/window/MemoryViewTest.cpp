@@ -47,7 +47,7 @@ TEST(MemoryView, AtStartAPlayerWithACardShowsBothMemoriesAndListsTheInternalOne)
     EXPECT_FALSE(look.externalChecked);
     EXPECT_EQ(look.commandsEnabled, AllFiveEnabled);
     EXPECT_EQ(look.rows, InternalFiles);
-    EXPECT_EQ(playerlink::f_internal, 1);
+    EXPECT_EQ(frame.link().f_internal, playerlink::InternalMemorySelected);
     expectPicturesSelect(*frame.mp3Tree(), Memory::Internal);
     EXPECT_TRUE(rig->boxes.empty());
 }
@@ -98,7 +98,7 @@ TEST(MemoryView, ChoosingTheCardListsItAndSwapsThePicturesAndChoosingTheInternal
 
     clickCentre(view.externalButton());
     EXPECT_EQ(playerRows(frame), CardFiles);
-    EXPECT_EQ(playerlink::f_internal, 0);
+    EXPECT_EQ(frame.link().f_internal, playerlink::CardSelected);
     EXPECT_TRUE(view.externalButton()->isChecked());
     EXPECT_FALSE(view.internalButton()->isChecked());
     expectPicturesSelect(view, Memory::Card);
@@ -106,7 +106,7 @@ TEST(MemoryView, ChoosingTheCardListsItAndSwapsThePicturesAndChoosingTheInternal
 
     clickCentre(view.internalButton());
     EXPECT_EQ(playerRows(frame), InternalFiles);
-    EXPECT_EQ(playerlink::f_internal, 1);
+    EXPECT_EQ(frame.link().f_internal, playerlink::InternalMemorySelected);
     EXPECT_TRUE(view.internalButton()->isChecked());
     expectPicturesSelect(view, Memory::Internal);
     EXPECT_TRUE(deleteButton->isEnabled());
@@ -128,7 +128,7 @@ TEST(MemoryView, ChoosingTheCardWhenNoneIsInsertedListsItOnceThenFallsBackToTheI
             ++cardListings;
     EXPECT_EQ(cardListings, 1u);
     EXPECT_EQ(playerRows(frame), InternalFiles);
-    EXPECT_EQ(playerlink::f_internal, 1);
+    EXPECT_EQ(frame.link().f_internal, playerlink::InternalMemorySelected);
     EXPECT_TRUE(view.internalButton()->isChecked());
     EXPECT_FALSE(view.externalButton()->isChecked());
     expectPicturesSelect(view, Memory::Internal);
@@ -140,10 +140,10 @@ TEST(MemoryView, ThePicturesFollowTheSelectedMemoryWheneverTheViewIsPainted) {
     CMp3TreeView& view = *rig->frame().mp3Tree();
     // The selection changes without the view choosing it (as a listing of another part of
     // the program may): the next paint shows it.
-    playerlink::f_internal = 0;
+    rig->frame().link().f_internal = playerlink::CardSelected;
     view.repaint();
     expectPicturesSelect(view, Memory::Card);
-    playerlink::f_internal = 1;
+    rig->frame().link().f_internal = playerlink::InternalMemorySelected;
     view.repaint();
     expectPicturesSelect(view, Memory::Internal);
 }

@@ -1,6 +1,5 @@
 #include "WindowRig.h"
 
-#include "link/MemorySelection.h"
 #include "support/FileBytes.h"
 
 #include <QApplication>
@@ -11,7 +10,6 @@
 namespace windowtest {
 
 WindowRig::WindowRig(RigOptions options) {
-    playerlink::f_internal = 1;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings_.path()));
     playersim::PlayerOptions playerOptions = playersim::SimulatedPlayer::smallOptions();
     playerOptions.cardInserted = options.cardInserted;
@@ -45,10 +43,7 @@ void WindowRig::seedPlayer(const PlayerFile& file) {
         throw std::runtime_error("cannot seed " + file.name + ": " + error);
 }
 
-WindowRig::~WindowRig() {
-    frame_.reset();
-    playerlink::f_internal = 1;
-}
+WindowRig::~WindowRig() { frame_.reset(); }
 
 void WindowRig::makeFrame(const RigOptions& options) {
     ShellSeams seams;

@@ -43,7 +43,7 @@ TEST_F(Faults, TakingTheCardOutAndBackKeepsItsFiles) {
 }
 
 TEST_F(Faults, TakingTheCardOutDuringAWriteLeavesNoFile) {
-    selectMemory(Memory::Card);
+    selectMemory(*link, Memory::Card);
     const auto command = writeFileCommand(Memory::Card, NewFile{"interrupted.mp3"}, 100000);
     Reply reply{};
     ASSERT_TRUE(link->B_StartCmd() && link->B_ExtCmd(0));
@@ -80,7 +80,7 @@ TEST_F(Faults, AStalledRequestFailsAfterExactlyItsTimeOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        selectMemory(c.memory);
+        selectMemory(*link, c.memory);
         ASSERT_TRUE(link->OpenDevice());
         player().stallNextRequest();
         const std::uint32_t before = clock.tickCount();
@@ -172,7 +172,8 @@ TEST_F(Faults, ClosingTheHandleInTheMiddleOfAReadStartsTheNextOpenClean) {
     send(Memory::Internal, "long read.mp3", patternBytes(100000));
     const Listing l = listMemory(*link, Memory::Internal);
     ASSERT_EQ(l.records.size(), 1u);
-    const auto command = playerlink::buildReadFile(entryName(l.records[0]).shortText, entryName(l.records[0]).longName);
+    const auto command =
+        playerlink::buildReadFile(link->f_internal, entryName(l.records[0]).shortText, entryName(l.records[0]).longName);
     Reply reply{};
     Bytes block(4096);
     ASSERT_TRUE(link->B_StartCmd() && link->B_ExtCmd(0) && link->B_WriteBulk(command.data(), 1024) &&

@@ -10,12 +10,16 @@ namespace simtest {
 
 using playerlink::PlayerLink;
 
-void selectMemory(Memory memory) { playerlink::f_internal = memory == Memory::Internal ? 1 : 0; }
+int f_internalOf(Memory memory) {
+    return memory == Memory::Internal ? playerlink::InternalMemorySelected : playerlink::CardSelected;
+}
+
+void selectMemory(PlayerLink& link, Memory memory) { link.f_internal = f_internalOf(memory); }
 
 Listing listMemory(PlayerLink& link, Memory memory) {
-    selectMemory(memory);
+    selectMemory(link, memory);
     Listing l;
-    const auto directory = playerlink::buildDirectory();
+    const auto directory = playerlink::buildDirectory(link.f_internal);
     const auto finish = playerlink::buildFinish();
     bool ok = link.B_StartCmd() && link.B_WriteBulk(directory.data(), 64) &&
               link.B_ReadBulk(l.directoryReply.data(), 64);
@@ -204,7 +208,7 @@ std::vector<Bytes> dataWrites(Memory memory, const Bytes& data, std::uint32_t cl
 }
 
 bool sendFile(PlayerLink& link, Memory memory, const NewFile& file, const Bytes& data, Reply* reply) {
-    selectMemory(memory);
+    selectMemory(link, memory);
     const auto command = writeFileCommand(memory, file, static_cast<std::uint32_t>(data.size()));
     Reply r{};
     bool ok = link.B_StartCmd() && link.B_ExtCmd(0);
@@ -224,9 +228,9 @@ bool sendFile(PlayerLink& link, Memory memory, const NewFile& file, const Bytes&
 }
 
 Upload readWholeFile(PlayerLink& link, Memory memory, const EntryName& name) {
-    selectMemory(memory);
+    selectMemory(link, memory);
     Upload u;
-    const auto command = playerlink::buildReadFile(name.shortText, name.longName);
+    const auto command = playerlink::buildReadFile(link.f_internal, name.shortText, name.longName);
     bool ok = link.B_StartCmd() && link.B_ExtCmd(0) && link.B_WriteBulk(command.data(), 1024) && link.B_StartCmd() &&
               link.B_ReadBulk(u.reply.data(), 64);
     const int n = u.reply[2];
@@ -258,8 +262,8 @@ Upload readWholeFile(PlayerLink& link, Memory memory, const EntryName& name) {
 }
 
 bool eraseFile(PlayerLink& link, Memory memory, const EntryName& name, Reply* finish) {
-    selectMemory(memory);
-    const auto command = playerlink::buildErase(name.shortText, name.longName);
+    selectMemory(link, memory);
+    const auto command = playerlink::buildErase(link.f_internal, name.shortText, name.longName);
     const auto finishPacket = playerlink::buildFinish();
     Reply reply{}, finishReply{};
     const bool ok = link.B_StartCmd() && link.B_ExtCmd(0) && link.B_WriteBulk(command.data(), 1024) &&
@@ -273,8 +277,8 @@ bool eraseFile(PlayerLink& link, Memory memory, const EntryName& name, Reply* fi
 }
 
 bool formatMemory(PlayerLink& link, Memory memory, Reply* formatReply, Reply* finishReply) {
-    selectMemory(memory);
-    const auto command = playerlink::buildFormat();
+    selectMemory(link, memory);
+    const auto command = playerlink::buildFormat(link.f_internal);
     const auto finishPacket = playerlink::buildFinish();
     Reply a{}, b{};
     const bool ok = link.B_StartCmd() && link.B_WriteBulk(command.data(), 64) && link.B_ReadBulk(a.data(), 64) &&

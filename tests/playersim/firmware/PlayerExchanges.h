@@ -16,8 +16,10 @@ using playersim::Memory;
 using Reply = std::array<std::uint8_t, 64>;
 using Bytes = std::vector<std::uint8_t>;
 
-// Selects the memory for the packets' letter and the bulk time-outs.
-void selectMemory(Memory memory);
+// The link's f_internal for a memory.
+int f_internalOf(Memory memory);
+// Selects the memory on the link, for the packets' letter and the bulk time-outs.
+void selectMemory(playerlink::PlayerLink& link, Memory memory);
 
 struct Listing {
     bool ok = false;

@@ -13,7 +13,7 @@ class Refusals : public SimFixture {
 protected:
     // Starts a Write file exchange up to OutCmd; the cluster size from the reply.
     bool openWrite(Memory memory, const NewFile& file, std::uint32_t size, std::uint32_t* cluster = nullptr) {
-        selectMemory(memory);
+        selectMemory(*link, memory);
         const auto command = writeFileCommand(memory, file, size);
         Reply reply{};
         bool ok = link->B_StartCmd() && link->B_ExtCmd(0);
@@ -118,7 +118,7 @@ TEST_F(Refusals, AnInterruptedWriteLeavesNoFile) {
     enum Stop { EndHalfway, CloseHalfway, CloseBeforeEnd, EndBeforeReply, EndBeforeOut };
     for (Stop stop : {EndHalfway, CloseHalfway, CloseBeforeEnd, EndBeforeReply, EndBeforeOut}) {
         SCOPED_TRACE(stop);
-        selectMemory(Memory::Internal);
+        selectMemory(*link, Memory::Internal);
         const Bytes data = patternBytes(100000);
         const auto command = writeFileCommand(Memory::Internal, NewFile{"cut.mp3"}, 100000);
         ASSERT_TRUE(link->B_StartCmd() && link->B_ExtCmd(0));
@@ -193,7 +193,7 @@ TEST_F(Refusals, MalformedWriteFileCommandsAreRefusedAtTheirLastPiece) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         player().clearLog();
-        selectMemory(Memory::Internal);
+        selectMemory(*link, Memory::Internal);
         auto command = writeFileCommand(Memory::Internal, NewFile{"A.mp3"}, 10);
         command[c.byte] = c.value;
         ASSERT_TRUE(link->B_StartCmd() && link->B_ExtCmd(0));
@@ -233,8 +233,8 @@ TEST_F(Refusals, NamesThePlayerCannotStoreAreRefused) {
 TEST_F(Refusals, ExchangesOutOfOrderAreRefused) {
     const auto identify = playerlink::buildIdentify();
     const auto finish = playerlink::buildFinish();
-    const auto directory = playerlink::buildDirectory();
-    const auto readFile = playerlink::buildReadFile("A       .MP3", {});
+    const auto directory = playerlink::buildDirectory(playerlink::InternalMemorySelected);
+    const auto readFile = playerlink::buildReadFile(playerlink::InternalMemorySelected, "A       .MP3", {});
     const auto writeCommand = writeFileCommand(Memory::Internal, NewFile{"A.mp3"}, 10);
     Reply reply{};
     playerlink::PlayerLink& l = *link;

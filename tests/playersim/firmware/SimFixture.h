@@ -3,7 +3,6 @@
 // primitives over the in-process channel on a virtual clock.
 
 #include "PlayerExchanges.h"
-#include "link/MemorySelection.h"
 #include "link/PlayerLink.h"
 #include "platform/Clock.h"
 #include "playersim/firmware/SimulatedPlayer.h"
@@ -25,7 +24,6 @@ using testsupport::mdirNames;
 class SimFixture : public ::testing::Test {
 protected:
     void SetUp() override { start(playersim::SimulatedPlayer::smallOptions()); }
-    void TearDown() override { playerlink::f_internal = 1; }
 
     // (Re)starts the player on the folder's images.
     void start(const playersim::PlayerOptions& options) {

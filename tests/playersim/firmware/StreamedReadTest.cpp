@@ -21,8 +21,8 @@ constexpr std::size_t BlocksBeforeTheChange = 300;
 class StreamedRead {
 public:
     StreamedRead(playerlink::PlayerLink& link, const EntryName& name) : link_(link) {
-        selectMemory(Memory::Internal);
-        const auto command = playerlink::buildReadFile(name.shortText, name.longName);
+        selectMemory(link_, Memory::Internal);
+        const auto command = playerlink::buildReadFile(link_.f_internal, name.shortText, name.longName);
         Reply reply{};
         started_ = link_.OpenDevice() && link_.B_StartCmd() && link_.B_ExtCmd(0) &&
                    link_.B_WriteBulk(command.data(), 1024) && link_.B_StartCmd() && link_.B_ReadBulk(reply.data(), 64);

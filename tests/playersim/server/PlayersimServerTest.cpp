@@ -30,8 +30,6 @@ const std::vector<std::string> SmallMemories = {"--internal-size", "8M", "--card
 
 class Playersim : public ::testing::Test {
 protected:
-    void TearDown() override { playerlink::f_internal = 1; }
-
     std::unique_ptr<RunningPlayersim> startPlayer(std::vector<std::string> args = SmallMemories) {
         auto p = std::make_unique<RunningPlayersim>(PLAYERSIM_PATH, dir.path(), device, std::move(args));
         EXPECT_TRUE(p->ready()) << p->log();
@@ -93,7 +91,7 @@ TEST_F(Playersim, ServesTheLinkAndLeavesCleanImagesOnCtrlC) {
 
 TEST_F(Playersim, AWriteCutOffBySigtermLeavesNoFile) {
     auto player = startPlayer();
-    playerlink::f_internal = 1;
+    link.f_internal = playerlink::InternalMemorySelected;
     const auto command = writeFileCommand(Memory::Internal, NewFile{"cut off.mp3"}, 200000);
     Reply reply{};
     ASSERT_TRUE(link.B_StartCmd() && link.B_ExtCmd(0));
