@@ -21,7 +21,7 @@ public:
     // Identifies the player and selects the memory. With `wantCard` the card must be in
     // the player: a script that names the card must never act on the internal memory.
     // Without it the internal memory is used (the card on a player that has only a card).
-    MemoryChoice selectMemory(bool wantCard);
+    [[nodiscard]] MemoryChoice selectMemory(bool wantCard);
     // Why no player answered, naming the device path.
     std::string whyNoPlayer() const;
     // Lists the selected memory; false when the listing failed on the link.

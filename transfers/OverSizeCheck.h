@@ -42,13 +42,13 @@ struct OverSizeResult {
 
 // Checks one PC file (its name decides whether it is an MP3). Reads, never writes; a long
 // search for the first frame calls `betweenPieces` after each piece it reads.
-OverSizeResult checkOverSizeFile(const std::string& path, const std::string& name,
+[[nodiscard]] OverSizeResult checkOverSizeFile(const std::string& path, const std::string& name,
                                  const std::function<void()>& betweenPieces = {});
 
 // The selected PC files that go shortened, by name, with the offset of their first frame.
 using OverSizePlan = std::map<std::string, std::uint64_t>;
 
 // The check over the selected rows of the PC file list, in list order. Shows nothing.
-OverSizePlan CheckOverSize(playerfiles::PlayerFrame& frame);
+[[nodiscard]] OverSizePlan CheckOverSize(playerfiles::PlayerFrame& frame);
 
 }  // namespace transfers

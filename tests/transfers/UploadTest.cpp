@@ -227,7 +227,7 @@ TEST(Upload, UnsafePlayerNamesAreRefusedForThatFileOnly) {
         EXPECT_EQ(rig.readPcFile("good.bin"), good);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(rig.pc.path()).parent_path() / "escape.bin"));
         EXPECT_EQ(rig.countSinceMark("write 1024"), 1);  // only the good file was asked for
-        EXPECT_EQ(rig.ui.boxTexts().front(), transfers::unsafeNameText(unsafe));
+        EXPECT_EQ(rig.ui.boxTexts().front(), transfers::unsafeNameText(unsafe, rig.frame.languageId()));
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
     }
 }
@@ -257,9 +257,11 @@ TEST(Upload, TargetThatCannotBeWrittenIsDrainedAndReportedFailed) {
         for (const auto& b : rig.ui.boxes)
             if (b.icon == MessageIcon::Error)
                 errors.push_back(b.text);
-        const std::string failText = transfers::pcWriteFailText("blocked.bin");
-        EXPECT_EQ(errors, c.folderMissing ? (std::vector<std::string>{failText, transfers::pcWriteFailText("second.bin")})
-                                          : std::vector<std::string>{failText});
+        const int language = rig.frame.languageId();
+        const std::string failText = transfers::pcWriteFailText("blocked.bin", language);
+        EXPECT_EQ(errors, c.folderMissing
+                              ? (std::vector<std::string>{failText, transfers::pcWriteFailText("second.bin", language)})
+                              : std::vector<std::string>{failText});
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
         if (!c.folderMissing) {
             EXPECT_EQ(rig.readPcFile("second.bin"), second);
@@ -289,7 +291,7 @@ TEST(Upload, RepliesThatCannotBeReadTakeTheFailureExitVisibly) {
         rig.writePcFile("a.bin", Bytes{5});
         rig.player().corruptNextReply({c.kind, c.value});
         EXPECT_EQ(rig.upload({"a.bin"}), 0);
-        EXPECT_EQ(rig.ui.boxTexts().back(), transfers::playerReplyFailText("a.bin"));
+        EXPECT_EQ(rig.ui.boxTexts().back(), transfers::playerReplyFailText("a.bin", rig.frame.languageId()));
         EXPECT_EQ(rig.ui.boxes.back().icon, MessageIcon::Error);
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
         EXPECT_EQ(rig.readPcFile("a.bin"), Bytes{5});

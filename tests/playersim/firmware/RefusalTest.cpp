@@ -108,7 +108,7 @@ TEST_F(Refusals, DataInTheWrongFormIsRefused) {
             ASSERT_TRUE(link->B_WriteBulk(writes[i].data(), static_cast<unsigned>(writes[i].size())));
         EXPECT_FALSE(link->B_WriteBulk(writes[last].data(), static_cast<unsigned>(writes[last].size())));
         EXPECT_TRUE(player().logContains("refused"));
-        link->B_EndCmd();
+        static_cast<void>(link->B_EndCmd());  // only tidies up: the refusal above is what is checked
         link->CloseDevice();
         expectUntouched(c.memory);
     }
