@@ -8,12 +8,25 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace faultsweep {
 
 namespace {
 
 constexpr unsigned EnglishLanguageId = 1033;
+constexpr std::uint64_t InternalBytes = 8u << 20;
+constexpr std::uint64_t CardBytes = 4u << 20;
+constexpr std::uint32_t ClusterBytes = 4096;
+constexpr const char* MemoryFolder = "/dev/shm";
+
+// Where the rig's folders go: in memory when the system has such a folder.
+std::string scratchParent() {
+    std::error_code ec;
+    if (std::filesystem::is_directory(MemoryFolder, ec) && ::access(MemoryFolder, W_OK | X_OK) == 0)
+        return MemoryFolder;
+    return std::filesystem::temp_directory_path().string();
+}
 
 std::string fileKey(const playersim::FatFileInfo& file) {
     std::string key(file.shortEntry.begin(), file.shortEntry.begin() + 11);
@@ -23,6 +36,13 @@ std::string fileKey(const playersim::FatFileInfo& file) {
 }
 
 }  // namespace
+
+playersim::PlayerOptions sweepPlayerOptions() {
+    playersim::PlayerOptions options;
+    options.internal = {InternalBytes, ClusterBytes};
+    options.card = {CardBytes, ClusterBytes};
+    return options;
+}
 
 Bytes patterned(std::size_t size, unsigned seed) {
     Bytes bytes(size);
@@ -36,7 +56,9 @@ Bytes patterned(std::size_t size, unsigned seed) {
 
 SweepRig::SweepRig(playersim::Memory memory_)
     : memory(memory_),
-      sim(playerDir.path(), playersim::SimulatedPlayer::smallOptions(), clock),
+      playerDir(scratchParent()),
+      pc(scratchParent()),
+      sim(playerDir.path(), sweepPlayerOptions(), clock),
       plug(sim.channel(), sim.player()),
       channel(plug),
       ui(clock),

@@ -4,7 +4,13 @@
 //
 //   link -> RecordingChannel (log) -> FaultPlug (count, fault) -> simulated player
 //
-// A rig is made fresh for every run of a sweep, so no run sees what another left.
+// A rig is made fresh for every run of a sweep, so no run sees what another left. Its
+// folders lie in memory where the system offers it (/dev/shm): an upload flushes every
+// file it writes, and a sweep writes thousands.
+//
+// The memories have 4 KiB clusters, the smallest the player offers, so that a file of a
+// few clusters takes every step of a transfer (whole clusters, a tail with a partial
+// sector, the rest of the last cluster) in a few dozen requests.
 
 #include "FaultPlug.h"
 
@@ -25,6 +31,9 @@ namespace faultsweep {
 using Bytes = std::vector<std::uint8_t>;
 // Files by name with their bytes: a PC folder, or a memory of the player.
 using FileSet = std::map<std::string, Bytes>;
+
+// The player's memories in a sweep: small, with 4 KiB clusters.
+playersim::PlayerOptions sweepPlayerOptions();
 
 // `size` bytes that differ from seed to seed and along the file.
 Bytes patterned(std::size_t size, unsigned seed);

@@ -24,13 +24,14 @@ using playersim::Memory;
 
 const std::vector<std::string> Transferred = {"one.bin", "two.bin"};
 
-// Sizes that give each file whole clusters (or card units), a tail with a partial sector
-// and the rest of the last cluster.
+// With 4 KiB clusters: the first file has whole clusters (on the card a whole 32 KiB
+// unit), then a tail ending in a partial sector and the rest of its last cluster; the
+// second has no whole cluster.
 struct Sizes {
     std::size_t first;
     std::size_t second;
 };
-Sizes sizesFor(Memory memory) { return memory == Memory::Internal ? Sizes{20000, 700} : Sizes{33000, 700}; }
+Sizes sizesFor(Memory memory) { return memory == Memory::Internal ? Sizes{9000, 700} : Sizes{33000, 700}; }
 
 std::vector<std::string> notShown(const SweepRig& rig, const std::vector<std::string>& names) {
     std::vector<std::string> missing;
