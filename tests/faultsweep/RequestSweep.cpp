@@ -97,6 +97,7 @@ FaultFreeRun runWithoutFault(const OperationSweep& op, CleanImages& images) {
     run.elapsedMs = rig.clock.tickCount() - start;
     run.requests = rig.plug.requestsSeen() - seen;
     run.log = rig.requestsSince(from);
+    EXPECT_EQ(run.log.size(), run.requests);  // the log and the plug count the same requests
     {
         SCOPED_TRACE("without a fault");
         op.expectSuccess(rig, result);
