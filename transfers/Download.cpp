@@ -243,6 +243,9 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
 int DownloadRun::failureExit() {
     if (frame_.report.outcome != Outcome::Failed)
         frame_.report.fail("the download failed");
+    // Closed like after every failed operation: a handle the failure left behind (a
+    // pulled cable leaves a dead one) would fail the next command as well.
+    link_.CloseDevice();
     ui_.destroyProgressDialog();
     box(texts_.szMsgDownLoadFail, MessageIcon::Error);
     ui_.setStatusText(PaneState, "Failed");
@@ -269,6 +272,7 @@ int DownloadRun::endOfDownload(bool cancelled) {
     ui_.destroyProgressDialog();
     if (!link_.B_EndCmd()) {
         frame_.report.fail("the link failed at the end of the download");
+        link_.CloseDevice();
         box(texts_.szMsgDownLoadFail, MessageIcon::Error);
         ui_.setStatusText(PaneState, "Failed");
         ui_.armPollTimer();
