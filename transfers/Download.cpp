@@ -167,7 +167,7 @@ bool DownloadRun::sendCommand(const WriteFileCommand& command, std::uint32_t& cl
     if (!link_.B_ReadBulk(reply, sizeof(reply)))
         return false;
     // A cluster the blocks cannot cut exactly would lose data: refused like a failed read.
-    const std::optional<std::uint32_t> cluster = clusterSizeOf(reply[9]);
+    const std::optional<std::uint32_t> cluster = clusterSizeOf(reply[playerlink::replies::WriteExponentAt]);
     if (!cluster)
         return false;
     clusterSize = *cluster;

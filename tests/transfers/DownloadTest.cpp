@@ -19,7 +19,6 @@ using testsupport::mcopyOut;
 namespace {
 
 constexpr std::size_t InternalCluster = 16384;
-constexpr std::size_t CardCluster = 32768;
 
 // What the internal memory receives: the file, its last sector zero-padded, zeros to the
 // end of the last cluster (a whole zero cluster after an exact multiple).
