@@ -4,6 +4,8 @@
 // that act on one memory carry its letter ('M' internal, 'S' card, from the f_internal
 // they are given) in byte 4.
 
+#include "link/PacketLayout.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -11,14 +13,8 @@
 
 namespace playerlink {
 
-constexpr std::size_t ShortPacketSize = 64;
-constexpr std::size_t LongPacketSize = 1024;
-constexpr std::size_t ReplySize = 64;
-
 using ShortPacket = std::array<unsigned char, ShortPacketSize>;
 using LongPacket = std::array<unsigned char, LongPacketSize>;
-
-constexpr unsigned char WriteFileCode = 0x90;
 
 // Bytes 0 to 3 of every packet.
 void writeFrame(unsigned char* packet, unsigned char n);

@@ -1,6 +1,7 @@
 #include "link/Identify.h"
 
 #include "link/CommandPackets.h"
+#include "platform/ScopeExit.h"
 
 namespace playerlink {
 
@@ -9,19 +10,15 @@ unsigned char B_Invoke(PlayerLink& link) {
         link.ArmPoll();
         return IdentifyFailed;
     }
-    if (!link.B_StartCmd()) {  // armed the poll itself
-        link.CloseDevice();
+    const platform::ScopeExit closeDevice([&link] { link.CloseDevice(); });
+    if (!link.B_StartCmd())  // armed the poll itself
         return IdentifyFailed;
-    }
     const ShortPacket packet = buildIdentify();
     unsigned char reply[ReplySize] = {0};
     if (!link.B_WriteBulk(packet.data(), ShortPacketSize) || !link.B_ReadBulk(reply, ReplySize) ||
-        !link.B_EndCmd()) {
-        link.CloseDevice();
+        !link.B_EndCmd())
         return IdentifyFailed;
-    }
-    link.CloseDevice();
-    return reply[4];
+    return reply[replies::PresenceMaskAt];
 }
 
 }  // namespace playerlink

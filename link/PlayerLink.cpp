@@ -1,6 +1,7 @@
 #include "link/PlayerLink.h"
 
 #include "link/ControlCodes.h"
+#include "platform/ByteOrder.h"
 
 namespace playerlink {
 
@@ -52,8 +53,8 @@ int PlayerLink::B_EndCmd() {
 }
 
 int PlayerLink::B_ExtCmd(unsigned value) {
-    const unsigned char in[8] = {static_cast<unsigned char>(value & 0xFF),
-                                 static_cast<unsigned char>((value >> 8) & 0xFF), 0, 0, 0, 0, 0, 0};
+    unsigned char in[8] = {0};  // the value's low 16 bits, low byte first
+    platform::storeLittleEndian16(in, value);
     return control(IoctlExtCmd, in, sizeof(in));
 }
 

@@ -31,7 +31,6 @@ public:
     bool deviceOpen() const { return hDevice != nullptr; }
     // Arms the link poll; for callers whose failure is not a failed request (an open).
     void ArmPoll();
-    void setArmPoll(std::function<void()> armPoll) { armPoll_ = std::move(armPoll); }
 
     // The open device, or null when closed; there is never more than one.
     std::unique_ptr<platform::DeviceHandle> hDevice;

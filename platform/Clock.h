@@ -25,13 +25,11 @@ public:
 class VirtualClock final : public Clock {
 public:
     std::uint32_t tickCount() override { return now_; }
-    void sleep(std::uint32_t ms) override { now_ += ms; slept_ += ms; }
+    void sleep(std::uint32_t ms) override { now_ += ms; }
     void advance(std::uint32_t ms) { now_ += ms; }
-    std::uint64_t totalSlept() const { return slept_; }
 
 private:
     std::uint32_t now_ = 1000;
-    std::uint64_t slept_ = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include "platform/LanguageId.h"
+#include "platform/ByteOrder.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -66,9 +67,9 @@ std::string_view asBytes(std::u16string_view text) {
 
 std::u16string fromBytes(const std::string& bytes) {
     std::u16string out(bytes.size() / 2, u'\0');
+    const auto* units = reinterpret_cast<const std::uint8_t*>(bytes.data());
     for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                       static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        out[i] = static_cast<char16_t>(loadLittleEndian16(units + 2 * i));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/MessageBusSocket.h"
 
 #include "platform/MessageBus.h"
+#include "platform/UniqueFd.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -54,12 +55,12 @@ Probe probeSocket(const QString& path) {
     if (static_cast<std::size_t>(name.size()) >= sizeof addr.sun_path)
         return Probe::NotSocket;
     std::memcpy(addr.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!probe)
         return Probe::Live;  // cannot tell; never take over a socket that may be in use
-    const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    const int connected = ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     const int error = errno;
-    ::close(fd);
+    probe.reset();
     // Refused: nobody listens. EAGAIN: a listener whose queue is full, so one is there.
     if (connected != 0 && error == ECONNREFUSED)
         return Probe::Stale;

@@ -57,10 +57,10 @@ std::unique_ptr<DeviceHandle> SocketDeviceChannel::open() {
                         std::to_string(sizeof(addr.sun_path) - 1) + " bytes)");
     std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));  // closed on every way out below
+    if (!socket)
         return failOpen(std::string("no socket can be made: ") + std::strerror(errno));
-    SocketDeviceHandle handle(fd);  // closes the socket on every way out below
+    const int fd = socket.get();
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
         const int error = errno;
         struct stat st {};
@@ -81,21 +81,10 @@ std::unique_ptr<DeviceHandle> SocketDeviceChannel::open() {
     if (cred.uid != ::getuid())
         return failOpen(path_ + " is served by another user (uid " + std::to_string(cred.uid) + ")");
     lastOpenFailure_.clear();
-    return std::make_unique<SocketDeviceHandle>(handle.release());
+    return std::make_unique<SocketDeviceHandle>(std::move(socket));
 }
 
-SocketDeviceHandle::SocketDeviceHandle(int fd) : fd_(fd) {}
-
-int SocketDeviceHandle::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-SocketDeviceHandle::~SocketDeviceHandle() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+SocketDeviceHandle::SocketDeviceHandle(UniqueFd socket) : socket_(std::move(socket)) {}
 
 bool SocketDeviceHandle::control(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength,
                                  std::uint8_t* out, std::uint32_t outLength, std::uint32_t timeoutMs) {
@@ -132,7 +121,7 @@ bool SocketDeviceHandle::read(std::uint8_t* buffer, std::uint32_t length, std::u
 bool SocketDeviceHandle::transact(std::uint8_t op, std::uint32_t code, const std::uint8_t* payload,
                                   std::uint32_t payloadLength, std::uint32_t lengthField,
                                   std::uint32_t timeoutMs, Reply& reply) {
-    if (broken_ || fd_ < 0)
+    if (broken_ || !socket_)
         return false;
     const long long deadline = nowMs() + timeoutMs;
     const std::uint32_t seq = ++nextSeq_;
@@ -151,7 +140,7 @@ bool SocketDeviceHandle::transact(std::uint8_t op, std::uint32_t code, const std
 bool SocketDeviceHandle::sendAll(const std::uint8_t* data, std::size_t length, long long deadlineMs) {
     std::size_t sent = 0;
     while (sent < length) {
-        ssize_t n = ::send(fd_, data + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t n = ::send(socket_.get(), data + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
             continue;
@@ -159,7 +148,7 @@ bool SocketDeviceHandle::sendAll(const std::uint8_t* data, std::size_t length, l
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (waitReady(fd_, POLLOUT, deadlineMs))
+            if (waitReady(socket_.get(), POLLOUT, deadlineMs))
                 continue;
         }
         // Peer gone, or a frame cut off half sent: the stream is out of step for good.
@@ -191,10 +180,10 @@ bool SocketDeviceHandle::receiveReply(std::uint32_t seq, long long deadlineMs, R
             if (ours)
                 return true;
         }
-        if (!waitReady(fd_, POLLIN, deadlineMs))
+        if (!waitReady(socket_.get(), POLLIN, deadlineMs))
             return false;  // time-out: the late reply will be dropped by its seq
         std::uint8_t chunk[65536];
-        ssize_t n = ::recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
+        ssize_t n = ::recv(socket_.get(), chunk, sizeof(chunk), MSG_DONTWAIT);
         if (n > 0) {
             pending_.insert(pending_.end(), chunk, chunk + n);
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {

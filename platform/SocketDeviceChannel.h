@@ -4,6 +4,7 @@
 // server of the same user).
 
 #include "platform/DeviceChannel.h"
+#include "platform/UniqueFd.h"
 
 #include <string>
 #include <vector>
@@ -28,19 +29,13 @@ private:
 
 class SocketDeviceHandle final : public DeviceHandle {
 public:
-    explicit SocketDeviceHandle(int fd);
-    ~SocketDeviceHandle() override;
-    SocketDeviceHandle(const SocketDeviceHandle&) = delete;
-    SocketDeviceHandle& operator=(const SocketDeviceHandle&) = delete;
+    explicit SocketDeviceHandle(UniqueFd socket);
 
     bool control(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength,
                  std::uint8_t* out, std::uint32_t outLength, std::uint32_t timeoutMs) override;
     bool write(const std::uint8_t* data, std::uint32_t length, std::uint32_t timeoutMs) override;
     bool read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs,
               std::uint32_t* transferred) override;
-
-    // Gives up the socket without closing it.
-    int release();
 
     // True once the stream can no longer be kept in step (peer gone, garbage frame, a
     // request cut off half sent); every later request fails at once.
@@ -57,7 +52,7 @@ private:
     bool sendAll(const std::uint8_t* data, std::size_t length, long long deadlineMs);
     bool receiveReply(std::uint32_t seq, long long deadlineMs, Reply& reply);
 
-    int fd_;
+    UniqueFd socket_;
     std::uint32_t nextSeq_ = 0;
     bool broken_ = false;
     std::vector<std::uint8_t> pending_;  // received bytes not yet taken as a frame

@@ -1,19 +1,22 @@
 #include "playerfiles/DirectoryRecord.h"
 
 #include "link/LongNameSlot.h"
+#include "link/PacketLayout.h"
+#include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 
 namespace playerfiles {
 
 namespace {
 
-constexpr std::size_t SizeOffset = 28;
-constexpr std::size_t SlotsOffset = 32;
-constexpr std::size_t SlotBytes = 32;
+constexpr std::size_t SizeOffset = playerlink::dirrecord::FileSizeAt;
+constexpr std::size_t SlotsOffset = playerlink::dirrecord::SlotsAt;
+constexpr std::size_t SlotBytes = playerlink::LongNameSlotBytes;
 constexpr std::uint16_t UnusedUnit = 0xFFFF;
 
 using playerlink::LongNameUnitOffsets;
 static_assert(playerlink::UnitsPerLongNameSlot == UnitsPerSlot);
+static_assert(playerlink::dirrecord::Size == DirectoryRecordSize && playerlink::dirrecord::Slots == LongNameSlots);
 
 }  // namespace
 
@@ -30,9 +33,7 @@ std::string shortNameText(const unsigned char* record) {
 }
 
 std::uint32_t recordFileSize(const unsigned char* record) {
-    const unsigned char* p = record + SizeOffset;
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    return platform::loadLittleEndian32(record + SizeOffset);
 }
 
 bool recordHasLongName(const unsigned char* record) { return record[SlotsOffset] != 0; }
@@ -42,7 +43,7 @@ int recordLongName(const unsigned char* record, std::array<std::uint16_t, Record
     for (int slot = 0; slot < LongNameSlots; ++slot) {
         const unsigned char* s = record + SlotsOffset + SlotBytes * static_cast<std::size_t>(slot);
         for (std::size_t offset : LongNameUnitOffsets) {
-            const auto unit = static_cast<std::uint16_t>(s[offset] | s[offset + 1] << 8);
+            const std::uint16_t unit = platform::loadLittleEndian16(s + offset);
             if (unit == UnusedUnit)
                 return length;
             units[static_cast<std::size_t>(length++)] = unit;

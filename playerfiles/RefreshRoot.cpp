@@ -2,6 +2,8 @@
 
 #include "link/CommandPackets.h"
 #include "playerfiles/DirectoryRecord.h"
+#include "platform/ByteOrder.h"
+#include "platform/ScopeExit.h"
 
 #include <cstdio>
 #include <span>
@@ -16,16 +18,12 @@ using playerlink::ShortPacketSize;
 
 constexpr std::uint32_t DirectoryWaitMs = 100;
 
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
-}
-
 // The number of records the Directory reply announces: (V - 8) / 32 with V the
 // big-endian 16-bit value at bytes 6 and 7, divided as signed integers (V below 8 gives 0).
 int announcedRecordCount(const unsigned char* reply) {
-    const int v = reply[6] << 8 | reply[7];
-    return (v - 8) / 32;
+    namespace replies = playerlink::replies;
+    const int v = platform::loadBigEndian16(reply + replies::RecordSpanAt);
+    return (v - static_cast<int>(replies::RecordSpanBase)) / static_cast<int>(replies::RecordSpanPerRecord);
 }
 
 void writeCapacityTexts(PlayerFrame& frame) {
@@ -62,11 +60,10 @@ void storeLongNameAndInsertRow(PlayerFrame& frame, int i, const unsigned char* r
                              playerBytesDisplay(typeText(table.szFilename[at]), frame.languageId()));
 }
 
-// Every failure after the device was opened: the device is closed; the failed request
-// has already armed the poll.
-int failClosed(PlayerFrame& frame, const char* why) {
+// Every failure after the device was opened: the listing says why (the guard closes the
+// device; the failed request has already armed the poll).
+int failed(PlayerFrame& frame, const char* why) {
     frame.listing.fail(why);
-    frame.link.CloseDevice();
     return 0;
 }
 
@@ -93,30 +90,33 @@ int B_RefreshRoot(PlayerFrame& frame) {
         frame.ui.armPollTimer();
         return 0;
     }
+    // Every way out closes the device; after a failure the failed request has already
+    // armed the poll.
+    const platform::ScopeExit closeDevice([&link] { link.CloseDevice(); });
     if (!link.B_StartCmd())
-        return failClosed(frame, "the player did not answer");
+        return failed(frame, "the player did not answer");
 
     // The Directory request; the player needs the pauses around it.
     const playerlink::ShortPacket directory = playerlink::buildDirectory(link.f_internal);
     unsigned char reply[ReplySize] = {0};
     frame.ui.sleep(DirectoryWaitMs);
     if (!link.B_WriteBulk(directory.data(), ShortPacketSize))
-        return failClosed(frame, "the player did not take the directory request");
+        return failed(frame, "the player did not take the directory request");
     frame.ui.sleep(DirectoryWaitMs);
     if (!link.B_ReadBulk(reply, ReplySize))
-        return failClosed(frame, "the player did not answer the directory request");
+        return failed(frame, "the player did not answer the directory request");
     const int count = announcedRecordCount(reply);
 
     if (!link.B_InCmd() || !link.B_EndCmd() || !link.B_StartCmd())
-        return failClosed(frame, "the link failed after the directory request");
+        return failed(frame, "the link failed after the directory request");
 
     // Finish: the reply carries the capacity of the memory.
     const playerlink::ShortPacket finish = playerlink::buildFinish();
     unsigned char capacity[ReplySize] = {0};
     if (!link.B_WriteBulk(finish.data(), ShortPacketSize) || !link.B_ReadBulk(capacity, ReplySize))
-        return failClosed(frame, "the player did not tell its capacity");
-    table.ul_totalmemory = bigEndian32(capacity);
-    table.ul_availmemory = bigEndian32(capacity + 4);
+        return failed(frame, "the player did not tell its capacity");
+    table.ul_totalmemory = platform::loadBigEndian32(capacity + playerlink::replies::TotalBytesAt);
+    table.ul_availmemory = platform::loadBigEndian32(capacity + playerlink::replies::FreeBytesAt);
 
     if (count <= 0) {
         // An empty memory: the exchange is left without its end request.
@@ -137,7 +137,7 @@ int B_RefreshRoot(PlayerFrame& frame) {
         if (i >= kept)
             std::fill(std::begin(dropped), std::end(dropped), 0);
         if (!link.B_ReadBulk(record, DirectoryRecordSize))
-            return failClosed(frame, "the player stopped sending its directory");
+            return failed(frame, "the player stopped sending its directory");
         if (i < kept)
             storeShortNameAndSize(table, i, record);
     }
@@ -148,8 +148,7 @@ int B_RefreshRoot(PlayerFrame& frame) {
 
     writeCapacityTexts(frame);
     if (!link.B_EndCmd())
-        return failClosed(frame, "the link failed at the end of the listing");
-    link.CloseDevice();
+        return failed(frame, "the link failed at the end of the listing");
     frame.listing.complete();
     return 1;
 }

@@ -1,5 +1,7 @@
 #include "soundshift/InfoFrame.h"
 
+#include "platform/ByteOrder.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -63,18 +65,6 @@ std::uint8_t versionBits(const Mp3FormatUsed& f) {
     return f.mpegVersion == MpegVersion25 ? 0x0 : 0x2;
 }
 
-void put32(std::uint8_t* at, std::uint32_t value) {
-    at[0] = static_cast<std::uint8_t>(value >> 24);
-    at[1] = static_cast<std::uint8_t>(value >> 16);
-    at[2] = static_cast<std::uint8_t>(value >> 8);
-    at[3] = static_cast<std::uint8_t>(value);
-}
-
-void put16(std::uint8_t* at, std::uint16_t value) {
-    at[0] = static_cast<std::uint8_t>(value >> 8);
-    at[1] = static_cast<std::uint8_t>(value);
-}
-
 std::uint8_t sourceRateBits(int hz) {
     if (hz <= 32000)
         return 0;
@@ -103,12 +93,12 @@ std::vector<std::uint8_t> infoFrame(const InfoFrameFacts& facts) {
     // The Xing part: a constant bit rate's table of contents is a straight line.
     std::uint8_t* at = frame.data() + HeaderBytes + sideInfoBytes(f);
     std::memcpy(at, "Info", 4);
-    put32(at + 4, XingAllFields);
-    put32(at + 8, facts.audioFrames);
-    put32(at + 12, facts.streamBytes);
+    platform::storeBigEndian32(at + 4, XingAllFields);
+    platform::storeBigEndian32(at + 8, facts.audioFrames);
+    platform::storeBigEndian32(at + 12, facts.streamBytes);
     for (std::size_t i = 0; i < TocEntries; ++i)
         at[16 + i] = static_cast<std::uint8_t>(i * 256 / TocEntries);
-    put32(at + 16 + TocEntries, static_cast<std::uint32_t>(std::max(facts.qualityIndicator, 0)));
+    platform::storeBigEndian32(at + 16 + TocEntries, static_cast<std::uint32_t>(std::max(facts.qualityIndicator, 0)));
 
     // The LAME extension.
     at += XingBytes;
@@ -129,10 +119,10 @@ std::vector<std::uint8_t> infoFrame(const InfoFrameFacts& facts) {
     const int stereoMode = f.channels == 1 ? StereoModeMono : f.jointStereo ? StereoModeJoint : 1;
     at[24] = static_cast<std::uint8_t>(stereoMode << 2 | sourceRateBits(f.frequencyHz) << 6);
     // 25 to 27: MP3 gain, surround and preset: none.
-    put32(at + 28, facts.streamBytes);
-    put16(at + 32, facts.musicCrc);
+    platform::storeBigEndian32(at + 28, facts.streamBytes);
+    platform::storeBigEndian16(at + 32, facts.musicCrc);
     const std::size_t crcAt = static_cast<std::size_t>(at + 34 - frame.data());
-    put16(at + 34, lameCrc16(0, frame.data(), crcAt));
+    platform::storeBigEndian16(at + 34, lameCrc16(0, frame.data(), crcAt));
     return frame;
 }
 

@@ -4,13 +4,15 @@
 // complete, and never over a file that is there by then. Until then the file is removed
 // when this object goes, whatever ended the conversion.
 
-#include "soundshift/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace soundshift {
+
+using platform::UniqueFd;
 
 class OutputFile {
 public:
@@ -21,7 +23,6 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     int error() const { return error_; }
-    const std::string& temporaryPath() const { return temporary_; }
 
     // Appends; false (errno in error()) on a failure.
     bool append(const std::uint8_t* data, std::size_t size);

@@ -4,7 +4,7 @@
 // it sounds in the whole file) and the samples before the part are dropped.
 
 #include "soundshift/G726Decoder.h"
-#include "soundshift/UniqueFd.h"
+#include "platform/UniqueFd.h"
 #include "soundshift/VoicePart.h"
 #include "soundshift/VoiceResampler.h"
 
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace soundshift {
+
+using platform::UniqueFd;
 
 class VoiceSource {
 public:

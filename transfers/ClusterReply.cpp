@@ -1,5 +1,8 @@
 #include "transfers/ClusterReply.h"
 
+#include "link/PacketLayout.h"
+#include "platform/ByteOrder.h"
+
 namespace transfers {
 
 std::optional<std::uint32_t> clusterSizeOf(unsigned exponent) {
@@ -9,15 +12,15 @@ std::optional<std::uint32_t> clusterSizeOf(unsigned exponent) {
 }
 
 std::optional<ReadFileReply> parseReadFileReply(const unsigned char* reply) {
-    const unsigned n = reply[2];
-    if (n < 3 || n > 62)
+    namespace replies = playerlink::replies;
+    const std::size_t n = reply[replies::ReadLengthAt];
+    if (n < replies::ReadLengthMin || n > replies::ReadLengthMax)
         return std::nullopt;
-    const std::optional<std::uint32_t> cluster = clusterSizeOf(reply[n + 1]);
+    const std::optional<std::uint32_t> cluster = clusterSizeOf(reply[replies::readExponentAt(n)]);
     if (!cluster)
         return std::nullopt;
     ReadFileReply parsed;
-    parsed.size = static_cast<std::uint32_t>(reply[n - 3]) << 24 | static_cast<std::uint32_t>(reply[n - 2]) << 16 |
-                  static_cast<std::uint32_t>(reply[n - 1]) << 8 | reply[n];
+    parsed.size = platform::loadBigEndian32(reply + replies::readSizeAt(n));
     parsed.clusterSize = *cluster;
     return parsed;
 }

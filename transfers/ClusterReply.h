@@ -4,12 +4,14 @@
 // A cluster is 2^k x 512 bytes. Whole clusters move in 4096-byte blocks, so only clusters of
 // 4 KiB to 64 KiB (k = 3 to 7) can be moved without losing bytes; other replies are refused.
 
+#include "link/PacketLayout.h"
+
 #include <cstdint>
 #include <optional>
 
 namespace transfers {
 
-constexpr std::uint32_t SectorBytes = 512;
+using playerlink::data::SectorBytes;
 
 std::optional<std::uint32_t> clusterSizeOf(unsigned exponent);
 

@@ -165,7 +165,7 @@ bool DownloadRun::sendCommand(const WriteFileCommand& command, std::uint32_t& cl
     if (!link_.B_ReadBulk(reply, sizeof(reply)))
         return false;
     // A cluster the blocks cannot cut exactly would lose data: refused like a failed read.
-    const std::optional<std::uint32_t> cluster = clusterSizeOf(reply[9]);
+    const std::optional<std::uint32_t> cluster = clusterSizeOf(reply[playerlink::replies::WriteExponentAt]);
     if (!cluster)
         return false;
     clusterSize = *cluster;
@@ -242,6 +242,9 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
 int DownloadRun::failureExit() {
     if (!frame_.report.ended() || frame_.report.outcome != Outcome::Failed)
         frame_.report.fail("the download failed");
+    // Closed like after every failed operation: a handle the failure left behind (a
+    // pulled cable leaves a dead one) would fail the next command as well.
+    link_.CloseDevice();
     ui_.destroyProgressDialog();
     box(texts_.szMsgDownLoadFail, MessageIcon::Error);
     ui_.setStatusText(PaneState, "Failed");
@@ -268,6 +271,7 @@ int DownloadRun::endOfDownload(bool cancelled) {
     ui_.destroyProgressDialog();
     if (!link_.B_EndCmd()) {
         frame_.report.fail("the link failed at the end of the download");
+        link_.CloseDevice();
         box(texts_.szMsgDownLoadFail, MessageIcon::Error);
         ui_.setStatusText(PaneState, "Failed");
         ui_.armPollTimer();

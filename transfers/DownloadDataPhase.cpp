@@ -2,6 +2,7 @@
 
 #include "transfers/ClusterReply.h"
 #include "link/SectorCrc.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +12,12 @@ namespace transfers {
 
 namespace {
 
-constexpr std::uint32_t BlockBytes = 4096;
-constexpr std::uint32_t PieceBytes = 64;
-constexpr std::uint32_t UnitBytes = 32768;
-constexpr int SectorsPerUnit = 64;
-constexpr std::uint32_t RecordBytes = 576;
+using playerlink::data::BlockBytes;
+using playerlink::data::PieceBytes;
+using playerlink::data::PiecesPerSector;
+constexpr std::uint32_t UnitBytes = playerlink::data::CardUnitBytes;
+constexpr int SectorsPerUnit = static_cast<int>(playerlink::data::SectorsPerCardUnit);
+constexpr std::uint32_t RecordBytes = playerlink::data::SectorRecordBytes;
 constexpr std::uint32_t PadWaitMs = 5;
 constexpr std::uint32_t AfterFileWaitMs = 1000;
 
@@ -32,9 +34,9 @@ bool sendSectorInPieces(playerlink::PlayerLink& link, const std::uint8_t* sector
 void buildSectorRecord(const std::uint8_t* sector512, std::uint8_t* record576) {
     std::memcpy(record576, sector512, SectorBytes);
     const std::uint16_t crc = playerlink::usMMCGetCRC16id(sector512, SectorBytes);
-    record576[512] = static_cast<std::uint8_t>(crc >> 8);
-    record576[513] = static_cast<std::uint8_t>(crc & 0xFF);
-    std::memset(record576 + 514, 0, RecordBytes - 514);
+    platform::storeBigEndian16(record576 + playerlink::data::RecordCrcAt, crc);
+    constexpr std::size_t CrcEnd = playerlink::data::RecordCrcAt + playerlink::data::RecordCrcBytes;
+    std::memset(record576 + CrcEnd, 0, RecordBytes - CrcEnd);
 }
 
 PhaseResult sendInternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress,
@@ -126,7 +128,7 @@ PhaseResult sendExternalData(playerfiles::PlayerFrame& frame, TransferProgress& 
 
 bool sendZeroFill(playerlink::PlayerLink& link, int sectorsLeft) {
     const std::array<std::uint8_t, PieceBytes> zeros{};
-    for (int piece = 0; piece < sectorsLeft * 8; ++piece)
+    for (int piece = 0; piece < sectorsLeft * static_cast<int>(PiecesPerSector); ++piece)
         if (!link.B_WriteBulk(zeros.data(), PieceBytes))
             return false;
     return true;

@@ -1,12 +1,13 @@
 #pragma once
 // The bytes of a PC file held in memory for its data phase. The memory is taken straight
-// from the system and not filled before the file's bytes go in; a large buffer asks for
-// huge pages, so that taking and giving back its memory costs a few page faults rather
-// than one per 4 KiB.
+// from the system (platform::PageMemory) and not filled before the file's bytes go in.
+
+#include "platform/PageMemory.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace transfers {
 
@@ -14,32 +15,31 @@ class FileContent {
 public:
     FileContent() = default;
     // Room for `capacity` bytes, none of them filled yet; no room when the memory cannot be had.
-    explicit FileContent(std::size_t capacity);
-    ~FileContent();
-    FileContent(FileContent&& other) noexcept;
-    FileContent& operator=(FileContent&& other) noexcept;
-    FileContent(const FileContent&) = delete;
-    FileContent& operator=(const FileContent&) = delete;
+    explicit FileContent(std::size_t capacity) : memory_(capacity) {}
+    FileContent(FileContent&& other) noexcept : memory_(std::move(other.memory_)), size_(std::exchange(other.size_, 0)) {}
+    FileContent& operator=(FileContent&& other) noexcept {
+        memory_ = std::move(other.memory_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
 
-    std::size_t capacity() const { return capacity_; }
+    std::size_t capacity() const { return memory_.size(); }
     std::size_t size() const { return size_; }
-    const std::uint8_t* data() const { return bytes_; }
-    std::span<const std::uint8_t> bytes() const { return {bytes_, size_}; }
-    const std::uint8_t* begin() const { return bytes_; }
-    const std::uint8_t* end() const { return bytes_ + size_; }
+    const std::uint8_t* data() const { return start(); }
+    std::span<const std::uint8_t> bytes() const { return {start(), size_}; }
+    const std::uint8_t* begin() const { return start(); }
+    const std::uint8_t* end() const { return start() + size_; }
 
     // Where the next bytes go, and the room left there.
-    std::uint8_t* tail() { return bytes_ + size_; }
-    std::size_t room() const { return capacity_ - size_; }
+    std::uint8_t* tail() { return start() + size_; }
+    std::size_t room() const { return capacity() - size_; }
     // `count` bytes were put at tail().
     void grow(std::size_t count) { size_ += count <= room() ? count : room(); }
 
 private:
-    void release();
+    std::uint8_t* start() const { return static_cast<std::uint8_t*>(memory_.data()); }
 
-    std::uint8_t* bytes_ = nullptr;
-    std::size_t capacity_ = 0;
-    std::size_t mapped_ = 0;
+    platform::PageMemory memory_;
     std::size_t size_ = 0;
 };
 

@@ -32,11 +32,6 @@ std::string TransferProgress::rateText(double bytesPerMs) {
     return text;
 }
 
-void TransferProgress::showRate() {
-    const std::uint32_t ms = elapsed();
-    ui_.setStatusText(playerfiles::PaneRate, rateText(ms == 0 ? 0.0 : static_cast<double>(bytesDone_) / ms));
-}
-
 void TransferProgress::update(bool withRate) {
     const std::uint32_t ms = elapsed();  // 0 ms: rate and speed count as 0
     const double rate = ms == 0 ? 0.0 : static_cast<double>(bytesDone_) / ms;

@@ -29,8 +29,6 @@ public:
 
     // The update after a data block: with the rate, the rate text and code 7 as well.
     void update(bool withRate);
-    // The rate text of pane 2 alone.
-    void showRate();
 
     std::uint64_t bytesDone() const { return bytesDone_; }
 

@@ -12,7 +12,6 @@
 #include "link/CommandPackets.h"
 
 #include <span>
-#include <sys/stat.h>
 #include <vector>
 
 namespace transfers {
@@ -38,10 +37,7 @@ std::string targetPathFor(const std::string& pcPath) {
     return pcPath;
 }
 
-bool existsOnPc(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
+bool existsOnPc(const std::string& path) { return platform::pcPathExists(path); }
 
 class UploadRun : private TransferRun {
 public:

@@ -6,9 +6,9 @@
 namespace transfers {
 
 namespace {
-constexpr std::uint32_t BlockBytes = 4096;
-constexpr std::uint32_t PieceBytes = 64;
-constexpr std::uint32_t PiecesPerSector = SectorBytes / PieceBytes;
+using playerlink::data::BlockBytes;
+using playerlink::data::PieceBytes;
+using playerlink::data::PiecesPerSector;
 }  // namespace
 
 PhaseResult receiveFileData(playerfiles::PlayerFrame& frame, TransferProgress& progress,

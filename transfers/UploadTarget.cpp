@@ -1,12 +1,8 @@
 #include "transfers/UploadTarget.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace transfers {
 
@@ -41,13 +37,14 @@ UploadTarget::UploadTarget(std::string targetPath) : target_(std::move(targetPat
         char suffix[16];
         std::snprintf(suffix, sizeof(suffix), "%08x", static_cast<unsigned>(random()));
         const std::string candidate = prefix + suffix + ".part";
-        PcFile file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        bool taken = false;
+        PcFile file = PcFile::createNew(candidate, taken);
         if (file.isOpen()) {
             tempPath_ = candidate;
             file_ = std::move(file);
             return;
         }
-        if (errno != EEXIST)
+        if (!taken)
             return;
     }
 }
@@ -74,8 +71,7 @@ void UploadTarget::writeGathered() {
     gathered_.clear();
     if (healthy() && written_ - writeBackFrom_ >= WriteBackBytes) {
         // Only starts the write-back; the flush before the rename still waits for all of it.
-        ::sync_file_range(file_.fd(), static_cast<off_t>(writeBackFrom_), static_cast<off_t>(written_ - writeBackFrom_),
-                          SYNC_FILE_RANGE_WRITE);
+        file_.startWriteBack(writeBackFrom_, written_ - writeBackFrom_);
         writeBackFrom_ = written_;
     }
 }
@@ -86,21 +82,17 @@ bool UploadTarget::commit() {
         abandon();
         return false;
     }
-    struct stat existing {};
-    if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(file_.fd(), existing.st_mode & 07777);
-    const bool flushed = ::fsync(file_.fd()) == 0;
+    file_.takeAccessRightsOf(target_);
+    const bool flushed = file_.flush();
     file_.close();
-    if (!flushed || ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        ::unlink(tempPath_.c_str());
+    if (!flushed || !platform::replacePcFile(tempPath_, target_)) {
+        platform::removePcFile(tempPath_);
         tempPath_.clear();
         return false;
     }
     tempPath_.clear();
     committed_ = true;
-    PcFile folder(::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.isOpen())
-        ::fsync(folder.fd());
+    platform::flushPcFolder(folderOf(target_));
     return true;
 }
 
@@ -108,7 +100,7 @@ void UploadTarget::abandon() {
     gathered_ = {};
     file_.close();
     if (!tempPath_.empty())
-        ::unlink(tempPath_.c_str());
+        platform::removePcFile(tempPath_);
     tempPath_.clear();
 }
 

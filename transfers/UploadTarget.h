@@ -45,7 +45,6 @@ public:
 
     // True once the file was renamed over the target.
     bool committed() const { return committed_; }
-    const std::string& temporaryPath() const { return tempPath_; }
 
 private:
     // Writes what is gathered, and starts the write-back of what is written since the last start.

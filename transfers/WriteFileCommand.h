@@ -6,6 +6,7 @@
 
 #include "link/CommandPackets.h"
 #include "link/MemorySelection.h"
+#include "link/LongNameSlot.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,7 +43,7 @@ struct WriteFileCommand {
 WriteFileCommand buildWriteFileCommand(const WriteFileDescription& description);
 
 // The long-name checksum of an 11-byte short name (rotate right, add).
-unsigned char shortNameChecksum(const unsigned char* shortName11);
+using playerlink::shortNameChecksum;
 
 // FAT date ((year - 1980) mod 128, month, day) and time (hour, minute, 0 seconds).
 FatTimestamp fatTimestamp(int year, int month, int day, int hour, int minute);

@@ -4,22 +4,13 @@
 #include "transfers/NameText.h"
 #include "transfers/VbrHeader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <ctime>
-
 namespace transfers {
 
 std::optional<FatTimestamp> creationTimestamp(const PcFile& file) {
-    struct statx sx {};
-    if (!file.isOpen() || ::statx(file.fd(), "", AT_EMPTY_PATH, STATX_BTIME, &sx) != 0 ||
-        (sx.stx_mask & STATX_BTIME) == 0)
+    const std::optional<std::tm> local = file.localCreationTime();
+    if (!local)
         return std::nullopt;
-    const std::time_t seconds = static_cast<std::time_t>(sx.stx_btime.tv_sec);
-    std::tm local{};
-    if (::localtime_r(&seconds, &local) == nullptr)
-        return std::nullopt;
-    return fatTimestamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+    return fatTimestamp(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min);
 }
 
 WriteFileDescription describePcFile(const PcFile& file, const std::string& name, int languageId) {

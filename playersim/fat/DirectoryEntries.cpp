@@ -1,6 +1,6 @@
 #include "playersim/fat/DirectoryEntries.h"
 
-#include "playersim/fat/LittleEndian.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ std::vector<DirEntry> encodeLongName(const std::vector<std::uint16_t>& units, st
             std::size_t at = part * kUnitsPerLongNameEntry + k;
             // One 0x0000 ends a name that does not fill its last entry; 0xFFFF fills the rest.
             std::uint16_t unit = at < units.size() ? units[at] : at == units.size() ? 0x0000 : 0xFFFF;
-            putLe16(&e[kUnitOffsets[k]], unit);
+            platform::storeLittleEndian16(&e[kUnitOffsets[k]], unit);
         }
     }
     return entries;
@@ -66,20 +66,20 @@ DirEntry encodeShortEntry(const ShortEntryFields& f, bool fat32) {
     DirEntry e{};
     std::copy(f.name.begin(), f.name.end(), e.begin());
     e[11] = kAttrArchive;
-    putLe16(&e[14], f.time);   // created
-    putLe16(&e[16], f.date);
-    putLe16(&e[18], f.date);   // last access
-    if (fat32) putLe16(&e[20], f.firstCluster >> 16);
-    putLe16(&e[22], f.time);   // modified
-    putLe16(&e[24], f.date);
-    putLe16(&e[26], f.firstCluster & 0xFFFF);
-    putLe32(&e[28], f.size);
+    platform::storeLittleEndian16(&e[14], f.time);   // created
+    platform::storeLittleEndian16(&e[16], f.date);
+    platform::storeLittleEndian16(&e[18], f.date);   // last access
+    if (fat32) platform::storeLittleEndian16(&e[20], f.firstCluster >> 16);
+    platform::storeLittleEndian16(&e[22], f.time);   // modified
+    platform::storeLittleEndian16(&e[24], f.date);
+    platform::storeLittleEndian16(&e[26], f.firstCluster & 0xFFFF);
+    platform::storeLittleEndian32(&e[28], f.size);
     return e;
 }
 
 std::uint32_t entryFirstCluster(const std::uint8_t* entry, bool fat32) {
-    std::uint32_t low = getLe16(&entry[26]);
-    return fat32 ? low | (std::uint32_t{getLe16(&entry[20])} << 16) : low;
+    std::uint32_t low = platform::loadLittleEndian16(&entry[26]);
+    return fat32 ? low | (std::uint32_t{platform::loadLittleEndian16(&entry[20])} << 16) : low;
 }
 
 ShortName entryShortName(const std::uint8_t* entry) {
@@ -122,7 +122,7 @@ void walkDirectory(const std::uint8_t* entries, std::size_t count, Visit visit) 
             }
             if (collecting && part == nextPart && nextPart > 0) {
                 for (std::size_t k = 0; k < kUnitsPerLongNameEntry; ++k)
-                    units[(part - 1) * kUnitsPerLongNameEntry + k] = getLe16(&e[kUnitOffsets[k]]);
+                    units[(part - 1) * kUnitsPerLongNameEntry + k] = platform::loadLittleEndian16(&e[kUnitOffsets[k]]);
                 --nextPart;
             } else {
                 collecting = false;
@@ -152,7 +152,7 @@ std::vector<DirectoryFile> scanDirectory(const std::uint8_t* entries, std::size_
         file.shortEntry = index;
         file.firstEntry = firstEntry;
         std::copy(e, e + kDirEntryBytes, file.info.shortEntry.begin());
-        file.info.size = getLe32(&e[28]);
+        file.info.size = platform::loadLittleEndian32(&e[28]);
         file.info.longName = std::move(longName);
         files.push_back(std::move(file));
     };

@@ -1,6 +1,6 @@
 #include "playersim/fat/FatTable.h"
 
-#include "playersim/fat/LittleEndian.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -25,13 +25,13 @@ std::uint32_t FatTable::get(std::uint32_t index) const {
     switch (bits_) {
         case 12: {
             std::size_t at = std::size_t{index} * 3 / 2;
-            std::uint32_t pair = getLe16(&raw_[at]);
+            std::uint32_t pair = platform::loadLittleEndian16(&raw_[at]);
             return (index & 1) ? pair >> 4 : pair & 0xFFF;
         }
         case 16:
-            return getLe16(&raw_[std::size_t{index} * 2]);
+            return platform::loadLittleEndian16(&raw_[std::size_t{index} * 2]);
         default:
-            return getLe32(&raw_[std::size_t{index} * 4]) & 0x0FFFFFFF;
+            return platform::loadLittleEndian32(&raw_[std::size_t{index} * 4]) & 0x0FFFFFFF;
     }
 }
 
@@ -46,26 +46,26 @@ void FatTable::set(std::uint32_t index, std::uint32_t value) {
     switch (bits_) {
         case 12: {
             std::size_t at = std::size_t{index} * 3 / 2;
-            std::uint32_t pair = getLe16(&raw_[at]);
+            std::uint32_t pair = platform::loadLittleEndian16(&raw_[at]);
             if (index & 1)
                 pair = (pair & 0x000F) | ((value & 0xFFF) << 4);
             else
                 pair = (pair & 0xF000) | (value & 0xFFF);
-            putLe16(&raw_[at], pair);
+            platform::storeLittleEndian16(&raw_[at], pair);
             markDirty(at, at + 2);
             break;
         }
         case 16: {
             std::size_t at = std::size_t{index} * 2;
-            putLe16(&raw_[at], value);
+            platform::storeLittleEndian16(&raw_[at], value);
             markDirty(at, at + 2);
             break;
         }
         default: {
             // The top four bits are reserved and keep what they hold.
             std::size_t at = std::size_t{index} * 4;
-            std::uint32_t old = getLe32(&raw_[at]);
-            putLe32(&raw_[at], (old & 0xF0000000) | (value & 0x0FFFFFFF));
+            std::uint32_t old = platform::loadLittleEndian32(&raw_[at]);
+            platform::storeLittleEndian32(&raw_[at], (old & 0xF0000000) | (value & 0x0FFFFFFF));
             markDirty(at, at + 4);
             break;
         }

@@ -4,13 +4,15 @@
 // locked for as long as it is open (ImageLock.h): a second open of it is refused.
 
 #include "playersim/fat/ImageLock.h"
-#include "playersim/fat/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace playersim {
+
+using platform::UniqueFd;
 
 class ImageFile {
 public:

@@ -1,7 +1,9 @@
 #include "playersim/firmware/CommandPackets.h"
 
-#include "playersim/firmware/LongNameSlot.h"
+#include "link/LongNameSlot.h"
+#include "platform/ByteOrder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <initializer_list>
@@ -9,6 +11,15 @@
 namespace playersim {
 
 namespace {
+
+namespace frame = playerlink::frame;
+namespace named = playerlink::named;
+namespace writefile = playerlink::writefile;
+using playerlink::CommandEnd;
+using playerlink::LongNameSlotBytes;
+using playerlink::MemoryCommandAt;
+using playerlink::MemoryLetterAt;
+using playerlink::UnitsPerLongNameSlot;
 
 std::string hexByte(unsigned v) {
     char text[8];
@@ -32,26 +43,26 @@ bool matches(const char* what, const std::uint8_t* actual, const std::uint8_t* e
     return true;
 }
 
-void frame(std::uint8_t* packet, std::uint8_t n) {
-    packet[0] = '#';
-    packet[1] = 0;
-    packet[2] = n;
-    packet[3] = ':';
+void writeFrame(std::uint8_t* packet, std::uint8_t n) {
+    packet[frame::MarkAt] = frame::Mark;
+    packet[frame::ZeroAt] = 0;
+    packet[frame::LengthAt] = n;
+    packet[frame::ColonAt] = frame::Colon;
 }
 
-std::array<std::uint8_t, ShortPacketSize> shortPacket(std::uint8_t n, std::initializer_list<std::uint8_t> bytes) {
+std::array<std::uint8_t, ShortPacketSize> shortPacket(std::size_t n, std::initializer_list<std::uint8_t> bytes) {
     std::array<std::uint8_t, ShortPacketSize> packet{};
-    frame(packet.data(), n);
-    std::size_t at = 4;
+    writeFrame(packet.data(), static_cast<std::uint8_t>(n));
+    std::size_t at = playerlink::CommandLetterAt;
     for (std::uint8_t b : bytes)
         packet[at++] = b;
     return packet;
 }
 
 std::optional<Memory> memoryOfLetter(std::uint8_t letter) {
-    if (letter == 'M')
+    if (letter == playerlink::InternalMemoryLetter)
         return Memory::Internal;
-    if (letter == 'S')
+    if (letter == playerlink::CardMemoryLetter)
         return Memory::Card;
     return std::nullopt;
 }
@@ -62,13 +73,6 @@ bool needLength(const char* what, std::size_t length, std::size_t wanted, std::s
     reason = std::string(what) + " packet written as " + std::to_string(length) + " bytes, expected " +
              std::to_string(wanted);
     return false;
-}
-
-std::uint32_t bigEndian(const std::uint8_t* p, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = v << 8 | p[i];
-    return v;
 }
 
 }  // namespace
@@ -87,16 +91,17 @@ const char* commandName(Command command) {
 }
 
 bool recognizeCommand(const std::uint8_t* data, std::size_t length, CommandHead& head, std::string& reason) {
-    if (length < 6 || data[0] != '#' || data[1] != 0 || data[3] != ':') {
+    if (length <= MemoryCommandAt || data[frame::MarkAt] != frame::Mark || data[frame::ZeroAt] != 0 ||
+        data[frame::ColonAt] != frame::Colon) {
         reason = "not a command packet (no '#', 0, n, ':' frame)";
         return false;
     }
     head = CommandHead{};
-    const std::uint8_t b4 = data[4];
-    const std::uint8_t b5 = data[5];
-    if (b4 == 'I' || b4 == 'F') {
-        head.command = b4 == 'I' ? Command::Identify : Command::Finish;
-        const auto expected = shortPacket(3, {b4, '.'});
+    const std::uint8_t b4 = data[MemoryLetterAt];
+    const std::uint8_t b5 = data[MemoryCommandAt];
+    if (b4 == playerlink::IdentifyCode || b4 == playerlink::FinishCode) {
+        head.command = b4 == playerlink::IdentifyCode ? Command::Identify : Command::Finish;
+        const auto expected = shortPacket(playerlink::FramedBytesOfShortCommand, {b4, CommandEnd});
         return needLength(commandName(head.command), length, ShortPacketSize, reason) &&
                matches(commandName(head.command), data, expected.data(), ShortPacketSize, reason);
     }
@@ -106,16 +111,16 @@ bool recognizeCommand(const std::uint8_t* data, std::size_t length, CommandHead&
         return false;
     }
     switch (b5) {
-    case 'G':
-    case 'F': {
-        head.command = b5 == 'G' ? Command::Directory : Command::Format;
-        const auto expected = shortPacket(4, {b4, b5, '.'});
+    case playerlink::DirectoryCode:
+    case playerlink::FormatCode: {
+        head.command = b5 == playerlink::DirectoryCode ? Command::Directory : Command::Format;
+        const auto expected = shortPacket(playerlink::FramedBytesOfMemoryCommand, {b4, b5, CommandEnd});
         return needLength(commandName(head.command), length, ShortPacketSize, reason) &&
                matches(commandName(head.command), data, expected.data(), ShortPacketSize, reason);
     }
-    case 'E':
-    case 'R':
-        head.command = b5 == 'E' ? Command::Erase : Command::ReadFile;
+    case playerlink::EraseCode:
+    case playerlink::ReadFileCode:
+        head.command = b5 == playerlink::EraseCode ? Command::Erase : Command::ReadFile;
         return needLength(commandName(head.command), length, LongPacketSize, reason);
     case WriteFileCode:
         head.command = Command::WriteFile;
@@ -134,36 +139,35 @@ bool recognizeCommand(const std::uint8_t* data, std::size_t length, CommandHead&
 bool parseNamedCommand(const std::uint8_t* packet, Command command, NamedFile& file, std::string& reason) {
     const char* what = commandName(command);
     file = NamedFile{};
-    std::copy(packet + 6, packet + 17, file.shortName.begin());
-    const std::size_t units = packet[18] | packet[19] << 8;  // low byte first
-    if (66 + 2 * units >= LongPacketSize) {
+    const std::uint8_t* shortName = packet + named::ShortNameAt;
+    std::copy(shortName, shortName + named::StoredShortNameBytes, file.shortName.begin());
+    const std::size_t units = platform::loadLittleEndian16(packet + named::LongNameLengthAt);
+    if (named::endAfterLongName(units) >= LongPacketSize) {
         reason = std::string(what) + " long-name length " + std::to_string(units) + " does not fit the packet";
         return false;
     }
 
     // The packet this name gives; n counts the 11 short-name characters (Erase) or the
     // 12-character text with its dot (Read file).
+    const std::size_t nameText = command == Command::Erase ? named::StoredShortNameBytes : named::ShortNameTextMax;
     std::array<std::uint8_t, LongPacketSize> expected{};
-    frame(expected.data(), command == Command::Erase ? 15 : 16);
-    expected[4] = packet[4];
-    expected[5] = command == Command::Erase ? 'E' : 'R';
-    std::copy(file.shortName.begin(), file.shortName.end(), expected.begin() + 6);
+    writeFrame(expected.data(), static_cast<std::uint8_t>(playerlink::FramedBytesOfMemoryCommand + nameText));
+    expected[MemoryLetterAt] = packet[MemoryLetterAt];
+    expected[MemoryCommandAt] = command == Command::Erase ? playerlink::EraseCode : playerlink::ReadFileCode;
+    std::copy(file.shortName.begin(), file.shortName.end(), expected.begin() + named::ShortNameAt);
+    const std::uint8_t* longName = packet + named::LongNameAt;
     if (units == 0) {
-        expected[17] = '.';
+        expected[named::ShortNameAt + named::StoredShortNameBytes] = CommandEnd;
     } else {
-        expected[18] = packet[18];
-        expected[19] = packet[19];
-        for (std::size_t i = 0; i < units; ++i) {
-            expected[64 + 2 * i] = packet[64 + 2 * i];
-            expected[65 + 2 * i] = packet[65 + 2 * i];
-        }
-        expected[66 + 2 * units] = '.';
+        platform::storeLittleEndian16(expected.data() + named::LongNameLengthAt, static_cast<std::uint32_t>(units));
+        std::copy(longName, longName + named::UnitBytes * units, expected.begin() + named::LongNameAt);
+        expected[named::endAfterLongName(units)] = CommandEnd;
     }
     if (!matches(what, packet, expected.data(), LongPacketSize, reason))
         return false;
 
     for (std::size_t i = 0; i < units; ++i) {
-        const auto unit = static_cast<std::uint16_t>(packet[64 + 2 * i] | packet[65 + 2 * i] << 8);
+        const std::uint16_t unit = platform::loadLittleEndian16(longName + named::UnitBytes * i);
         if (unit == 0)
             break;
         file.longName.push_back(unit);
@@ -178,34 +182,34 @@ bool parseNamedCommand(const std::uint8_t* packet, Command command, NamedFile& f
 bool parseWriteFileCommand(const std::uint8_t* packet, WriteFileRequest& request, std::string& reason) {
     const char* what = "Write file";
     request = WriteFileRequest{};
-    const auto memory = memoryOfLetter(packet[4]);
+    const auto memory = memoryOfLetter(packet[MemoryLetterAt]);
     if (!memory) {
-        reason = "Write file memory letter " + hexByte(packet[4]);
+        reason = "Write file memory letter " + hexByte(packet[MemoryLetterAt]);
         return false;
     }
     request.memory = *memory;
 
-    const std::size_t nameLength = bigEndian(packet + 18, 2);
-    const std::size_t entryBytes = bigEndian(packet + 31, 2);
-    const std::size_t entries = entryBytes / LongNameSlotSize;
-    if (entryBytes % LongNameSlotSize != 0 || entries == 0 || 33 + entryBytes >= LongPacketSize) {
+    const std::size_t nameLength = platform::loadBigEndian16(packet + writefile::NameLengthAt);
+    const std::size_t entryBytes = platform::loadBigEndian16(packet + writefile::EntryBytesAt);
+    const std::size_t entries = entryBytes / LongNameSlotBytes;
+    if (entryBytes % LongNameSlotBytes != 0 || entries == 0 || writefile::EntriesAt + entryBytes >= LongPacketSize) {
         reason = "Write file long-name entry bytes " + std::to_string(entryBytes) + " are not 32 x N within the packet";
         return false;
     }
-    const std::uint8_t* shortName = packet + 20;
-    const std::uint8_t checksum = shortNameChecksum(shortName);
+    const std::uint8_t* shortName = packet + writefile::ShortNameAt;
+    const std::uint8_t checksum = playerlink::shortNameChecksum(shortName);
 
     // The name units, in order: entry e (sequence e + 1) stands at 32 x (N - 1 - e).
     std::vector<std::uint16_t> units;
     for (std::size_t e = 0; e < entries; ++e) {
-        const std::uint8_t* entry = packet + 33 + LongNameSlotSize * (entries - 1 - e);
-        if (entry[13] != checksum) {
-            reason = "Write file long-name checksum " + hexByte(entry[13]) + " does not match the short name (" +
-                     hexByte(checksum) + ")";
+        const std::uint8_t* entry = packet + writefile::EntriesAt + LongNameSlotBytes * (entries - 1 - e);
+        if (entry[playerlink::SlotChecksumAt] != checksum) {
+            reason = "Write file long-name checksum " + hexByte(entry[playerlink::SlotChecksumAt]) +
+                     " does not match the short name (" + hexByte(checksum) + ")";
             return false;
         }
-        for (std::size_t j = 0; j < UnitsPerSlot; ++j)
-            units.push_back(slotUnit(entry, j));
+        for (std::size_t j = 0; j < UnitsPerLongNameSlot; ++j)
+            units.push_back(playerlink::slotUnit(entry, j));
     }
     std::size_t n = 0;
     while (n < units.size() && units[n] != 0)
@@ -220,9 +224,11 @@ bool parseWriteFileCommand(const std::uint8_t* packet, WriteFileRequest& request
     }
     // A dotless name of 9 to 12 bytes is sent with the name length 13, no extension, and
     // a long name counted as 13 units.
-    const bool dotless9to12 = nameLength == 13 && shortName[8] == 0 && shortName[9] == 0 && shortName[10] == 0;
-    const std::size_t counted = dotless9to12 ? 13 : n + 1;
-    if (entries != counted / UnitsPerSlot + 1) {
+    const bool noExtension = std::all_of(shortName + writefile::ExtensionInShortName,
+                                         shortName + writefile::ShortNameBytes, [](std::uint8_t b) { return b == 0; });
+    const bool dotless9to12 = nameLength == writefile::DotlessNameLength && noExtension;
+    const std::size_t counted = dotless9to12 ? writefile::DotlessNameLength : n + 1;
+    if (entries != counted / UnitsPerLongNameSlot + 1) {
         reason = "Write file carries " + std::to_string(entries) + " long-name entries for a name of " +
                  std::to_string(n) + " units";
         return false;
@@ -230,52 +236,49 @@ bool parseWriteFileCommand(const std::uint8_t* packet, WriteFileRequest& request
 
     // The command these fields give, compared byte for byte.
     std::array<std::uint8_t, LongPacketSize> expected{};
-    frame(expected.data(), static_cast<std::uint8_t>(nameLength + entryBytes + 20));
-    expected[4] = packet[4];
-    expected[5] = WriteFileCode;
-    expected[6] = 0x17;
-    expected[7] = 0x02;
-    expected[8] = 0x20;
-    std::copy(packet + 9, packet + 17, expected.begin() + 9);  // date, time, size
-    expected[17] = 0x32;
-    std::copy(packet + 18, packet + 33, expected.begin() + 18);  // name length, short name, entry bytes
-    std::uint8_t* area = expected.data() + 33;
+    writeFrame(expected.data(), static_cast<std::uint8_t>(nameLength + entryBytes + writefile::LengthByteBase));
+    expected[MemoryLetterAt] = packet[MemoryLetterAt];
+    expected[MemoryCommandAt] = WriteFileCode;
+    std::copy(writefile::Format.begin(), writefile::Format.end(), expected.begin() + writefile::FormatAt);
+    // The date, time and size, then the name length, short name and entry bytes, as sent.
+    std::copy(packet + writefile::DateAt, packet + writefile::SeparatorAt, expected.begin() + writefile::DateAt);
+    expected[writefile::SeparatorAt] = writefile::Separator;
+    std::copy(packet + writefile::NameLengthAt, packet + writefile::EntriesAt,
+              expected.begin() + writefile::NameLengthAt);
+    std::uint8_t* area = expected.data() + writefile::EntriesAt;
     std::fill(area, area + entryBytes, 0xFF);
     for (std::size_t e = 0; e < entries; ++e) {
-        std::uint8_t* entry = area + LongNameSlotSize * (entries - 1 - e);
-        entry[0] = static_cast<std::uint8_t>((e + 1) | (e + 1 == entries ? LastSlotFlag : 0));
-        entry[11] = LongNameAttribute;
-        entry[12] = 0;
-        entry[13] = checksum;
-        entry[26] = 0;
-        entry[27] = 0;
-        for (std::size_t j = 0; j < UnitsPerSlot; ++j) {
-            const std::size_t u = e * UnitsPerSlot + j;
+        std::uint8_t* entry = area + LongNameSlotBytes * (entries - 1 - e);
+        playerlink::writeSlotHeader(entry, e + 1, e + 1 == entries, checksum);
+        for (std::size_t j = 0; j < UnitsPerLongNameSlot; ++j) {
+            const std::size_t u = e * UnitsPerLongNameSlot + j;
             if (u < counted && u <= n)
-                setSlotUnit(entry, j, units[u]);
+                playerlink::setSlotUnit(entry, j, units[u]);
         }
     }
-    expected[33 + entryBytes] = '.';
-    if (!matches(what, packet, expected.data(), LongPacketSize, reason, std::size_t{2}))
+    expected[writefile::EntriesAt + entryBytes] = CommandEnd;
+    if (!matches(what, packet, expected.data(), LongPacketSize, reason, frame::LengthAt))
         return false;
-    // Byte 2 counts the name's bytes; for the dotless 9-to-12-byte names the length field
-    // says 13, so the byte may give any of 9 to 12.
-    bool lengthByteFits = packet[2] == expected[2];
-    for (std::size_t bytes = 9; dotless9to12 && bytes <= 12; ++bytes)
-        lengthByteFits = lengthByteFits || packet[2] == static_cast<std::uint8_t>(bytes + entryBytes + 20);
+    // The length byte counts the name's bytes; for the dotless 9-to-12-byte names the
+    // length field says 13, so the byte may give any of 9 to 12.
+    const std::uint8_t lengthByte = packet[frame::LengthAt];
+    bool lengthByteFits = lengthByte == expected[frame::LengthAt];
+    for (std::size_t bytes = writefile::DotlessNameMin; dotless9to12 && bytes < writefile::DotlessNameLength; ++bytes)
+        lengthByteFits =
+            lengthByteFits || lengthByte == static_cast<std::uint8_t>(bytes + entryBytes + writefile::LengthByteBase);
     if (!lengthByteFits) {
-        reason = "Write file length byte " + hexByte(packet[2]) + " does not fit a name of " +
+        reason = "Write file length byte " + hexByte(lengthByte) + " does not fit a name of " +
                  std::to_string(nameLength) + " bytes";
         return false;
     }
 
-    std::copy(shortName, shortName + 11, request.file.shortName.begin());
+    std::copy(shortName, shortName + writefile::ShortNameBytes, request.file.shortName.begin());
     request.file.longName.assign(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(n));
-    request.file.date = static_cast<std::uint16_t>(bigEndian(packet + 9, 2));
-    const auto time = static_cast<std::uint16_t>(bigEndian(packet + 11, 2));
-    request.vbr = (time & 1) != 0;
-    request.file.time = static_cast<std::uint16_t>(time & ~1u);  // the VBR mark is no time bit
-    request.file.size = bigEndian(packet + 13, 4);
+    request.file.date = platform::loadBigEndian16(packet + writefile::DateAt);
+    const std::uint16_t time = platform::loadBigEndian16(packet + writefile::TimeAt);
+    request.vbr = (time & writefile::VbrMark) != 0;
+    request.file.time = static_cast<std::uint16_t>(time & ~unsigned{writefile::VbrMark});  // the mark is no time bit
+    request.file.size = platform::loadBigEndian32(packet + writefile::SizeAt);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // '#', 0, n, ':' then the command bytes; a packet that differs in any byte from the form
 // of its command is refused with a reason.
 
+#include "link/PacketLayout.h"
 #include "playersim/fat/FatVolume.h"
 #include "playersim/firmware/PlayerOptions.h"
 
@@ -18,10 +19,10 @@ enum class Command { Identify, Directory, Finish, Format, Erase, ReadFile, Write
 
 const char* commandName(Command command);
 
-constexpr std::size_t ShortPacketSize = 64;
-constexpr std::size_t LongPacketSize = 1024;
-constexpr std::size_t ReplySize = 64;
-constexpr std::uint8_t WriteFileCode = 0x90;
+using playerlink::LongPacketSize;
+using playerlink::ReplySize;
+using playerlink::ShortPacketSize;
+using playerlink::WriteFileCode;
 
 struct CommandHead {
     Command command = Command::Identify;
@@ -33,9 +34,8 @@ struct CommandHead {
 // 1024-byte packet, Write file the first 64-byte piece of its 1024 bytes.
 bool recognizeCommand(const std::uint8_t* data, std::size_t length, CommandHead& head, std::string& reason);
 
-// The file an Erase or Read file packet names: the 11 stored short-name bytes (from
-// byte 6) and, when bytes 18-19 give a length, the long name (its units before the
-// first 0x0000).
+// The file an Erase or Read file packet names: the 11 stored short-name bytes and, when
+// the long-name length is not 0, the long name (its units before the first 0x0000).
 struct NamedFile {
     std::array<std::uint8_t, 11> shortName{};
     std::vector<std::uint16_t> longName;
@@ -43,7 +43,7 @@ struct NamedFile {
 
 bool parseNamedCommand(const std::uint8_t* packet, Command command, NamedFile& file, std::string& reason);
 
-// A whole Write file command: the file to create, and the VBR mark of byte 12.
+// A whole Write file command: the file to create, and the VBR mark of its time field.
 struct WriteFileRequest {
     Memory memory = Memory::Internal;
     FatNewFile file;

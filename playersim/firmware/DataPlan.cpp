@@ -27,25 +27,25 @@ std::vector<PieceRun> planWriteData(Memory memory, std::uint32_t fileSize, std::
     if (memory == Memory::Internal) {
         const std::uint64_t q = fileSize / clusterBytes;
         const std::uint64_t r = fileSize % clusterBytes;
-        add(PieceKind::Block, 4096, q * clusterBytes / 4096, 0);
+        add(PieceKind::Block, BlockBytes, q * clusterBytes / BlockBytes, 0);
         if (r > 0) {
             const std::uint64_t tailSectors = (r + SectorBytes - 1) / SectorBytes;
-            add(PieceKind::TailPiece, 64, tailSectors * 8, fileSize - r);
+            add(PieceKind::TailPiece, PieceBytes, tailSectors * PiecesPerSector, fileSize - r);
             remaining -= static_cast<std::int64_t>(tailSectors);
         }
     } else {
         const std::uint64_t q = fileSize / CardUnitBytes;
         const std::uint64_t r = fileSize % CardUnitBytes;
-        add(PieceKind::SectorPair, 2 * SectorRecordBytes, q * 32, 0);
+        add(PieceKind::SectorPair, 2 * SectorRecordBytes, q * SectorsPerCardUnit / 2, 0);
         if (r > 0) {
             const std::uint64_t tailSectors = (r + SectorBytes - 1) / SectorBytes;
             add(PieceKind::SectorRecord, SectorRecordBytes, tailSectors, fileSize - r);
-            add(PieceKind::ZeroSector, SectorBytes, 64 - tailSectors, fileSize);
-            remaining -= 64;
+            add(PieceKind::ZeroSector, SectorBytes, SectorsPerCardUnit - tailSectors, fileSize);
+            remaining -= SectorsPerCardUnit;
         }
     }
     if (remaining > 0)
-        add(PieceKind::ZeroPiece, 64, static_cast<std::uint64_t>(remaining) * 8, fileSize);
+        add(PieceKind::ZeroPiece, PieceBytes, static_cast<std::uint64_t>(remaining) * PiecesPerSector, fileSize);
     return runs;
 }
 

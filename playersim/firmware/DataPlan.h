@@ -13,6 +13,7 @@
 // The read stream of a Read file is simpler: the file's bytes, then zeros up to the end
 // of its last cluster, and a whole zero cluster after a size that is a multiple of it.
 
+#include "link/PacketLayout.h"
 #include "playersim/firmware/PlayerOptions.h"
 
 #include <cstdint>
@@ -38,9 +39,13 @@ struct PieceRun {
     std::uint64_t fileOffset; // file offset of the first data byte the run carries
 };
 
-constexpr std::uint32_t SectorBytes = 512;
-constexpr std::uint32_t SectorRecordBytes = 576;
-constexpr std::uint32_t CardUnitBytes = 32768;
+using playerlink::data::BlockBytes;
+using playerlink::data::CardUnitBytes;
+using playerlink::data::PieceBytes;
+using playerlink::data::PiecesPerSector;
+using playerlink::data::SectorBytes;
+using playerlink::data::SectorRecordBytes;
+using playerlink::data::SectorsPerCardUnit;
 
 std::vector<PieceRun> planWriteData(Memory memory, std::uint32_t fileSize, std::uint64_t clusterBytes);
 

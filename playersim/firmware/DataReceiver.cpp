@@ -1,6 +1,7 @@
 #include "playersim/firmware/DataReceiver.h"
 
 #include "link/SectorCrc.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,10 +24,10 @@ bool DataReceiver::accept(const std::uint8_t* data, std::size_t length, FatFileW
     bool ok = true;
     switch (run.kind) {
     case PieceKind::Block:
-        ok = takeFileBytes(run.fileOffset + index_ * 4096, data, 4096, writer, reason);
+        ok = takeFileBytes(run.fileOffset + index_ * BlockBytes, data, BlockBytes, writer, reason);
         break;
     case PieceKind::TailPiece:
-        ok = takeFileBytes(run.fileOffset + index_ * 64, data, 64, writer, reason);
+        ok = takeFileBytes(run.fileOffset + index_ * PieceBytes, data, PieceBytes, writer, reason);
         break;
     case PieceKind::SectorPair:
         ok = checkRecord(data, reason) && checkRecord(data + SectorRecordBytes, reason) &&
@@ -69,14 +70,15 @@ bool DataReceiver::takeFileBytes(std::uint64_t offset, const std::uint8_t* data,
 
 bool DataReceiver::checkRecord(const std::uint8_t* record, std::string& reason) const {
     const std::uint16_t crc = playerlink::usMMCGetCRC16id(record, SectorBytes);
-    const std::uint16_t carried = static_cast<std::uint16_t>(record[512] << 8 | record[513]);
+    const std::uint16_t carried = platform::loadBigEndian16(record + playerlink::data::RecordCrcAt);
     if (crc != carried) {
         char text[96];
         std::snprintf(text, sizeof(text), "card sector CRC 0x%04X does not match its data (0x%04X)", carried, crc);
         reason = text;
         return false;
     }
-    if (std::any_of(record + 514, record + SectorRecordBytes, [](std::uint8_t b) { return b != 0; })) {
+    constexpr std::size_t CrcEnd = playerlink::data::RecordCrcAt + playerlink::data::RecordCrcBytes;
+    if (std::any_of(record + CrcEnd, record + SectorRecordBytes, [](std::uint8_t b) { return b != 0; })) {
         reason = "card sector record has non-zero bytes after its CRC";
         return false;
     }

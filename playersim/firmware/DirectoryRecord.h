@@ -5,6 +5,8 @@
 // ends with one 0x0000 unit; every unit after the name is 0xFFFF. A file without a long
 // name has a zero sequence byte in slot 0.
 
+#include "link/LongNameSlot.h"
+#include "link/PacketLayout.h"
 #include "playersim/fat/FatVolume.h"
 
 #include <array>
@@ -13,10 +15,10 @@
 
 namespace playersim {
 
-constexpr std::size_t DirectoryRecordSize = 640;
-constexpr std::size_t RecordSlots = 19;
+constexpr std::size_t DirectoryRecordSize = playerlink::dirrecord::Size;
+constexpr std::size_t RecordSlots = playerlink::dirrecord::Slots;
 // Longest long name a record can carry; the player stores no longer one.
-constexpr std::size_t MaxRecordNameUnits = RecordSlots * 13;
+constexpr std::size_t MaxRecordNameUnits = RecordSlots * playerlink::UnitsPerLongNameSlot;
 
 using DirectoryRecord = std::array<std::uint8_t, DirectoryRecordSize>;
 

@@ -4,6 +4,7 @@
 #include "playersim/firmware/Session.h"
 
 #include "playersim/firmware/Utf16Text.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,12 +13,10 @@ namespace playersim {
 
 namespace {
 
-void putBigEndian(std::uint8_t* p, std::uint64_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) {
-        p[i] = static_cast<std::uint8_t>(value & 0xFF);
-        value >>= 8;
-    }
-}
+namespace replies = playerlink::replies;
+
+// The Read file reply's n: the size then stands at bytes 6 to 9 and the exponent at 10.
+constexpr std::uint8_t ReadReplyLength = 9;
 
 std::uint32_t clamp32(std::uint64_t v) { return v > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v); }
 
@@ -55,8 +54,8 @@ DirectoryRecord fillerRecord(std::size_t number) {
 
 RequestResult Session::identify() {
     reply_.assign(ReplySize, 0);
-    reply_[4] = host_.presenceMask();
-    host_.log(prefix(std::nullopt) + "identify: memories " + std::to_string(reply_[4]));
+    reply_[replies::PresenceMaskAt] = host_.presenceMask();
+    host_.log(prefix(std::nullopt) + "identify: memories " + std::to_string(reply_[replies::PresenceMaskAt]));
     return replyWith(Command::Identify, std::nullopt);
 }
 
@@ -67,21 +66,22 @@ RequestResult Session::directory(Memory memory) {
         records.push_back(buildDirectoryRecord(file));
     const std::size_t files = records.size();
 
-    std::uint32_t v = static_cast<std::uint32_t>(8 + 32 * files);
+    std::uint32_t v = static_cast<std::uint32_t>(replies::RecordSpanBase + replies::RecordSpanPerRecord * files);
     std::string damage;
     if (auto c = host_.takeCorruption({CorruptionKind::DirectoryCount, CorruptionKind::ManyRecords})) {
         if (c->kind == CorruptionKind::ManyRecords) {
-            const std::size_t announced = std::min<std::size_t>(c->value.value_or(300), (0xFFFF - 8) / 32);
+            const std::size_t announced = std::min<std::size_t>(
+                c->value.value_or(300), (0xFFFF - replies::RecordSpanBase) / replies::RecordSpanPerRecord);
             for (std::size_t i = files; i < announced; ++i)
                 records.push_back(fillerRecord(i + 1));
-            v = static_cast<std::uint32_t>(8 + 32 * announced);
+            v = static_cast<std::uint32_t>(replies::RecordSpanBase + replies::RecordSpanPerRecord * announced);
         } else {
             v = c->value.value_or(v + 32) & 0xFFFF;
         }
         damage = " (damaged: " + describe(*c) + ")";
     }
     reply_.assign(ReplySize, 0);
-    putBigEndian(reply_.data() + 6, v, 2);
+    platform::storeBigEndian16(reply_.data() + replies::RecordSpanAt, v);
     host_.log(prefix(memory) + "directory of " + std::to_string(files) + " files, V = " + std::to_string(v) + damage);
     finish_ = FinishContext{memory, std::move(records)};
     return replyWith(Command::Directory, memory);
@@ -94,8 +94,8 @@ RequestResult Session::finish() {
     if (!volume)
         return refuse("Finish for the card, but no card is inserted");
     reply_.assign(ReplySize, 0);
-    putBigEndian(reply_.data(), clamp32(volume->totalBytes()), 4);
-    putBigEndian(reply_.data() + 4, clamp32(volume->freeBytes()), 4);
+    platform::storeBigEndian32(reply_.data() + replies::TotalBytesAt, clamp32(volume->totalBytes()));
+    platform::storeBigEndian32(reply_.data() + replies::FreeBytesAt, clamp32(volume->freeBytes()));
     records_ = std::move(finish_->records);
     nextRecord_ = 0;
     const Memory memory = finish_->memory;
@@ -154,8 +154,7 @@ RequestResult Session::readFile(Memory memory, const std::uint8_t* packet) {
     if (!reader)
         return refuse("Read file of " + what + " failed: " + reason);
 
-    // Reply: n = 9, so the size stands at bytes 6 to 9 and the cluster exponent at 10.
-    std::uint8_t n = 9;
+    std::uint8_t n = ReadReplyLength;
     std::uint8_t k = clusterExponent(volume.clusterBytes());
     std::string damage;
     if (auto c = host_.takeCorruption({CorruptionKind::ClusterExponent, CorruptionKind::ReadLengthByte})) {
@@ -167,9 +166,10 @@ RequestResult Session::readFile(Memory memory, const std::uint8_t* packet) {
     }
     const std::uint32_t size = reader->size();
     reply_.assign(ReplySize, 0);
-    reply_[2] = n;
-    putBigEndian(reply_.data() + 6, size, 4);
-    reply_[10] = k;
+    // A damaged n moves where the client looks, not where the fields stand.
+    reply_[replies::ReadLengthAt] = n;
+    platform::storeBigEndian32(reply_.data() + replies::readSizeAt(ReadReplyLength), size);
+    reply_[replies::readExponentAt(ReadReplyLength)] = k;
     reader_ = std::move(reader);
     readAhead_.clear();
     readAheadFrom_ = 0;
@@ -221,7 +221,7 @@ RequestResult Session::finishWriteFileCommand() {
     // The data come in the form this exponent gives, whatever the volume's own.
     receiver_ = DataReceiver(planWriteData(memory, file.size, clusterOfExponent(k)), file.size);
     reply_.assign(ReplySize, 0);
-    reply_[9] = k;
+    reply_[replies::WriteExponentAt] = k;
     host_.log(prefix(memory) + "write " + what + ", " + std::to_string(file.size) + " bytes" +
               (request.vbr ? ", VBR" : "") + ", cluster exponent " + std::to_string(k) + damage);
     return replyWith(Command::WriteFile, memory);

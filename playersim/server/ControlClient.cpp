@@ -1,5 +1,7 @@
 #include "playersim/server/ControlClient.h"
 
+#include "platform/UniqueFd.h"
+
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -26,26 +28,22 @@ std::optional<std::string> sendControlCommand(const std::string& controlPath, co
         return fail("control path too long: " + controlPath);
     std::memcpy(addr.sun_path, controlPath.c_str(), controlPath.size() + 1);
 
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    const platform::UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int fd = socket.get();
+    if (!socket)
         return fail(std::string("socket: ") + std::strerror(errno));
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
         const std::string why = std::strerror(errno);
-        ::close(fd);
         return fail("no player answers at " + controlPath + ": " + why);
     }
     const std::string message = line + "\n";
-    if (::send(fd, message.data(), message.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(message.size())) {
-        ::close(fd);
+    if (::send(fd, message.data(), message.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(message.size()))
         return fail("cannot send to " + controlPath);
-    }
     std::string answer;
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, AnswerTimeoutMs) <= 0) {
-            ::close(fd);
+        if (::poll(&p, 1, AnswerTimeoutMs) <= 0)
             return fail("no answer from " + controlPath);
-        }
         char chunk[4096];
         const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
         if (n < 0 && errno == EINTR)
@@ -54,7 +52,6 @@ std::optional<std::string> sendControlCommand(const std::string& controlPath, co
             break;
         answer.append(chunk, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))
         answer.pop_back();
     return answer;

@@ -20,30 +20,25 @@ constexpr std::size_t MaxControlLine = 4096;
 DeviceServer::DeviceServer(Player& player, std::string devicePath, LogSink log)
     : player_(player), devicePath_(std::move(devicePath)), log_(std::move(log)) {}
 
-DeviceServer::~DeviceServer() {
-    shutdown();
-    for (int& fd : stopPipe_) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-}
+DeviceServer::~DeviceServer() { shutdown(); }
 
 bool DeviceServer::start(std::string* error) {
-    if (::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    int stopPipe[2] = {-1, -1};
+    if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error)
             *error = "cannot make the stop pipe";
         return false;
     }
+    stopRead_.reset(stopPipe[0]);
+    stopWrite_.reset(stopPipe[1]);
     controlFd_ = listenAt(controlPath(), error);
-    if (controlFd_ < 0)
+    if (!controlFd_)
         return false;
     if (!player_.cablePulled()) {
         deviceFd_ = listenAt(devicePath_, error);
-        if (deviceFd_ < 0) {
-            ::close(controlFd_);
+        if (!deviceFd_) {
+            controlFd_.reset();
             ::unlink(controlPath().c_str());
-            controlFd_ = -1;
             return false;
         }
     }
@@ -52,25 +47,25 @@ bool DeviceServer::start(std::string* error) {
 }
 
 void DeviceServer::stop() {
-    if (stopPipe_[1] >= 0) {
+    if (stopWrite_) {
         const char byte = 's';
-        [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &byte, 1);
+        [[maybe_unused]] ssize_t n = ::write(stopWrite_.get(), &byte, 1);
     }
 }
 
 void DeviceServer::run() {
     for (;;) {
         std::vector<pollfd> fds;
-        fds.push_back({stopPipe_[0], POLLIN, 0});
+        fds.push_back({stopRead_.get(), POLLIN, 0});
         const std::size_t deviceAt = fds.size();
-        fds.push_back({deviceFd_, POLLIN, 0});  // a negative fd is skipped by poll
-        fds.push_back({controlFd_, POLLIN, 0});
+        fds.push_back({deviceFd_.get(), POLLIN, 0});  // a negative fd is skipped by poll
+        fds.push_back({controlFd_.get(), POLLIN, 0});
         const std::size_t firstDevice = fds.size();
         for (const Connection& c : devices_)
-            fds.push_back({c.fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+            fds.push_back({c.fd.get(), static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
         const std::size_t firstControl = fds.size();
         for (const Connection& c : controls_)
-            fds.push_back({c.fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+            fds.push_back({c.fd.get(), static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
 
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
@@ -84,23 +79,23 @@ void DeviceServer::run() {
         for (std::size_t i = 0; i < devices_.size(); ++i) {
             Connection& c = devices_[i];
             const short ev = fds[firstDevice + i].revents;
-            if (c.fd < 0 || !ev)
+            if (!c.fd || !ev)
                 continue;
             if ((ev & (POLLIN | POLLHUP | POLLERR)) && !readInto(c))
                 continue;
             serveRequests(c);
-            if (c.fd >= 0 && !c.out.empty())
+            if (c.fd && !c.out.empty())
                 flush(c);
         }
         for (std::size_t i = 0; i < controls_.size(); ++i) {
             Connection& c = controls_[i];
             const short ev = fds[firstControl + i].revents;
-            if (c.fd < 0 || !ev)
+            if (!c.fd || !ev)
                 continue;
             if ((ev & (POLLIN | POLLHUP | POLLERR)) && !readInto(c))
                 continue;
             serveControl(c);
-            if (c.fd >= 0 && !c.out.empty())
+            if (c.fd && !c.out.empty())
                 flush(c);
         }
         if (fds[deviceAt].revents & POLLIN)
@@ -108,7 +103,7 @@ void DeviceServer::run() {
         if (fds[deviceAt + 1].revents & POLLIN)
             acceptControl();
 
-        auto closed = [](const Connection& c) { return c.fd < 0; };
+        auto closed = [](const Connection& c) { return !c.fd; };
         devices_.erase(std::remove_if(devices_.begin(), devices_.end(), closed), devices_.end());
         controls_.erase(std::remove_if(controls_.begin(), controls_.end(), closed), controls_.end());
     }
@@ -117,22 +112,20 @@ void DeviceServer::run() {
 
 void DeviceServer::acceptDevice() {
     for (;;) {
-        int fd = ::accept4(deviceFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
+        platform::UniqueFd fd(::accept4(deviceFd_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!fd)
             return;
         unsigned uid = 0;
-        if (!peerIsOurUser(fd, &uid)) {
+        if (!peerIsOurUser(fd.get(), &uid)) {
             log_("refused a connection from user " + std::to_string(uid));
-            ::close(fd);
             continue;
         }
         const auto session = player_.open();
         if (!session) {
-            ::close(fd);
             continue;
         }
         Connection c;
-        c.fd = fd;
+        c.fd = std::move(fd);
         c.number = nextNumber_++;
         c.session = *session;
         log_("connection " + std::to_string(c.number) + ": opened handle " + std::to_string(c.session));
@@ -142,17 +135,16 @@ void DeviceServer::acceptDevice() {
 
 void DeviceServer::acceptControl() {
     for (;;) {
-        int fd = ::accept4(controlFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
+        platform::UniqueFd fd(::accept4(controlFd_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!fd)
             return;
         unsigned uid = 0;
-        if (!peerIsOurUser(fd, &uid)) {
+        if (!peerIsOurUser(fd.get(), &uid)) {
             log_("refused a control connection from user " + std::to_string(uid));
-            ::close(fd);
             continue;
         }
         Connection c;
-        c.fd = fd;
+        c.fd = std::move(fd);
         controls_.push_back(std::move(c));
     }
 }
@@ -160,7 +152,7 @@ void DeviceServer::acceptControl() {
 bool DeviceServer::readInto(Connection& c) {
     for (;;) {
         std::uint8_t chunk[65536];
-        const ssize_t n = ::recv(c.fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+        const ssize_t n = ::recv(c.fd.get(), chunk, sizeof(chunk), MSG_DONTWAIT);
         if (n > 0) {
             c.in.insert(c.in.end(), chunk, chunk + n);
             // A short read took all there was: asking again would only say so (EAGAIN).
@@ -183,7 +175,7 @@ bool DeviceServer::readInto(Connection& c) {
 bool DeviceServer::flush(Connection& c) {
     std::size_t sent = 0;
     while (sent < c.out.size()) {
-        const ssize_t n = ::send(c.fd, c.out.data() + sent, c.out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::send(c.fd.get(), c.out.data() + sent, c.out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
             continue;
@@ -205,7 +197,7 @@ bool DeviceServer::flush(Connection& c) {
 void DeviceServer::serveRequests(Connection& c) {
     namespace wire = platform::wire;
     std::size_t at = 0;
-    while (c.fd >= 0 && c.in.size() - at >= wire::RequestHeaderSize) {
+    while (c.fd && c.in.size() - at >= wire::RequestHeaderSize) {
         const wire::RequestHeader h = wire::decodeRequest(c.in.data() + at);
         if ((h.op != wire::OpControl && h.op != wire::OpWrite && h.op != wire::OpRead) || h.length > wire::MaxPayload) {
             c.in.clear();
@@ -233,7 +225,7 @@ void DeviceServer::serveRequests(Connection& c) {
         if (length)
             c.out.insert(c.out.end(), r.data.begin(), r.data.end());
     }
-    if (c.fd >= 0)
+    if (c.fd)
         c.in.erase(c.in.begin(), c.in.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -257,10 +249,9 @@ void DeviceServer::serveControl(Connection& c) {
 }
 
 void DeviceServer::closeConnection(Connection& c, const char* why) {
-    if (c.fd < 0)
+    if (!c.fd)
         return;
-    ::close(c.fd);
-    c.fd = -1;
+    c.fd.reset();
     if (c.session) {
         player_.close(c.session);  // abandons whatever exchange the handle had under way
         if (why)
@@ -273,21 +264,20 @@ void DeviceServer::followCable() {
     if (player_.cablePulled()) {
         for (Connection& c : devices_)
             closeConnection(c, "cable pulled");
-        if (deviceFd_ >= 0) {
-            ::close(deviceFd_);
+        if (deviceFd_) {
+            deviceFd_.reset();
             ::unlink(devicePath_.c_str());
-            deviceFd_ = -1;
             log_("device socket " + devicePath_ + " removed while the cable is out");
         }
-    } else if (deviceFd_ < 0 && controlFd_ >= 0) {
+    } else if (!deviceFd_ && controlFd_) {
         std::string error;
         deviceFd_ = listenAt(devicePath_, &error);
-        log_(deviceFd_ >= 0 ? "device socket " + devicePath_ + " back" : "cannot serve the device again: " + error);
+        log_(deviceFd_ ? "device socket " + devicePath_ + " back" : "cannot serve the device again: " + error);
     }
 }
 
 void DeviceServer::shutdown() {
-    if (deviceFd_ < 0 && controlFd_ < 0)
+    if (!deviceFd_ && !controlFd_)
         return;
     for (Connection& c : devices_)
         closeConnection(c, "the player stops");
@@ -295,15 +285,13 @@ void DeviceServer::shutdown() {
         closeConnection(c, nullptr);
     devices_.clear();
     controls_.clear();
-    if (deviceFd_ >= 0) {
-        ::close(deviceFd_);
+    if (deviceFd_) {
+        deviceFd_.reset();
         ::unlink(devicePath_.c_str());
-        deviceFd_ = -1;
     }
-    if (controlFd_ >= 0) {
-        ::close(controlFd_);
+    if (controlFd_) {
+        controlFd_.reset();
         ::unlink(controlPath().c_str());
-        controlFd_ = -1;
     }
     log_("stopped; socket files removed");
 }

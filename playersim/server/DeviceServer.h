@@ -8,6 +8,7 @@
 // While the player's cable is pulled the device socket is gone: connecting fails, and
 // every connection open at the pull is closed.
 
+#include "platform/UniqueFd.h"
 #include "playersim/firmware/Player.h"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ public:
 
 private:
     struct Connection {
-        int fd = -1;
+        platform::UniqueFd fd;
         unsigned number = 0;
         Player::SessionId session = 0;
         std::vector<std::uint8_t> in;
@@ -57,9 +58,10 @@ private:
     Player& player_;
     std::string devicePath_;
     LogSink log_;
-    int deviceFd_ = -1;
-    int controlFd_ = -1;
-    int stopPipe_[2] = {-1, -1};
+    platform::UniqueFd deviceFd_;
+    platform::UniqueFd controlFd_;
+    platform::UniqueFd stopRead_;   // the stop pipe: stop() writes a byte the poll loop wakes on
+    platform::UniqueFd stopWrite_;
     unsigned nextNumber_ = 1;
     std::vector<Connection> devices_;
     std::vector<Connection> controls_;

@@ -12,6 +12,8 @@ namespace playersim {
 
 namespace {
 
+constexpr int ListenBacklog = 16;
+
 bool fillAddress(const std::string& path, sockaddr_un& addr, std::string* error) {
     addr = sockaddr_un{};
     addr.sun_family = AF_UNIX;
@@ -25,20 +27,16 @@ bool fillAddress(const std::string& path, sockaddr_un& addr, std::string* error)
 }
 
 bool someoneAnswers(const sockaddr_un& addr) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
-    ::close(fd);
-    return answered;
+    const platform::UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return probe && ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
 }
 
 }  // namespace
 
-int listenAt(const std::string& path, std::string* error) {
+platform::UniqueFd listenAt(const std::string& path, std::string* error) {
     sockaddr_un addr;
     if (!fillAddress(path, addr, error))
-        return -1;
+        return {};
 
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ec;
@@ -47,7 +45,7 @@ int listenAt(const std::string& path, std::string* error) {
         if (ec || ::chmod(folder.c_str(), 0700) != 0) {
             if (error)
                 *error = "cannot make the socket folder " + folder.string();
-            return -1;
+            return {};
         }
     }
 
@@ -56,42 +54,39 @@ int listenAt(const std::string& path, std::string* error) {
         if (!S_ISSOCK(st.st_mode)) {
             if (error)
                 *error = path + " exists and is not a socket";
-            return -1;
+            return {};
         }
         if (someoneAnswers(addr)) {
             if (error)
                 *error = "another player already serves " + path;
-            return -1;
+            return {};
         }
         ::unlink(path.c_str());  // left behind by a player that was killed
     }
 
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) {
+    platform::UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socket) {
         if (error)
             *error = std::string("socket: ") + std::strerror(errno);
-        return -1;
+        return {};
     }
     // Bound and listening under a temporary name first, then renamed into place: once
     // the path exists, connecting to it succeeds. Owner-only; peers are checked by their
     // credentials as well.
     const std::string temporary = path + ".new" + std::to_string(::getpid());
     sockaddr_un tempAddr;
-    if (!fillAddress(temporary, tempAddr, error)) {
-        ::close(fd);
-        return -1;
-    }
+    if (!fillAddress(temporary, tempAddr, error))
+        return {};
     ::unlink(temporary.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&tempAddr), sizeof(tempAddr)) != 0 ||
-        ::chmod(temporary.c_str(), 0600) != 0 || ::listen(fd, 16) != 0 ||
+    if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&tempAddr), sizeof(tempAddr)) != 0 ||
+        ::chmod(temporary.c_str(), 0600) != 0 || ::listen(socket.get(), ListenBacklog) != 0 ||
         ::rename(temporary.c_str(), path.c_str()) != 0) {
         if (error)
             *error = "cannot listen at " + path + ": " + std::strerror(errno);
         ::unlink(temporary.c_str());
-        ::close(fd);
-        return -1;
+        return {};
     }
-    return fd;
+    return socket;
 }
 
 bool peerIsOurUser(int fd, unsigned* peerUid) {

@@ -7,6 +7,8 @@ namespace testsupport {
 class TempDir {
 public:
     TempDir();
+    // The same inside `parent` instead of the system temp folder.
+    explicit TempDir(const std::string& parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -19,7 +19,6 @@ using testsupport::mcopyOut;
 namespace {
 
 constexpr std::size_t InternalCluster = 16384;
-constexpr std::size_t CardCluster = 32768;
 
 // What the internal memory receives: the file, its last sector zero-padded, zeros to the
 // end of the last cluster (a whole zero cluster after an exact multiple).
@@ -194,7 +193,7 @@ TEST(Download, SpaceCheckNeedsRoundedSizesPlusTheReserve) {
         }
         EXPECT_EQ(result, 0);
         EXPECT_EQ(rig.ui.boxTexts(), (std::vector<std::string>{" Not enough memory in player.!", "DownLoad fail!"}));
-        EXPECT_EQ(rig.requestRuns(), Runs{"open"});  // nothing sent
+        EXPECT_EQ(rig.requestRuns(), (Runs{"open", "close"}));  // nothing sent
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
         EXPECT_FALSE(rig.ui.progressDialogOpen);
         EXPECT_TRUE(rig.ui.timerRunning);
@@ -314,10 +313,10 @@ TEST(Download, LinkFailureMidFileTakesTheFailureExitAndKeepsTheList) {
     EXPECT_FALSE(rig.ui.progressDialogOpen);
     EXPECT_TRUE(rig.ui.timerRunning);
     EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"done.bin"});  // not listed again
-    // Plugged back: the poll closes the dead handle, and the next listing opens a new one.
+    // The failure exit closed the dead handle: plugged back, the next listing opens a new one.
+    EXPECT_FALSE(rig.link.deviceOpen());
     rig.player().plugCable();
     rig.ui.onPump = nullptr;
-    rig.link.CloseDevice();
     rig.list();
     EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"done.bin"});
     EXPECT_TRUE(fsckImage(rig.image()).clean);
@@ -342,7 +341,7 @@ TEST(Download, UnreadableFileFailsThePerFilePassAfterTheEntriesOfTheSentFiles) {
     EXPECT_EQ(rig.download({"abcdefghij", "gone.wav"}), 0);
     EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"DownLoad fail!"});
     EXPECT_EQ(rig.requestRuns(), (Runs{"open", "start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end",
-                                       "start", "ext"}));
+                                       "start", "ext", "close"}));
     // The failure exit lists nothing, so the entry the download wrote is still there.
     const auto& table = rig.frame.table;
     EXPECT_EQ(table.szFilename[1], "abcdefgh");

@@ -10,16 +10,6 @@
 
 namespace transfertest {
 
-Bytes patternBytes(std::size_t size, unsigned seed) {
-    Bytes bytes(size);
-    std::uint32_t x = seed * 2654435761u + 12345u;
-    for (std::size_t i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        bytes[i] = static_cast<std::uint8_t>(x >> 24);
-    }
-    return bytes;
-}
-
 Runs listingRuns(int records) {
     Runs runs = {"start", "write 64", "read 64", "in", "end", "start", "write 64", "read 64"};
     if (records > 0) {

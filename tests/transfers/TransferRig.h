@@ -7,6 +7,7 @@
 #include "playersim/firmware/SimulatedPlayer.h"
 #include "support/RecordingChannel.h"
 #include "support/Concat.h"
+#include "support/Patterned.h"
 #include "support/RecordingFrame.h"
 #include "support/TempDir.h"
 
@@ -34,7 +35,7 @@ public:
 };
 
 // `size` bytes that differ from file to file (seeded) and from block to block.
-Bytes patternBytes(std::size_t size, unsigned seed);
+using testsupport::patternBytes;
 
 // The request runs of the listing that follows a transfer, on a device left open, of
 // `records` files.

@@ -30,9 +30,9 @@ TEST(FatForeignEntries, ImagesChangedByMtoolsListTheirFilesOnly) {
         {
             auto volume = FatVolume::create(image, k.size, k.cluster, nullptr);
             ASSERT_TRUE(volume);
-            ASSERT_EQ(writeFile(*volume, newFile("ours    mp3", "ours.mp3", 1500), pattern(1500, 1)), "");
+            ASSERT_EQ(writeFile(*volume, newFile("ours    mp3", "ours.mp3", 1500), patternBytes(1500, 1)), "");
         }
-        auto theirs = pattern(2500, 2);
+        auto theirs = patternBytes(2500, 2);
         std::string source = dir.file("source.txt");
         writeFileBytes(source, theirs);
         std::string img = shellQuote(image);
@@ -57,7 +57,7 @@ TEST(FatForeignEntries, ImagesChangedByMtoolsListTheirFilesOnly) {
         // short name clashes with the one mtools made up.
         ASSERT_EQ(storedShortName(files[1]), "WRITTE~1TXT");
         ASSERT_TRUE(volume->erase(0, &error)) << error;
-        ASSERT_EQ(writeFile(*volume, newFile("writte~1txt", "Ours After Mtools.txt", 10), pattern(10, 3)), "");
+        ASSERT_EQ(writeFile(*volume, newFile("writte~1txt", "Ours After Mtools.txt", 10), patternBytes(10, 3)), "");
         EXPECT_EQ(storedShortName(volume->list()[1]), "WRITTE~2TXT");
         EXPECT_EQ(fsckFindings(image), std::vector<std::string>{});
         EXPECT_EQ(mdirNames(image),
@@ -80,11 +80,11 @@ TEST(FatForeignEntries, LongNamesThatDoNotBelongToTheirFileAreIgnored) {
     {
         auto volume = FatVolume::create(image, 4 << 20, 512, nullptr);
         ASSERT_TRUE(volume);
-        ASSERT_EQ(writeFile(*volume, newFile("broken  mp3", "checksum no longer matches.mp3", 10), pattern(10, 1)), "");
+        ASSERT_EQ(writeFile(*volume, newFile("broken  mp3", "checksum no longer matches.mp3", 10), patternBytes(10, 1)), "");
         ASSERT_EQ(writeFile(*volume, newFile("headlessmp3", "a sequence without its first entry.mp3", 10),
-                            pattern(10, 2)),
+                            patternBytes(10, 2)),
                   "");
-        ASSERT_EQ(writeFile(*volume, newFile("intact  mp3", "intact.mp3", 10), pattern(10, 3)), "");
+        ASSERT_EQ(writeFile(*volume, newFile("intact  mp3", "intact.mp3", 10), patternBytes(10, 3)), "");
     }
     {
         std::fstream f(image, std::ios::in | std::ios::out | std::ios::binary);

@@ -57,7 +57,7 @@ TEST(FatGeometry, TypeFollowsTheClusterCountAtEveryBoundary) {
         // A file over several clusters reads back through mtools only when mtools reads
         // the FAT with entries of the same width.
         std::uint32_t size = std::min<std::uint32_t>(3 * c.clusterBytes - 1, static_cast<std::uint32_t>(volume->freeBytes()));
-        ASSERT_EQ(writeFile(*volume, newFile("three   bin", "three clusters.bin", size), pattern(size, 1)), "");
+        ASSERT_EQ(writeFile(*volume, newFile("three   bin", "three clusters.bin", size), patternBytes(size, 1)), "");
         EXPECT_TRUE(toolsAgree(image, *volume));
     }
 }

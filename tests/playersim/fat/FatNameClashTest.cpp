@@ -32,7 +32,7 @@ protected:
     // Writes a file whose bytes are its own; the stored short name, or why it was refused.
     std::string store(const std::string& requested, const std::string& longName) {
         const std::string outcome =
-            writeFile(*volume, newFile(requested, longName, kFileBytes), pattern(kFileBytes, ++files));
+            writeFile(*volume, newFile(requested, longName, kFileBytes), patternBytes(kFileBytes, ++files));
         if (!outcome.empty()) return outcome;
         return storedShortName(volume->list().back());
     }
@@ -115,7 +115,7 @@ TEST_F(FatNameClash, OfTwoWritersOfOneNameOnlyTheFirstToCommitMakesAFile) {
     auto first = volume->beginFile(newFile("song    mp3", "Song.mp3", kFileBytes), &error);
     auto second = volume->beginFile(newFile("other   mp3", "SONG.MP3", kFileBytes), &error);
     ASSERT_TRUE(first && second) << error;
-    const auto a = pattern(kFileBytes, 1), b = pattern(kFileBytes, 2);
+    const auto a = patternBytes(kFileBytes, 1), b = patternBytes(kFileBytes, 2);
     ASSERT_TRUE(first->append(a.data(), a.size(), &error)) << error;
     ASSERT_TRUE(second->append(b.data(), b.size(), &error)) << error;
     ASSERT_TRUE(first->commit(&error)) << error;

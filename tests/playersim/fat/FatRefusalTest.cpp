@@ -28,7 +28,7 @@ protected:
 
 TEST_F(FatRefusal, NewFilesThatCannotBeStored) {
     create(1 << 20, 1024);
-    ASSERT_EQ(writeFile(*volume, newFile("keep    mp3", "keep.mp3", 3000), pattern(3000, 1)), "");
+    ASSERT_EQ(writeFile(*volume, newFile("keep    mp3", "keep.mp3", 3000), patternBytes(3000, 1)), "");
     const std::uint64_t freeBefore = volume->freeBytes();
 
     auto withUnit = [](std::uint16_t unit) {
@@ -65,7 +65,7 @@ TEST_F(FatRefusal, NewFilesThatCannotBeStored) {
     EXPECT_EQ(volume->freeBytes(), freeBefore);
     // Exactly the free space is still accepted.
     ASSERT_EQ(writeFile(*volume, newFile("rest    bin", "rest.bin", static_cast<std::uint32_t>(freeBefore)),
-                        pattern(freeBefore, 2)),
+                        patternBytes(freeBefore, 2)),
               "");
     expectToolsAgree();
 }
@@ -110,7 +110,7 @@ TEST_F(FatRefusal, WriterTakesExactlyTheDeclaredSize) {
     std::string error;
     auto writer = volume->beginFile(newFile("exact   bin", "exact.bin", 3000), &error);
     ASSERT_TRUE(writer) << error;
-    auto data = pattern(3001, 4);
+    auto data = patternBytes(3001, 4);
     EXPECT_FALSE(writer->append(data.data(), 3001, &error)) << "more than the size";
     ASSERT_TRUE(writer->append(data.data(), 2000, &error)) << error;
     EXPECT_FALSE(writer->commit(&error)) << "short of the size";
@@ -132,7 +132,7 @@ TEST_F(FatRefusal, ReformatVoidsOpenWriters) {
     auto writer = volume->beginFile(newFile("before  bin", "before.bin", 100), &error);
     ASSERT_TRUE(writer) << error;
     ASSERT_TRUE(volume->reformat(&error)) << error;
-    auto data = pattern(100, 1);
+    auto data = patternBytes(100, 1);
     EXPECT_FALSE(writer->append(data.data(), data.size(), &error));
     EXPECT_FALSE(writer->commit(&error));
     // A writer begun after the format works, and the void one going away leaves it be.
@@ -151,7 +151,7 @@ TEST_F(FatRefusal, TwoWritersOpenAtOnceDoNotShareClusters) {
     auto first = volume->beginFile(newFile("first   bin", "first.bin", 5000), &error);
     auto second = volume->beginFile(newFile("second  bin", "second.bin", 5000), &error);
     ASSERT_TRUE(first && second) << error;
-    auto a = pattern(5000, 1), b = pattern(5000, 2);
+    auto a = patternBytes(5000, 1), b = patternBytes(5000, 2);
     ASSERT_TRUE(second->append(b.data(), b.size(), &error)) << error;
     ASSERT_TRUE(first->append(a.data(), a.size(), &error)) << error;
     ASSERT_TRUE(second->commit(&error)) << error;
@@ -170,7 +170,7 @@ TEST_F(FatRefusal, WriterOutlivesItsVolumeObject) {
     auto writer = volume->beginFile(newFile("late    bin", "late.bin", 100), &error);
     ASSERT_TRUE(writer) << error;
     volume.reset();
-    auto data = pattern(100, 3);
+    auto data = patternBytes(100, 3);
     ASSERT_TRUE(writer->append(data.data(), data.size(), &error)) << error;
     ASSERT_TRUE(writer->commit(&error)) << error;
     writer.reset();  // the image stays open until its last writer goes

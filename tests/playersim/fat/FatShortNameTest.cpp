@@ -29,7 +29,7 @@ protected:
     }
     // Writes a one-byte file and returns the short name it was stored under.
     std::string store(const std::string& requested, const std::string& longName) {
-        std::string outcome = writeFile(*volume, newFile(requested, longName, 1), pattern(1, 1));
+        std::string outcome = writeFile(*volume, newFile(requested, longName, 1), patternBytes(1, 1));
         if (!outcome.empty()) return outcome;
         return storedShortName(volume->list().back());
     }

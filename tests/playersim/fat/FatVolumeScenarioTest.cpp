@@ -67,7 +67,7 @@ protected:
     // Writes the cases and remembers their data by display name.
     void writeAll(FatVolume& volume, const std::vector<FileCase>& cases, unsigned seed) {
         for (const FileCase& c : cases) {
-            auto data = pattern(c.size, seed++);
+            auto data = patternBytes(c.size, seed++);
             ASSERT_EQ(writeFile(volume, newFile(c.shortName, c.longName, c.size), data), "") << c.longName;
         }
     }
@@ -106,7 +106,7 @@ TEST_P(FatVolumeScenario, WrittenFilesListAndReadBackByTheirNames) {
         EXPECT_EQ(files[i].size, cases[i].size);
         std::vector<std::uint8_t> data;
         ASSERT_TRUE(volume->readFile(i, data, nullptr));
-        EXPECT_EQ(data, pattern(cases[i].size, static_cast<unsigned>(i + 1))) << cases[i].longName;
+        EXPECT_EQ(data, patternBytes(cases[i].size, static_cast<unsigned>(i + 1))) << cases[i].longName;
         std::array<std::uint8_t, 11> shortName{};
         std::copy_n(files[i].shortEntry.begin(), 11, shortName.begin());
         EXPECT_EQ(volume->find(shortName, files[i].longName), i);
@@ -141,7 +141,7 @@ TEST_P(FatVolumeScenario, EraseFreesClustersAndHolesAreReused) {
     expectToolsAgree(*volume, "after erasing");
     for (const auto& f : volume->list()) EXPECT_NE(longNameUtf8(f), korean);
 
-    auto data = pattern(20000, 99);
+    auto data = patternBytes(20000, 99);
     ASSERT_EQ(writeFile(*volume, newFile("fragmenmp3", "fragmented file.mp3", 20000), data), "");
     auto after = volume->list();
     ASSERT_EQ(after.size(), cases.size() - 1);
@@ -169,7 +169,7 @@ TEST_P(FatVolumeScenario, StreamedReadFollowsAFragmentedChainUntilItsFileIsErase
     writeAll(*volume, sampleFiles(), 1);
     ASSERT_TRUE(volume->erase(6, nullptr));
     ASSERT_TRUE(volume->erase(0, nullptr));
-    const auto data = pattern(20000, 99);
+    const auto data = patternBytes(20000, 99);
     ASSERT_EQ(writeFile(*volume, newFile("fragmenmp3", "fragmented file.mp3", 20000), data), "");
     auto indexOf = [&](const std::string& name) {
         const auto files = volume->list();
@@ -221,7 +221,7 @@ TEST_P(FatVolumeScenario, ReopenedVolumeShowsTheSameFiles) {
         EXPECT_EQ(after[i].longName, before[i].longName);
     }
     // The reopened volume goes on writing where the first left off.
-    ASSERT_EQ(writeFile(*volume, newFile("after   txt", "after reopening.txt", 4000), pattern(4000, 7)), "");
+    ASSERT_EQ(writeFile(*volume, newFile("after   txt", "after reopening.txt", 4000), patternBytes(4000, 7)), "");
     expectToolsAgree(*volume, "after reopening");
 }
 
@@ -237,7 +237,7 @@ TEST_P(FatVolumeScenario, ReformatEmptiesTheVolumeKeepingItsLayout) {
     EXPECT_EQ(volume->freeBytes(), freeFresh);
     EXPECT_EQ(volume->fatBits(), GetParam().fatBits);
     expectToolsAgree(*volume, "after reformat");
-    ASSERT_EQ(writeFile(*volume, newFile("new     mp3", "new.mp3", 1000), pattern(1000, 3)), "");
+    ASSERT_EQ(writeFile(*volume, newFile("new     mp3", "new.mp3", 1000), patternBytes(1000, 3)), "");
     expectToolsAgree(*volume, "writing after reformat");
     volume.reset();  // an image is open once at a time
     auto reopened = FatVolume::open(image, &error);
@@ -254,7 +254,7 @@ TEST_P(FatVolumeScenario, DroppedWriterLeavesNoTrace) {
         std::string error;
         auto writer = volume->beginFile(newFile("dropped mp3", "dropped.mp3", 10000), &error);
         ASSERT_TRUE(writer) << error;
-        auto half = pattern(5000, 5);
+        auto half = patternBytes(5000, 5);
         ASSERT_TRUE(writer->append(half.data(), half.size(), &error)) << error;
         EXPECT_EQ(writer->written(), 5000u);
     }
@@ -262,7 +262,7 @@ TEST_P(FatVolumeScenario, DroppedWriterLeavesNoTrace) {
     EXPECT_EQ(volume->freeBytes(), freeBefore);
     expectToolsAgree(*volume, "after dropping a writer");
     // Its reservation is gone too: the whole free space can be taken again.
-    auto all = pattern(static_cast<std::size_t>(volume->freeBytes()), 8);
+    auto all = patternBytes(static_cast<std::size_t>(volume->freeBytes()), 8);
     ASSERT_EQ(writeFile(*volume, newFile("all     bin", "", static_cast<std::uint32_t>(all.size())), all), "");
     EXPECT_EQ(volume->freeBytes(), 0u);
     expectToolsAgree(*volume, "after filling");
@@ -275,7 +275,7 @@ TEST_P(FatVolumeScenario, DroppedWriterLeavesNoTrace) {
 TEST_P(FatVolumeScenario, FullVolumeRefusesTheNextFileCleanly) {
     auto volume = createVolume();
     ASSERT_TRUE(volume);
-    auto fill = pattern(static_cast<std::size_t>(volume->freeBytes()) - 100, 4);
+    auto fill = patternBytes(static_cast<std::size_t>(volume->freeBytes()) - 100, 4);
     ASSERT_EQ(writeFile(*volume, newFile("fill    bin", "fill.bin", static_cast<std::uint32_t>(fill.size())), fill),
               "");
     EXPECT_EQ(volume->freeBytes(), 0u);
@@ -306,7 +306,7 @@ TEST_P(FatVolumeScenario, DatesAndTimesGoIntoTheEntry) {
     auto file = newFile("dated   mp3", "dated.mp3", 10);
     file.date = 0x3939;  // 2008-09-25
     file.time = 0x3920;  // 07:09:00
-    ASSERT_EQ(writeFile(*volume, file, pattern(10, 1)), "");
+    ASSERT_EQ(writeFile(*volume, file, patternBytes(10, 1)), "");
     const auto e = volume->list().at(0).shortEntry;
     for (std::size_t at : {16u, 18u, 24u}) EXPECT_EQ(e[at] | e[at + 1] << 8, 0x3939) << "date at " << at;
     for (std::size_t at : {14u, 22u}) EXPECT_EQ(e[at] | e[at + 1] << 8, 0x3920) << "time at " << at;

@@ -19,16 +19,6 @@ playersim::FatNewFile newFile(const std::string& shortName, const std::string& l
     return file;
 }
 
-std::vector<std::uint8_t> pattern(std::size_t length, unsigned seed) {
-    std::vector<std::uint8_t> data(length);
-    std::uint32_t x = seed * 2654435761u + 1;
-    for (auto& b : data) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<std::uint8_t>(x >> 16);
-    }
-    return data;
-}
-
 std::string writeFile(playersim::FatVolume& volume, const playersim::FatNewFile& file,
                       const std::vector<std::uint8_t>& data) {
     std::string error;

@@ -3,6 +3,7 @@
 // tools see in its image.
 
 #include "playersim/fat/FatVolume.h"
+#include "support/Patterned.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace fattest {
 // A request as the firmware makes it: `shortName` is exactly 11 bytes (any bytes).
 playersim::FatNewFile newFile(const std::string& shortName, const std::string& longNameUtf8, std::uint32_t size);
 
-std::vector<std::uint8_t> pattern(std::size_t length, unsigned seed);
+using testsupport::patternBytes;
 
 // Creates the file through a writer, in uneven pieces. Returns the error, empty on success.
 std::string writeFile(playersim::FatVolume& volume, const playersim::FatNewFile& file,

@@ -291,14 +291,4 @@ bool formatMemory(PlayerLink& link, Memory memory, Reply* formatReply, Reply* fi
     return ok;
 }
 
-Bytes patternBytes(std::size_t size, unsigned seed) {
-    Bytes bytes(size);
-    std::uint32_t x = seed * 2654435761u + 1;
-    for (auto& b : bytes) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<std::uint8_t>(x >> 16);
-    }
-    return bytes;
-}
-
 }  // namespace simtest

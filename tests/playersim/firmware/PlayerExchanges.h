@@ -4,6 +4,7 @@
 
 #include "link/PlayerLink.h"
 #include "playersim/firmware/PlayerOptions.h"
+#include "support/Patterned.h"
 
 #include <array>
 #include <cstdint>
@@ -83,7 +84,7 @@ bool eraseFile(playerlink::PlayerLink& link, Memory memory, const EntryName& nam
 bool formatMemory(playerlink::PlayerLink& link, Memory memory, Reply* formatReply = nullptr,
                   Reply* finishReply = nullptr);
 
-Bytes patternBytes(std::size_t size, unsigned seed = 1);
+using testsupport::patternBytes;
 std::u16string ascii16(const std::string& text);
 
 }  // namespace simtest

@@ -1,0 +1,111 @@
+#include "platform/PcFile.h"
+
+#include "platform/UniqueFd.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+
+namespace platform {
+
+namespace {
+
+constexpr mode_t NewFileMode = 0666;  // narrowed by the umask
+constexpr mode_t AccessBits = 07777;
+
+int fdOf(std::intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+PcFile PcFile::openForReading(const std::string& path) {
+    return PcFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+PcFile PcFile::createNew(const std::string& path, bool& existed) {
+    PcFile file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode));
+    existed = !file.isOpen() && errno == EEXIST;
+    return file;
+}
+
+void PcFile::close() {
+    if (isOpen())
+        ::close(fdOf(handle_));
+    handle_ = NoHandle;
+}
+
+std::int64_t PcFile::size() const {
+    struct stat st {};
+    if (!isOpen() || ::fstat(fdOf(handle_), &st) != 0)
+        return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+std::size_t PcFile::readInto(std::uint64_t offset, std::uint8_t* out, std::size_t count) const {
+    std::size_t done = 0;
+    while (isOpen() && done < count) {
+        const ssize_t got = ::pread(fdOf(handle_), out + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+bool PcFile::writeAll(const std::uint8_t* data, std::size_t count) const {
+    std::size_t done = 0;
+    while (isOpen() && done < count) {
+        const ssize_t put = ::write(fdOf(handle_), data + done, count - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return done == count;
+}
+
+void PcFile::startWriteBack(std::uint64_t offset, std::uint64_t length) const {
+    if (isOpen())
+        ::sync_file_range(fdOf(handle_), static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+}
+
+void PcFile::takeAccessRightsOf(const std::string& path) const {
+    struct stat existing {};
+    if (isOpen() && ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fdOf(handle_), existing.st_mode & AccessBits);
+}
+
+bool PcFile::flush() const { return isOpen() && ::fsync(fdOf(handle_)) == 0; }
+
+std::optional<std::tm> PcFile::localCreationTime() const {
+    struct statx sx {};
+    if (!isOpen() || ::statx(fdOf(handle_), "", AT_EMPTY_PATH, STATX_BTIME, &sx) != 0 ||
+        (sx.stx_mask & STATX_BTIME) == 0)
+        return std::nullopt;
+    const auto seconds = static_cast<std::time_t>(sx.stx_btime.tv_sec);
+    std::tm local{};
+    if (::localtime_r(&seconds, &local) == nullptr)
+        return std::nullopt;
+    return local;
+}
+
+bool pcPathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool replacePcFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+void removePcFile(const std::string& path) { ::unlink(path.c_str()); }
+
+void flushPcFolder(const std::string& folder) {
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        ::fsync(fd.get());
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The PC file calls the transfers use: a new file is never made over an existing one,
+// and the failure says whether an existing file was the reason (the upload then tries
+// another temporary name; on any other failure it gives up).
+
+#include "platform/PcFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using platform::PcFile;
+
+TEST(PcFile, CreateNewRefusesAnExistingFileAndSaysSo) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("taken");
+    std::ofstream(path) << "kept";
+
+    bool existed = false;
+    const PcFile refused = PcFile::createNew(path, existed);
+    EXPECT_FALSE(refused.isOpen());
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(PcFile::openForReading(path).size(), 4) << "the existing file is untouched";
+
+    const PcFile missingFolder = PcFile::createNew(dir.file("no-folder/new"), existed);
+    EXPECT_FALSE(missingFolder.isOpen());
+    EXPECT_FALSE(existed);
+}
+
+TEST(PcFile, WrittenBytesReadBackAtOffsetsAndReplaceTheTarget) {
+    testsupport::TempDir dir;
+    bool existed = true;
+    PcFile file = PcFile::createNew(dir.file("new"), existed);
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_FALSE(existed);
+    const std::uint8_t bytes[] = {1, 2, 3, 4, 5};
+    ASSERT_TRUE(file.writeAll(bytes, sizeof bytes));
+    EXPECT_TRUE(file.flush());
+    file.close();
+    EXPECT_FALSE(file.flush()) << "a closed file flushes nothing";
+
+    std::ofstream(dir.file("target")) << "old";
+    ASSERT_TRUE(platform::replacePcFile(dir.file("new"), dir.file("target")));
+    EXPECT_FALSE(platform::pcPathExists(dir.file("new")));
+    const PcFile target = PcFile::openForReading(dir.file("target"));
+    EXPECT_EQ(target.readAt(3, 10), (std::vector<std::uint8_t>{4, 5})) << "a read stops at the end";
+    EXPECT_EQ(target.size(), 5);
+}
+
+}  // namespace
