@@ -41,7 +41,7 @@ TEST(RequestSweep, Delete) {
         rig.putOnPlayer(Memory::Internal, "ONE     BIN", u"one.bin", patterned(3000, 1));
         rig.putOnPlayer(Memory::Internal, "TWO     BIN", u"two.bin", patterned(5000, 2));
         rig.putOnPlayer(Memory::Internal, "THREE   BIN", u"three.bin", patterned(40000, 3));
-        playerfiles::B_RefreshRoot(rig.frame);
+        EXPECT_EQ(playerfiles::B_RefreshRoot(rig.frame), 1);
         rig.selectRows(ToErase);
         rig.clearWindowLog();
     };
@@ -70,7 +70,8 @@ TEST(RequestSweep, Delete) {
         expectNoRowsOrAll(rig);
     };
     erase.recover = [completed](SweepRig& rig) {
-        playerfiles::B_RefreshRoot(rig.frame);
+        // The listing may find the memory empty (0); what it shows is checked below.
+        static_cast<void>(playerfiles::B_RefreshRoot(rig.frame));
         const std::vector<std::string> left = shownOf(rig, ToErase);
         if (!left.empty()) {
             rig.selectRows(left);
@@ -93,7 +94,7 @@ TEST(RequestSweep, FormatOfEachMemory) {
             rig.putOnPlayer(memory, "ONE     BIN", u"one.bin", patterned(3000, 1));
             rig.putOnPlayer(memory, "TWO     BIN", u"", patterned(40000, 2));
             rig.putOnPlayer(other, "OTHER   BIN", u"other.bin", patterned(200, 3));
-            playerfiles::B_RefreshRoot(rig.frame);
+            EXPECT_EQ(playerfiles::B_RefreshRoot(rig.frame), 1);
             rig.clearWindowLog();
         };
         format.run = [](SweepRig& rig) {

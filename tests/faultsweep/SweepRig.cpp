@@ -14,7 +14,6 @@ namespace faultsweep {
 
 namespace {
 
-constexpr unsigned EnglishLanguageId = 1033;
 constexpr std::uint64_t InternalBytes = 8u << 20;
 constexpr std::uint64_t CardBytes = 4u << 20;
 constexpr std::uint32_t ClusterBytes = 4096;
@@ -63,14 +62,12 @@ SweepRig::SweepRig(playersim::Memory memory_)
       channel(plug),
       ui(clock),
       link(channel, [this] { ui.armPollTimer(); }),
-      frame(link, ui) {
-    playerlink::f_internal = memory == playersim::Memory::Internal ? 1 : 0;
-    platform::setSystemLanguageId(EnglishLanguageId);
-    frame.texts.ConvertMsg(EnglishLanguageId);
+      frame(link, ui, platform::EnglishLanguageId) {
+    link.f_internal = memory == playersim::Memory::Internal ? playerlink::InternalMemorySelected : playerlink::CardSelected;
     ui.pcFolderPath = pc.path() + "/";
 }
 
-SweepRig::~SweepRig() { playerlink::f_internal = 1; }
+SweepRig::~SweepRig() = default;
 
 playersim::FatVolume& SweepRig::volume(playersim::Memory which) {
     playersim::FatVolume* v = sim.player().volume(which);

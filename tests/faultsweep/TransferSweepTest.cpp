@@ -51,7 +51,8 @@ TEST(RequestSweep, DownloadOnEachMemory) {
         download.prepare = [sizes](SweepRig& rig) {
             rig.putOnPc("one.bin", patterned(sizes.first, 1));
             rig.putOnPc("two.bin", patterned(sizes.second, 2));
-            playerfiles::B_RefreshRoot(rig.frame);  // the free space the download checks against
+            // The listing may find the memory empty (0); what it shows is checked below.
+            static_cast<void>(playerfiles::B_RefreshRoot(rig.frame));  // the free space the download checks against
             rig.ui.pcSelection = Transferred;
             rig.clearWindowLog();
         };
@@ -82,7 +83,8 @@ TEST(RequestSweep, DownloadOnEachMemory) {
             EXPECT_TRUE(rig.ui.timerRunning);
         };
         download.recover = [completed](SweepRig& rig) {
-            playerfiles::B_RefreshRoot(rig.frame);
+            // The listing may find the memory empty (0); what it shows is checked below.
+            static_cast<void>(playerfiles::B_RefreshRoot(rig.frame));
             rig.ui.pcSelection = notShown(rig, Transferred);
             if (!rig.ui.pcSelection.empty()) {
                 rig.clearWindowLog();
@@ -105,7 +107,7 @@ TEST(RequestSweep, UploadOnEachMemory) {
             rig.putOnPlayer(memory, "ONE     BIN", u"one.bin", patterned(sizes.first, 1));
             rig.putOnPlayer(memory, "TWO     BIN", u"two.bin", patterned(sizes.second, 2));
             rig.putOnPc("two.bin", patterned(777, 3));  // the user agrees to overwrite it
-            playerfiles::B_RefreshRoot(rig.frame);
+            EXPECT_EQ(playerfiles::B_RefreshRoot(rig.frame), 1);
             rig.selectRows(Transferred);
             rig.clearWindowLog();
         };
@@ -147,7 +149,8 @@ TEST(RequestSweep, UploadOnEachMemory) {
             EXPECT_TRUE(rig.ui.timerRunning);
         };
         upload.recover = [completedBox](SweepRig& rig) {
-            playerfiles::B_RefreshRoot(rig.frame);
+            // The listing may find the memory empty (0); what it shows is checked below.
+            static_cast<void>(playerfiles::B_RefreshRoot(rig.frame));
             rig.selectRows(Transferred);
             rig.clearWindowLog();
             EXPECT_EQ(transfers::B_Upload(rig.frame), 1);

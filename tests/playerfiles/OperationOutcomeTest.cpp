@@ -111,23 +111,30 @@ TEST(OperationOutcome, DeleteReportsTheCommandAndEachFileButNotTheListingAfterIt
 }
 
 TEST(OperationOutcome, Format) {
-    const Case cases[] = {
-        {"confirmed and formatted", [](FilesRig&) {}, Outcome::Completed},
-        {"not confirmed", [](FilesRig& rig) { rig.ui.answers.push_back(MessageAnswer::No); }, Outcome::Cancelled},
-        {"no player", [](FilesRig& rig) { rig.player().pullCable(); }, Outcome::Failed},
-        // Requests of the format: start, Format, its reply, Finish, its reply, end.
-        {"the player does not finish", [](FilesRig& rig) { rig.player().failNthRequest(5); }, Outcome::Failed},
+    struct FormatCase {
+        Case base;
+        bool emptied;  // the memory was formatted, whatever the outcome
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const FormatCase cases[] = {
+        {{"confirmed and formatted", [](FilesRig&) {}, Outcome::Completed}, true},
+        {{"not confirmed", [](FilesRig& rig) { rig.ui.answers.push_back(MessageAnswer::No); }, Outcome::Cancelled},
+         false},
+        {{"no player", [](FilesRig& rig) { rig.player().pullCable(); }, Outcome::Failed}, false},
+        // Requests of the format: start, Format, its reply, Finish, its reply, end. The
+        // memory is formatted by the time the Finish fails.
+        {{"the player does not finish", [](FilesRig& rig) { rig.player().failNthRequest(5); }, Outcome::Failed},
+         true},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.base.what);
         FilesRig rig;
         rig.addFile(Memory::Internal, "SONG    MP3", u"", 10);
         ASSERT_EQ(B_RefreshRoot(rig.frame), 1);
-        c.arrange(rig);
+        c.base.arrange(rig);
 
         OnFormat(rig.frame);
 
-        expectOutcome(rig.frame.report, c.outcome);
-        EXPECT_EQ(rig.volumeNames(Memory::Internal).empty(), c.outcome == Outcome::Completed);
+        expectOutcome(rig.frame.report, c.base.outcome);
+        EXPECT_EQ(rig.volumeNames(Memory::Internal).empty(), c.emptied);
     }
 }
