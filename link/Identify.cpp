@@ -6,7 +6,10 @@ namespace playerlink {
 
 namespace {
 constexpr unsigned char IdentifyFailed = 0xFF;
-}
+constexpr std::size_t MemoryPresenceOffset = 4;
+}  // namespace
+
+unsigned char memoryPresenceOf(const unsigned char* reply) { return reply[MemoryPresenceOffset]; }
 
 unsigned char B_Invoke(PlayerLink& link) {
     if (!link.OpenDevice()) {
@@ -25,7 +28,7 @@ unsigned char B_Invoke(PlayerLink& link) {
         return IdentifyFailed;
     }
     link.CloseDevice();
-    return reply[4];
+    return memoryPresenceOf(reply);
 }
 
 }  // namespace playerlink

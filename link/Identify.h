@@ -8,4 +8,7 @@ namespace playerlink {
 // the poll. The device is always closed when it returns.
 unsigned char B_Invoke(PlayerLink& link);
 
+// The memory presence byte of a 64-byte Identify reply (byte 4).
+unsigned char memoryPresenceOf(const unsigned char* reply);
+
 }  // namespace playerlink

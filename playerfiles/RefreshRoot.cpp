@@ -2,6 +2,7 @@
 
 #include "link/CommandPackets.h"
 #include "playerfiles/DirectoryRecord.h"
+#include "playerfiles/ListingReplies.h"
 
 #include <cstdio>
 #include <span>
@@ -15,18 +16,6 @@ using playerlink::ReplySize;
 using playerlink::ShortPacketSize;
 
 constexpr std::uint32_t DirectoryWaitMs = 100;
-
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
-}
-
-// The number of records the Directory reply announces: (V - 8) / 32 with V the
-// big-endian 16-bit value at bytes 6 and 7, divided as signed integers (V below 8 gives 0).
-int announcedRecordCount(const unsigned char* reply) {
-    const int v = reply[6] << 8 | reply[7];
-    return (v - 8) / 32;
-}
 
 void writeCapacityTexts(PlayerFrame& frame) {
     const auto texts = capacityTexts(frame.table.ul_totalmemory, frame.table.ul_availmemory);
@@ -112,8 +101,9 @@ int B_RefreshRoot(PlayerFrame& frame) {
     unsigned char capacity[ReplySize] = {0};
     if (!link.B_WriteBulk(finish.data(), ShortPacketSize) || !link.B_ReadBulk(capacity, ReplySize))
         return failClosed(frame);
-    table.ul_totalmemory = bigEndian32(capacity);
-    table.ul_availmemory = bigEndian32(capacity + 4);
+    const ReportedCapacity reported = reportedCapacity(capacity);
+    table.ul_totalmemory = reported.total;
+    table.ul_availmemory = reported.available;
 
     if (count <= 0) {
         // An empty memory: the exchange is left without its end request.
