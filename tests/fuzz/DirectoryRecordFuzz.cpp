@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "playerfiles/DirectoryRecord.h"
 
+#include <iconv.h>
 #include <span>
 
 namespace {
@@ -21,6 +22,16 @@ void playerBytesInBothCodePages(std::string_view bytes) {
 }
 
 }  // namespace
+
+// Each conversion opens and closes its converter; the last close of a code page unloads its
+// module, and loading it again costs more than the decoding looked at. One converter per
+// code page held open for the whole run keeps the modules loaded.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static const iconv_t held[] = {::iconv_open("UTF-16LE", "CP949"), ::iconv_open("UTF-16LE", "CP1252"),
+                                   ::iconv_open("UTF-8", "UTF-16LE")};
+    static_cast<void>(held);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace playerfiles;
