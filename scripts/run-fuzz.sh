@@ -9,6 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+"$root/scripts/setup.sh"
 runs=${FUZZ_RUNS:-100000}
 timeout=${FUZZ_TIMEOUT:-10}
 targets=(directory_record read_file_reply listing_replies mp3_scan wma_bitrate bus_frame)
