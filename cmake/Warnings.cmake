@@ -7,4 +7,9 @@ function(pd_warnings target)
   if(PLAYERDESK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # AddressSanitizer's instrumentation misleads GCC's may-be-used-uninitialized analysis
+  # into false alarms inside the standard library's templates (std::function in <regex>).
+  if(PLAYERDESK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
