@@ -5,6 +5,8 @@
 
 namespace playerlink {
 
+unsigned char memoryPresenceOf(const unsigned char* reply) { return reply[replies::PresenceMaskAt]; }
+
 unsigned char B_Invoke(PlayerLink& link) {
     if (!link.OpenDevice()) {
         link.ArmPoll();
@@ -18,7 +20,7 @@ unsigned char B_Invoke(PlayerLink& link) {
     if (!link.B_WriteBulk(packet.data(), ShortPacketSize) || !link.B_ReadBulk(reply, ReplySize) ||
         !link.B_EndCmd())
         return IdentifyFailed;
-    return reply[replies::PresenceMaskAt];
+    return memoryPresenceOf(reply);
 }
 
 }  // namespace playerlink

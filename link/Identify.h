@@ -11,4 +11,7 @@ constexpr unsigned char IdentifyFailed = 0xFF;
 // arms the poll. The device is always closed when it returns.
 [[nodiscard]] unsigned char B_Invoke(PlayerLink& link);
 
+// The memory presence byte of a 64-byte Identify reply (byte 4).
+unsigned char memoryPresenceOf(const unsigned char* reply);
+
 }  // namespace playerlink

@@ -2,7 +2,7 @@
 
 #include "link/CommandPackets.h"
 #include "playerfiles/DirectoryRecord.h"
-#include "platform/ByteOrder.h"
+#include "playerfiles/ListingReplies.h"
 #include "platform/ScopeExit.h"
 
 #include <cstdio>
@@ -17,14 +17,6 @@ using playerlink::ReplySize;
 using playerlink::ShortPacketSize;
 
 constexpr std::uint32_t DirectoryWaitMs = 100;
-
-// The number of records the Directory reply announces: (V - 8) / 32 with V the
-// big-endian 16-bit value at bytes 6 and 7, divided as signed integers (V below 8 gives 0).
-int announcedRecordCount(const unsigned char* reply) {
-    namespace replies = playerlink::replies;
-    const int v = platform::loadBigEndian16(reply + replies::RecordSpanAt);
-    return (v - static_cast<int>(replies::RecordSpanBase)) / static_cast<int>(replies::RecordSpanPerRecord);
-}
 
 void writeCapacityTexts(PlayerFrame& frame) {
     const auto texts = capacityTexts(frame.table.ul_totalmemory, frame.table.ul_availmemory);
@@ -115,8 +107,9 @@ int B_RefreshRoot(PlayerFrame& frame) {
     unsigned char capacity[ReplySize] = {0};
     if (!link.B_WriteBulk(finish.data(), ShortPacketSize) || !link.B_ReadBulk(capacity, ReplySize))
         return failed(frame, "the player did not tell its capacity");
-    table.ul_totalmemory = platform::loadBigEndian32(capacity + playerlink::replies::TotalBytesAt);
-    table.ul_availmemory = platform::loadBigEndian32(capacity + playerlink::replies::FreeBytesAt);
+    const ReportedCapacity reported = reportedCapacity(capacity);
+    table.ul_totalmemory = reported.total;
+    table.ul_availmemory = reported.available;
 
     if (count <= 0) {
         // An empty memory: the exchange is left without its end request.

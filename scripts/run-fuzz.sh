@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-fuzz/ (override with FUZZ_BUILD_DIR) and runs each
+# for a bounded number of inputs from its seeds in tests/fuzz/corpus/<target>/. Any crash,
+# read past a buffer, undefined behaviour, broken decoder rule or input slower than
+# FUZZ_TIMEOUT seconds fails the run; the input that did it is kept in the build folder's
+# fuzz-findings/. FUZZ_RUNS sets the inputs per target (default 100000); a target's name
+# as argument runs that one only.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+"$root/scripts/setup.sh"
+runs=${FUZZ_RUNS:-100000}
+timeout=${FUZZ_TIMEOUT:-10}
+targets=(directory_record read_file_reply listing_replies mp3_scan wma_bitrate bus_frame)
+(($#)) && targets=("$@")
+
+CXX=${FUZZ_CXX:-clang++-14} cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPLAYERDESK_FUZZ=ON >/dev/null
+cmake --build "$build" --target fuzz_targets -j "$(nproc)"
+
+findings="$build/fuzz-findings"
+mkdir -p "$findings"
+failed=()
+for t in "${targets[@]}"; do
+  # New inputs the fuzzer finds go to a scratch corpus; the seeds in the tree stay as they are.
+  scratch=$(mktemp -d)
+  log="$findings/$t.log"
+  start=$SECONDS
+  if "$build/tests/fuzz/${t}_fuzz" -runs="$runs" -timeout="$timeout" -artifact_prefix="$findings/$t-" \
+      -print_final_stats=1 "$scratch" "$root/tests/fuzz/corpus/$t" >"$log" 2>&1; then
+    echo "run-fuzz: $t: $runs inputs, no finding ($((SECONDS - start)) s, $(grep -o 'cov: [0-9]*' "$log" | tail -1))"
+  else
+    echo "run-fuzz: $t: FAILED, see $log" >&2
+    grep -E 'ERROR|SUMMARY|fuzz check failed|Test unit written' "$log" >&2 || true
+    failed+=("$t")
+  fi
+  rm -rf "$scratch"
+done
+if ((${#failed[@]})); then
+  echo "run-fuzz: findings in ${failed[*]}" >&2
+  exit 1
+fi

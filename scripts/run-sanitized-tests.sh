@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer (g++) into
+# build-sanitize/ (override with SANITIZE_BUILD_DIR) and runs the test suites under them,
+# the widget suite on Qt's offscreen platform included. Any report from either sanitizer
+# ends the test that caused it, so the run fails.
+#
+# Left out: cli_program_tests. Each of its tests starts the simulated player and the
+# command-line program as processes of their own and makes audio with SoX and ffmpeg; it is
+# the slowest suite by far, and the code it drives runs in-process in the suites kept here.
+#
+# The system libraries (Qt, GLib, fontconfig, GStreamer) are not built with the sanitizers;
+# tests/sanitizers/lsan.supp names the few leaks they report at exit, by library only.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
+"$root/scripts/setup.sh"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0}
+export QT_QPA_PLATFORM=offscreen
+
+# The test programs are listed at build time by running them, so the options above are set
+# before the build.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAYERDESK_SANITIZE=ON \
+  -DPLAYERDESK_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE '^cli_program_tests$'
