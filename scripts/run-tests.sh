@@ -9,3 +9,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 600
+# How many requests the fault sweep made fail, per operation.
+grep -h "^swept " Testing/Temporary/LastTest.log | sort -u || true
