@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "CleanImages.h"
+#include "support/VolumeNames.h"
 
 #include <cctype>
 #include <cstdio>
@@ -159,18 +160,7 @@ void runWithFault(const OperationSweep& op, const FaultFreeRun& clean, unsigned 
 }  // namespace
 
 std::vector<std::string> playerDisplayNames(SweepRig& rig, Memory memory) {
-    std::vector<std::string> names;
-    for (const playersim::FatFileInfo& f : rig.volume(memory).list()) {
-        if (!f.longName.empty()) {
-            names.push_back(platform::utf16ToUtf8(std::u16string(f.longName.begin(), f.longName.end())));
-        } else {
-            std::string text(f.shortEntry.begin(), f.shortEntry.begin() + 8);
-            text += '.';
-            text.append(f.shortEntry.begin() + 8, f.shortEntry.begin() + 11);
-            names.push_back(text);
-        }
-    }
-    return names;
+    return testsupport::volumeDisplayNames(rig.volume(memory));
 }
 
 unsigned sweepEveryRequest(const OperationSweep& op) {

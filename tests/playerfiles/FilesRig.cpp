@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/LanguageId.h"
+#include "support/VolumeNames.h"
 
 #include <fstream>
 #include <iterator>
@@ -166,18 +167,7 @@ std::vector<std::string> FilesRig::rowNames() const {
 }
 
 std::vector<std::string> FilesRig::volumeNames(playersim::Memory memory) {
-    std::vector<std::string> names;
-    for (const playersim::FatFileInfo& f : volume(memory).list()) {
-        if (!f.longName.empty()) {
-            names.push_back(platform::utf16ToUtf8(std::u16string(f.longName.begin(), f.longName.end())));
-        } else {
-            std::string text(f.shortEntry.begin(), f.shortEntry.begin() + 8);
-            text += '.';
-            text.append(f.shortEntry.begin() + 8, f.shortEntry.begin() + 11);
-            names.push_back(text);
-        }
-    }
-    return names;
+    return testsupport::volumeDisplayNames(volume(memory));
 }
 
 void FilesRig::selectByName(const std::vector<std::string>& names) {

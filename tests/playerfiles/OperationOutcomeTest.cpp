@@ -7,6 +7,8 @@
 #include "playerfiles/Format.h"
 #include "playerfiles/RefreshRoot.h"
 
+#include "support/OutcomeChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,25 +17,10 @@ using namespace playerfiles;
 using filestest::FilesRig;
 using playersim::Memory;
 
+using testsupport::expectOutcome;
+using testsupport::resultsOf;
+
 namespace {
-
-// A failure must say why, in its own words: the placeholder of a way out that forgot to
-// say how it ended is not a reason.
-void expectOutcome(const OperationReport& report, Outcome outcome) {
-    EXPECT_EQ(report.outcome, outcome) << report.reason;
-    if (outcome == Outcome::Completed)
-        EXPECT_EQ(report.reason, "");
-    else
-        EXPECT_NE(report.reason, "");
-    EXPECT_NE(report.reason, OperationReport::NoOutcome);
-}
-
-std::vector<FileResult> resultsOf(const OperationReport& report) {
-    std::vector<FileResult> results;
-    for (const FileReport& file : report.files)
-        results.push_back(file.result);
-    return results;
-}
 
 struct Case {
     const char* what;

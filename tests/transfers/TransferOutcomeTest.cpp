@@ -5,6 +5,8 @@
 
 #include "transfers/TransferCommands.h"
 
+#include "support/OutcomeChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,23 +17,10 @@ using playerfiles::MessageAnswer;
 using playerfiles::OperationReport;
 using playerfiles::Outcome;
 
+using testsupport::expectOutcome;
+using testsupport::resultsOf;
+
 namespace {
-
-void expectOutcome(const OperationReport& report, Outcome outcome) {
-    EXPECT_EQ(report.outcome, outcome) << report.reason;
-    if (outcome == Outcome::Completed)
-        EXPECT_EQ(report.reason, "");
-    else
-        EXPECT_NE(report.reason, "");
-    EXPECT_NE(report.reason, OperationReport::NoOutcome);
-}
-
-std::vector<FileResult> resultsOf(const OperationReport& report) {
-    std::vector<FileResult> results;
-    for (const playerfiles::FileReport& file : report.files)
-        results.push_back(file.result);
-    return results;
-}
 
 // Cancel is pressed, or the cable pulled, at the first message pump after `blocks` data
 // blocks of the transfer went over the link.
