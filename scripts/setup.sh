@@ -12,7 +12,7 @@ packages=(
   libspandsp-dev libmp3lame-dev libsamplerate0-dev libsoxr-dev
   dosfstools mtools sox ffmpeg
   g++-mingw-w64-x86-64
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   xvfb xauth fonts-nanum imagemagick
 )
 

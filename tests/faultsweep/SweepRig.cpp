@@ -43,50 +43,24 @@ playersim::PlayerOptions sweepPlayerOptions() {
     return options;
 }
 
-Bytes patterned(std::size_t size, unsigned seed) {
-    Bytes bytes(size);
-    std::uint32_t x = seed * 2654435761u + 12345u;
-    for (auto& b : bytes) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<std::uint8_t>(x >> 24);
-    }
-    return bytes;
+namespace {
+
+testsupport::PlayerRig<>::Setup sweepSetup() {
+    testsupport::PlayerRig<>::Setup setup;
+    setup.options = sweepPlayerOptions();
+    setup.scratchParent = scratchParent();
+    setup.between = [](playersim::SimulatedPlayer& sim) -> std::unique_ptr<platform::DeviceChannel> {
+        return std::make_unique<FaultPlug>(sim.channel(), sim.player());
+    };
+    return setup;
 }
+
+}  // namespace
 
 SweepRig::SweepRig(playersim::Memory memory_)
-    : memory(memory_),
-      playerDir(scratchParent()),
-      pc(scratchParent()),
-      sim(playerDir.path(), sweepPlayerOptions(), clock),
-      plug(sim.channel(), sim.player()),
-      channel(plug),
-      ui(clock),
-      link(channel, [this] { ui.armPollTimer(); }),
-      frame(link, ui, platform::EnglishLanguageId) {
-    link.f_internal = memory == playersim::Memory::Internal ? playerlink::InternalMemorySelected : playerlink::CardSelected;
+    : PlayerRig(sweepSetup()), memory(memory_), plug(static_cast<FaultPlug&>(between())), pc(scratchParent()) {
+    selectMemory(memory);
     ui.pcFolderPath = pc.path() + "/";
-}
-
-SweepRig::~SweepRig() = default;
-
-playersim::FatVolume& SweepRig::volume(playersim::Memory which) {
-    playersim::FatVolume* v = sim.player().volume(which);
-    if (!v)
-        throw std::runtime_error("no such memory in the player");
-    return *v;
-}
-
-void SweepRig::putOnPlayer(playersim::Memory which, const std::string& shortName11, const std::u16string& longName,
-                           const Bytes& bytes) {
-    playersim::FatNewFile file;
-    for (std::size_t i = 0; i < file.shortName.size(); ++i)
-        file.shortName[i] = static_cast<std::uint8_t>(i < shortName11.size() ? shortName11[i] : ' ');
-    file.longName.assign(longName.begin(), longName.end());
-    file.size = static_cast<std::uint32_t>(bytes.size());
-    std::string error;
-    auto writer = volume(which).beginFile(file, &error);
-    if (!writer || !writer->append(bytes.data(), bytes.size(), &error) || !writer->commit(&error))
-        throw std::runtime_error("cannot put a file on the player: " + error);
 }
 
 void SweepRig::putOnPc(const std::string& name, const Bytes& bytes) const {
@@ -112,29 +86,6 @@ FileSet SweepRig::pcFiles() const {
     for (const auto& entry : std::filesystem::directory_iterator(pc.path()))
         files[entry.path().filename().string()] = testsupport::readFileBytes(entry.path().string());
     return files;
-}
-
-std::vector<std::string> SweepRig::rowNames() const {
-    std::vector<std::string> names;
-    for (const auto& row : ui.rows)
-        names.push_back(row[0]);
-    return names;
-}
-
-void SweepRig::selectRows(const std::vector<std::string>& names) {
-    std::vector<int> rows;
-    for (std::size_t i = 0; i < ui.rows.size(); ++i)
-        if (std::find(names.begin(), names.end(), ui.rows[i][0]) != names.end())
-            rows.push_back(static_cast<int>(i));
-    ui.selectPlayerRows(rows);
-}
-
-void SweepRig::clearWindowLog() {
-    ui.events.clear();
-    ui.boxes.clear();
-    ui.armCount = 0;
-    ui.timerRunning = false;
-    ui.lastDialogValue.clear();
 }
 
 std::vector<testsupport::ChannelEvent> SweepRig::requestsSince(std::size_t from) const {

@@ -14,12 +14,8 @@
 
 #include "FaultPlug.h"
 
-#include "link/PlayerLink.h"
-#include "playerfiles/PlayerFrame.h"
-#include "playersim/firmware/SimulatedPlayer.h"
-#include "support/RecordingChannel.h"
-#include "support/RecordingFrame.h"
-#include "support/TempDir.h"
+#include "support/Patterned.h"
+#include "support/PlayerRig.h"
 
 #include <cstdint>
 #include <map>
@@ -36,24 +32,13 @@ using FileSet = std::map<std::string, Bytes>;
 playersim::PlayerOptions sweepPlayerOptions();
 
 // `size` bytes that differ from seed to seed and along the file.
-Bytes patterned(std::size_t size, unsigned seed);
+inline Bytes patterned(std::size_t size, unsigned seed) { return testsupport::patternBytes(size, seed); }
 
-class SweepRig {
+class SweepRig : public testsupport::PlayerRig<> {
 public:
-    // Selects `memory` for the operations (f_internal) until the rig goes.
+    // Selects `memory` for the operations until the rig goes.
     explicit SweepRig(playersim::Memory memory);
-    ~SweepRig();
-    SweepRig(const SweepRig&) = delete;
-    SweepRig& operator=(const SweepRig&) = delete;
 
-    playersim::Player& player() { return sim.player(); }
-    playersim::FatVolume& volume(playersim::Memory memory);
-    std::string image(playersim::Memory which) const { return sim.imagePath(which); }
-
-    // Puts a file straight onto a memory: `shortName11` is the stored 8.3 name (8 + 3,
-    // space padded), `longName` empty for none.
-    void putOnPlayer(playersim::Memory memory, const std::string& shortName11, const std::u16string& longName,
-                     const Bytes& bytes);
     void putOnPc(const std::string& name, const Bytes& bytes) const;
 
     // What a memory holds: each file under its 8.3 name and long name, with its bytes.
@@ -61,27 +46,13 @@ public:
     // What the PC folder holds, hidden and temporary files included.
     FileSet pcFiles() const;
 
-    // Column 0 of the player file list.
-    std::vector<std::string> rowNames() const;
-    // Selects the rows of the player file list whose column 0 is one of `names`.
-    void selectRows(const std::vector<std::string>& names);
-    // Forgets the window port's boxes, events and timer state, as a new command starts.
-    void clearWindowLog();
-
     // The requests (control requests, bulk writes and reads) logged from index `from` of
     // the channel log on.
     std::vector<testsupport::ChannelEvent> requestsSince(std::size_t from) const;
 
     const playersim::Memory memory;
-    testsupport::TempDir playerDir;
+    FaultPlug& plug;
     testsupport::TempDir pc;
-    platform::VirtualClock clock;
-    playersim::SimulatedPlayer sim;
-    FaultPlug plug;
-    testsupport::RecordingChannel channel;
-    testsupport::RecordingFrame ui;
-    playerlink::PlayerLink link;
-    playerfiles::PlayerFrame frame;
 };
 
 }  // namespace faultsweep

@@ -33,7 +33,7 @@ TEST(Delete, OneFileWithoutLongNameIsErasedByItsShortName) {
     rig.addFile(Memory::Internal, "SONG    MP3", u"", 0);
     rig.addFile(Memory::Internal, "KEEP    MP3", u"", 0);
     listed(rig);
-    rig.selectByName({"SONG    .MP3"});
+    rig.selectRows({"SONG    .MP3"});
 
     EXPECT_EQ(B_Delete(rig.frame), 1);
 
@@ -57,7 +57,7 @@ TEST(Delete, AFileWithALongNameIsErasedByBothNames) {
     rig.addFile(Memory::Internal, "MYSONG~1MP3", u"My song.mp3", 1000);
     rig.addFile(Memory::Internal, "MYSONG~2MP3", u"My song 2.mp3", 1000);
     listed(rig);
-    rig.selectByName({"My song.mp3"});
+    rig.selectRows({"My song.mp3"});
 
     EXPECT_EQ(B_Delete(rig.frame), 1);
 
@@ -110,7 +110,7 @@ TEST(Delete, TheCommandListsAgainAndReportsCompletion) {
     for (const char* name : {"ONE     MP3", "TWO     MP3", "THREE   MP3"})
         rig.addFile(Memory::Internal, name, u"", 100);
     listed(rig);
-    rig.selectByName({"ONE     .MP3", "THREE   .MP3"});
+    rig.selectRows({"ONE     .MP3", "THREE   .MP3"});
 
     OnDelete(rig.frame);
 

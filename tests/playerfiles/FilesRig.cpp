@@ -103,13 +103,22 @@ void TimelineFrame::clearTimeline() {
     timeline_.clear();
 }
 
-FilesRig::FilesRig(const playersim::PlayerOptions& options)
-    : folder(dir.path()), sim(folder, options, clock), channel(sim.channel()), ui(clock, channel),
-      link(channel, [this] { ui.armPollTimer(); }), frame(link, ui, platform::EnglishLanguageId) {}
+namespace {
+
+testsupport::PlayerRig<TimelineFrame>::Setup filesSetup(const playersim::PlayerOptions& options,
+                                                        const std::string& imagesFolder) {
+    testsupport::PlayerRig<TimelineFrame>::Setup setup;
+    setup.options = options;
+    setup.imagesFolder = imagesFolder;
+    return setup;
+}
+
+}  // namespace
+
+FilesRig::FilesRig(const playersim::PlayerOptions& options) : PlayerRig(filesSetup(options, "")) {}
 
 FilesRig::FilesRig(const std::string& imagesFolder)
-    : folder(imagesFolder), sim(folder, playersim::SimulatedPlayer::smallOptions(), clock), channel(sim.channel()),
-      ui(clock, channel), link(channel, [this] { ui.armPollTimer(); }), frame(link, ui, platform::EnglishLanguageId) {}
+    : PlayerRig(filesSetup(playersim::SimulatedPlayer::smallOptions(), imagesFolder)) {}
 
 void patchFile(const std::string& path, const std::string& from, const std::string& to) {
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -125,60 +134,13 @@ void patchFile(const std::string& path, const std::string& from, const std::stri
         throw std::runtime_error("nothing to patch in " + path);
 }
 
-playersim::FatVolume& FilesRig::volume(playersim::Memory memory) {
-    playersim::FatVolume* v = sim.player().volume(memory);
-    if (!v)
-        throw std::runtime_error("no such memory in the player");
-    return *v;
-}
-
 void FilesRig::addFile(playersim::Memory memory, const std::string& shortName11, const std::u16string& longName,
                        std::uint32_t size) {
-    addFileTo(volume(memory), shortName11, longName, size);
-}
-
-void addFileTo(playersim::FatVolume& volume, const std::string& shortName11, const std::u16string& longName,
-               std::uint32_t size) {
-    playersim::FatNewFile file;
-    for (std::size_t i = 0; i < 11; ++i)
-        file.shortName[i] = static_cast<std::uint8_t>(i < shortName11.size() ? shortName11[i] : ' ');
-    file.longName.assign(longName.begin(), longName.end());
-    file.size = size;
-    std::string error;
-    auto writer = volume.beginFile(file, &error);
-    if (!writer)
-        throw std::runtime_error("cannot add a file: " + error);
-    const std::vector<std::uint8_t> zeros(65536, 0);
-    for (std::uint32_t done = 0; done < size;) {
-        const std::uint32_t part = std::min<std::uint32_t>(size - done, static_cast<std::uint32_t>(zeros.size()));
-        if (!writer->append(zeros.data(), part, &error))
-            throw std::runtime_error("cannot write a file: " + error);
-        done += part;
-    }
-    if (!writer->commit(&error))
-        throw std::runtime_error("cannot commit a file: " + error);
-}
-
-std::vector<std::string> FilesRig::rowNames() const {
-    std::vector<std::string> names;
-    for (const auto& row : ui.rows)
-        names.push_back(row[0]);
-    return names;
+    testsupport::putZeroFileOn(volume(memory), shortName11, longName, size);
 }
 
 std::vector<std::string> FilesRig::volumeNames(playersim::Memory memory) {
     return testsupport::volumeDisplayNames(volume(memory));
-}
-
-void FilesRig::selectByName(const std::vector<std::string>& names) {
-    std::vector<int> rows;
-    for (std::size_t i = 0; i < ui.rows.size(); ++i)
-        for (const auto& name : names)
-            if (ui.rows[i][0] == name)
-                rows.push_back(static_cast<int>(i));
-    if (rows.size() != names.size())
-        throw std::runtime_error("a name to select is not in the list");
-    ui.selectPlayerRows(rows);
 }
 
 std::vector<std::vector<std::uint8_t>> FilesRig::writes() const {
@@ -191,10 +153,7 @@ std::vector<std::vector<std::uint8_t>> FilesRig::writes() const {
 
 void FilesRig::clearLogs() {
     ui.clearTimeline();
-    ui.events.clear();
-    ui.boxes.clear();
-    ui.armCount = 0;
-    ui.timerRunning = false;
+    clearWindowLog();
     writesFrom_ = channel.events.size();
 }
 

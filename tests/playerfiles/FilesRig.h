@@ -3,12 +3,7 @@
 // the recording window port, with one timeline in which the device requests and the
 // window events stand in the order they happened.
 
-#include "link/PlayerLink.h"
-#include "playerfiles/PlayerFrame.h"
-#include "playersim/firmware/SimulatedPlayer.h"
-#include "support/RecordingChannel.h"
-#include "support/RecordingFrame.h"
-#include "support/TempDir.h"
+#include "support/PlayerRig.h"
 
 #include <cstdint>
 #include <string>
@@ -49,44 +44,24 @@ private:
     std::vector<std::string> timeline_;
 };
 
-// Puts a file straight onto a volume: `shortName11` is the stored 8.3 name (8 + 3, space
-// padded), `longName` empty for none; the content is zeros.
-void addFileTo(playersim::FatVolume& volume, const std::string& shortName11, const std::u16string& longName,
-               std::uint32_t size);
-
 // Replaces every occurrence of `from` by `to` (same length) in a file: how a test puts
 // bytes onto an image that the volume itself refuses to write.
 void patchFile(const std::string& path, const std::string& from, const std::string& to);
 
-class FilesRig {
+class FilesRig : public testsupport::PlayerRig<TimelineFrame> {
 public:
     explicit FilesRig(const playersim::PlayerOptions& options = playersim::SimulatedPlayer::smallOptions());
     // A player on the memory images already in `folder`.
     explicit FilesRig(const std::string& folder);
 
-    playersim::Player& player() { return sim.player(); }
-    playersim::FatVolume& volume(playersim::Memory memory);
-
+    // Puts a file of `size` zero bytes onto a memory.
     void addFile(playersim::Memory memory, const std::string& shortName11, const std::u16string& longName,
                  std::uint32_t size);
-    // Column 0 of the player file list.
-    std::vector<std::string> rowNames() const;
     // Names of the files on a memory: the long name as UTF-8, else the 8.3 text.
     std::vector<std::string> volumeNames(playersim::Memory memory);
-    // Selects the rows whose column 0 is one of `names`.
-    void selectByName(const std::vector<std::string>& names);
-    // Bytes of the bulk writes since the last clear of the timeline.
+    // Bytes of the bulk writes since the last clear of the logs.
     std::vector<std::vector<std::uint8_t>> writes() const;
     void clearLogs();
-
-    testsupport::TempDir dir;
-    std::string folder;  // of the memory images: `dir` unless given
-    platform::VirtualClock clock;
-    playersim::SimulatedPlayer sim;
-    testsupport::RecordingChannel channel;
-    TimelineFrame ui;
-    playerlink::PlayerLink link;
-    playerfiles::PlayerFrame frame;
 
 private:
     std::size_t writesFrom_ = 0;

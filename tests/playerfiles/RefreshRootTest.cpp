@@ -247,9 +247,9 @@ TEST(RefreshRoot, NamesWithControlCharactersAreShownAsTheyAre) {
         platform::VirtualClock clock;
         playersim::SimulatedPlayer maker(images.path(), playersim::SimulatedPlayer::smallOptions(), clock);
         playersim::FatVolume& vol = *maker.player().volume(Memory::Internal);
-        filestest::addFileTo(vol, "TABS~1  MP3", u"tabQhereW.mp3", 5);
-        filestest::addFileTo(vol, "_~1     MP3", u"노래.mp3", 5);
-        filestest::addFileTo(vol, "CTRLKJ  MPZ", u"", 5);
+        testsupport::putZeroFileOn(vol, "TABS~1  MP3", u"tabQhereW.mp3", 5);
+        testsupport::putZeroFileOn(vol, "_~1     MP3", u"노래.mp3", 5);
+        testsupport::putZeroFileOn(vol, "CTRLKJ  MPZ", u"", 5);
         image = maker.imagePath(Memory::Internal);
     }
     filestest::patchFile(image, std::string("Q\0", 2), std::string("\t\0", 2));

@@ -58,7 +58,7 @@ TEST(Download, OneByteOnTheInternalMemory) {
     EXPECT_EQ(rig.requestRuns(), concat({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end x2"},
                                       listingRuns(1)));
     EXPECT_EQ(rig.dataWrittenAfterOut(1), internalStream(file, InternalCluster));
-    EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"one.bin"});
+    EXPECT_EQ(rig.rowNames(), std::vector<std::string>{"one.bin"});
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Completed");
     EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"Download completed"});
     EXPECT_EQ(rig.ui.boxes[0].icon, MessageIcon::Information);
@@ -120,7 +120,7 @@ TEST(Download, WhatTheStartDoesBeforeAnyFile) {
     EXPECT_EQ(rig.ui.events[1], "preview stop");
     EXPECT_EQ(rig.ui.events[2], "status 3 Processing");
     EXPECT_EQ(rig.ui.events[3], "progress dialog create");
-    EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(rig.rowNames(), std::vector<std::string>{"a.bin"});
 }
 
 TEST(Download, PreCheckBoxesAndG726Names) {
@@ -155,7 +155,7 @@ TEST(Download, PreCheckBoxesAndG726Names) {
             EXPECT_EQ(rig.countSinceMark("out"), 0);
             EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Canceled");
         } else {
-            EXPECT_EQ(rig.playerNames(), std::vector<std::string>{c.sentAs});
+            EXPECT_EQ(rig.rowNames(), std::vector<std::string>{c.sentAs});
         }
     }
 }
@@ -174,7 +174,7 @@ TEST(Download, UnsupportedWmaAndEmptyFilesAreRefusedWithTheirBoxes) {
     EXPECT_EQ(rig.download({"empty.mp3", "fine.bin", "low.wma"}), 1);
     EXPECT_EQ(rig.ui.boxTexts(), (std::vector<std::string>{" Can not download. File size is 0!",
                                                           " Not supported bitrate file.!", "Download completed"}));
-    EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"fine.bin"});
+    EXPECT_EQ(rig.rowNames(), std::vector<std::string>{"fine.bin"});
     EXPECT_EQ(rig.countSinceMark("out"), 1);
 }
 
@@ -188,7 +188,7 @@ TEST(Download, SpaceCheckNeedsRoundedSizesPlusTheReserve) {
         const int result = rig.download({"a.bin", "b.bin"});
         if (enough) {
             EXPECT_EQ(result, 1);
-            EXPECT_EQ(rig.playerNames(), (std::vector<std::string>{"a.bin", "b.bin"}));
+            EXPECT_EQ(rig.rowNames(), (std::vector<std::string>{"a.bin", "b.bin"}));
             continue;
         }
         EXPECT_EQ(result, 0);
@@ -266,7 +266,7 @@ TEST(Download, CancelDuringTheFirstFileAddsNoRowAndListsAfterASecond) {
         const auto box = std::find(ev.begin(), ev.end(), "box information Canceled!");
         ASSERT_NE(box, ev.end());
         EXPECT_EQ(*(box + 1), "sleep 1000");
-        EXPECT_TRUE(rig.playerNames().empty());
+        EXPECT_TRUE(rig.rowNames().empty());
         EXPECT_TRUE(fsckImage(rig.image()).clean);
     }
 }
@@ -285,7 +285,7 @@ TEST(Download, CancelDuringTheSecondFileKeepsTheFirstAndShowsItsRow) {
         ASSERT_EQ(rig.ui.rowsAtBox.size(), 1u);
         EXPECT_EQ(rig.ui.rowsAtBox[0], (std::vector<std::array<std::string, 3>>{row}));
         EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"Canceled!"});
-        EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"first.mp3"});
+        EXPECT_EQ(rig.rowNames(), std::vector<std::string>{"first.mp3"});
         EXPECT_EQ(mcopyOut(rig.image(), "first.mp3"), first);
         EXPECT_TRUE(fsckImage(rig.image()).clean);
     }
@@ -296,7 +296,7 @@ TEST(Download, LinkFailureMidFileTakesTheFailureExitAndKeepsTheList) {
     rig.writePcFile("done.bin", patternBytes(5000, 15));
     rig.list();
     rig.download({"done.bin"});
-    ASSERT_EQ(rig.playerNames(), std::vector<std::string>{"done.bin"});
+    ASSERT_EQ(rig.rowNames(), std::vector<std::string>{"done.bin"});
     rig.ui.boxes.clear();
     rig.ui.rowsAtBox.clear();
     rig.ui.events.clear();
@@ -312,13 +312,13 @@ TEST(Download, LinkFailureMidFileTakesTheFailureExitAndKeepsTheList) {
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
     EXPECT_FALSE(rig.ui.progressDialogOpen);
     EXPECT_TRUE(rig.ui.timerRunning);
-    EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"done.bin"});  // not listed again
+    EXPECT_EQ(rig.rowNames(), std::vector<std::string>{"done.bin"});  // not listed again
     // The failure exit closed the dead handle: plugged back, the next listing opens a new one.
     EXPECT_FALSE(rig.link.deviceOpen());
     rig.player().plugCable();
     rig.ui.onPump = nullptr;
     rig.list();
-    EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"done.bin"});
+    EXPECT_EQ(rig.rowNames(), std::vector<std::string>{"done.bin"});
     EXPECT_TRUE(fsckImage(rig.image()).clean);
 }
 

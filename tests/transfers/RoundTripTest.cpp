@@ -33,7 +33,7 @@ TEST(RoundTrip, SizesUpToThreeClustersAndOddTailsOnBothMemories) {
         for (std::size_t i = 0; i < names.size(); ++i)
             files.push_back({names[i], contents[i]});
         rig.seedPlayer(files);
-        ASSERT_EQ(rig.playerNames(), names);
+        ASSERT_EQ(rig.rowNames(), names);
         EXPECT_EQ(rig.upload(names), 1);
         for (std::size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE(names[i]);

@@ -65,7 +65,7 @@ TEST(TransferCommands, DownloadCommandIdentifiesThenLocksAroundTheDownload) {
     EXPECT_EQ(rig.frame.usbcomm, 0);
     EXPECT_EQ(rig.frame.CancelCheck, 0);
     EXPECT_TRUE(rig.ui.timerRunning);
-    EXPECT_EQ(rig.playerNames(), std::vector<std::string>{"a.bin"});
+    EXPECT_EQ(rig.rowNames(), std::vector<std::string>{"a.bin"});
 }
 
 TEST(TransferCommands, DropDownloadsWithoutChecksAndCommandClearsCancel) {

@@ -22,13 +22,8 @@ Runs listingRuns(int records) {
 
 Runs closedListing(int records) { return concat({"open"}, listingRuns(records)); }
 
-TransferRig::TransferRig(bool internal)
-    : sim(playerDir.path(), playersim::SimulatedPlayer::smallOptions(), clock),
-      channel(sim.channel()),
-      ui(clock),
-      link(channel, [this] { ui.armPollTimer(); }),
-      frame(link, ui, platform::EnglishLanguageId) {
-    link.f_internal = internal ? playerlink::InternalMemorySelected : playerlink::CardSelected;
+TransferRig::TransferRig(bool internal) {
+    selectMemory(internal ? playersim::Memory::Internal : playersim::Memory::Card);
     ui.pcFolderPath = pc.path() + "/";
     static_cast<void>(list());  // an empty memory lists as 0
     resetLogs();
@@ -85,24 +80,11 @@ int TransferRig::download(const std::vector<std::string>& pcNames) {
 }
 
 int TransferRig::upload(const std::vector<std::string>& playerNames) {
-    std::vector<int> rows;
-    for (const std::string& name : playerNames)
-        for (int row = 0; row < ui.playerRowCount(); ++row)
-            if (ui.playerRowText(row, 0) == name)
-                rows.push_back(row);
-    std::sort(rows.begin(), rows.end());
-    ui.selectedRows = rows;
+    selectRows(playerNames);
     return transfers::B_Upload(frame);
 }
 
 int TransferRig::list() { return playerfiles::B_RefreshRoot(frame); }
-
-std::vector<std::string> TransferRig::playerNames() const {
-    std::vector<std::string> names;
-    for (const auto& row : ui.rows)
-        names.push_back(row[0]);
-    return names;
-}
 
 std::vector<std::string> TransferRig::requestRuns() const {
     std::vector<std::string> runs;

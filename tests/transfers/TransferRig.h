@@ -2,14 +2,9 @@
 // A PC folder, the simulated player on a virtual clock, a request log between them and
 // the recording window port: everything a download or upload test runs against.
 
-#include "link/PlayerLink.h"
-#include "playerfiles/PlayerFrame.h"
-#include "playersim/firmware/SimulatedPlayer.h"
-#include "support/RecordingChannel.h"
 #include "support/Concat.h"
 #include "support/Patterned.h"
-#include "support/RecordingFrame.h"
-#include "support/TempDir.h"
+#include "support/PlayerRig.h"
 
 #include <array>
 #include <cstdint>
@@ -43,12 +38,12 @@ Runs listingRuns(int records);
 // The same listing on a closed device, which it opens first.
 Runs closedListing(int records);
 
-class TransferRig {
+class TransferRig : public testsupport::PlayerRig<TransferFrame> {
 public:
     // Memory: true for the internal memory, false for the card. Lists that memory once.
     explicit TransferRig(bool internal = true);
 
-    playersim::Player& player() { return sim.player(); }
+    // The image of the memory the rig works on.
     std::string image() const;
     std::string pcPath(const std::string& name) const { return pc.file(name); }
 
@@ -64,7 +59,6 @@ public:
     void seedPlayer(const std::vector<std::pair<std::string, Bytes>>& files);
     int upload(const std::vector<std::string>& playerNames);  // selects the rows by name
     int list();
-    std::vector<std::string> playerNames() const;  // column 0 of the rows
 
     // Requests since the last mark, with equal neighbours folded: "write 64 x16".
     std::vector<std::string> requestRuns() const;
@@ -75,15 +69,8 @@ public:
     Bytes dataReadForFile(int n) const;
     int countSinceMark(const std::string& brief) const;
 
-    testsupport::TempDir playerDir;
     testsupport::TempDir pc;
     testsupport::TempDir seedFolder;
-    platform::VirtualClock clock;
-    playersim::SimulatedPlayer sim;
-    testsupport::RecordingChannel channel;
-    TransferFrame ui;
-    playerlink::PlayerLink link;
-    playerfiles::PlayerFrame frame;
 
     // Clears the port's logs and sets the mark.
     void resetLogs();
