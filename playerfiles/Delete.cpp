@@ -1,9 +1,11 @@
 #include "playerfiles/Delete.h"
 
 #include "link/CommandPackets.h"
+#include "platform/ScopeExit.h"
 #include "playerfiles/RefreshRoot.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,14 +19,9 @@ using playerlink::ShortPacketSize;
 
 constexpr std::uint32_t DrawDialogMs = 1000;
 
-// Whether the failure exit closes the device: not after a failed open, nor after a
-// failure at the very start of an erase exchange.
-enum class CloseDevice { No, Yes };
-
-int deleteFailed(PlayerFrame& frame, CloseDevice close, const std::string& why) {
+// The erase exchanges have ended by then, and the message shows after them.
+int deleteFailed(PlayerFrame& frame, const std::string& why) {
     frame.report.fail(why);
-    if (close == CloseDevice::Yes)
-        frame.link.CloseDevice();
     frame.ui.hideWaitDialog(WaitDialog::Delete);
     frame.ui.messageBox(frame.texts.szMsgDeleteFail, applicationTitle(), MessageIcon::Error);
     frame.ui.setStatusText(PaneState, "Failed");
@@ -67,29 +64,45 @@ EraseResult eraseEntry(PlayerFrame& frame, int i) {
 
 std::uint32_t eraseWaitMs(std::uint32_t fileSize) { return 200 * (fileSize / 1048576 + 1); }
 
+namespace {
+
+// Erases the selected rows one by one on the device it opens, noting each file in the
+// report: nothing when every one was erased, else why the delete stopped. The device is
+// closed when the erasing ends whichever way, except after a failure at the very start of
+// an erase exchange, which leaves it as it is.
+std::optional<std::string> eraseSelected(PlayerFrame& frame) {
+    playerlink::PlayerLink& link = frame.link;
+    platform::ScopeExit closeDevice([&link] { link.CloseDevice(); });
+    if (!link.OpenDevice())
+        return "the player cannot be reached";
+    for (int row : frame.ui.playerSelectedRows()) {
+        const std::string name = frame.ui.playerRowText(row, 0);
+        if (row < 0 || row >= MaxPlayerFiles) {  // no entry of the table stands for it
+            frame.report.file(name, FileResult::Failed, "not in the player file table");
+            return "a selected row has no table entry";
+        }
+        const EraseResult result = eraseEntry(frame, row);
+        if (result != EraseResult::Erased) {
+            frame.report.file(name, FileResult::Failed, "the player did not erase it");
+            if (result == EraseResult::FailedAtStart)
+                closeDevice.release();
+            return "the player did not erase " + name;
+        }
+        frame.report.file(name, FileResult::Done);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 int B_Delete(PlayerFrame& frame) {
     frame.report.begin();
     frame.ui.setStatusText(PaneState, "Processing");
     frame.ui.showWaitDialog(WaitDialog::Delete);
     frame.ui.sleepPumping(DrawDialogMs);  // lets the dialog be drawn
 
-    if (!frame.link.OpenDevice())
-        return deleteFailed(frame, CloseDevice::No, "the player cannot be reached");
-    for (int row : frame.ui.playerSelectedRows()) {
-        const std::string name = frame.ui.playerRowText(row, 0);
-        if (row < 0 || row >= MaxPlayerFiles) {  // no entry of the table stands for it
-            frame.report.file(name, FileResult::Failed, "not in the player file table");
-            return deleteFailed(frame, CloseDevice::Yes, "a selected row has no table entry");
-        }
-        const EraseResult result = eraseEntry(frame, row);
-        if (result != EraseResult::Erased) {
-            frame.report.file(name, FileResult::Failed, "the player did not erase it");
-            return deleteFailed(frame, result == EraseResult::FailedAtStart ? CloseDevice::No : CloseDevice::Yes,
-                                "the player did not erase " + name);
-        }
-        frame.report.file(name, FileResult::Done);
-    }
-    frame.link.CloseDevice();
+    if (const std::optional<std::string> why = eraseSelected(frame))
+        return deleteFailed(frame, *why);
     frame.report.complete();
     frame.ui.setStatusText(PaneState, "Completed");
     frame.ui.hideWaitDialog(WaitDialog::Delete);

@@ -1,6 +1,7 @@
 #include "playerfiles/Format.h"
 
 #include "link/CommandPackets.h"
+#include "platform/ScopeExit.h"
 #include "playerfiles/RefreshRoot.h"
 
 namespace playerfiles {
@@ -12,9 +13,9 @@ using playerlink::ShortPacketSize;
 
 constexpr std::uint32_t SettleMs = 1000;
 
+// The device is closed by then: the message shows with the player released.
 int formatFailed(PlayerFrame& frame, const char* why) {
     frame.report.fail(why);
-    frame.link.CloseDevice();  // nothing to do when it was never opened
     frame.ui.hideWaitDialog(WaitDialog::Format);
     frame.ui.messageBox(frame.texts.szMsgFormatFail, applicationTitle(), MessageIcon::Error);
     frame.ui.setStatusText(PaneState, "Failed");
@@ -38,31 +39,42 @@ std::uint32_t formatWaitMs(int internalSelected, std::uint32_t reportedTotal) {
     }
 }
 
-int B_Format(PlayerFrame& frame) {
+namespace {
+
+// The format exchange on the device it opens, closed when the exchange ends whichever way:
+// null when the player formatted the memory, else why not.
+const char* formatExchange(PlayerFrame& frame) {
     playerlink::PlayerLink& link = frame.link;
-    frame.ui.setStatusText(PaneState, "Processing");
-    frame.ui.showWaitDialog(WaitDialog::Format);
-    frame.report.begin();
+    const platform::ScopeExit closeDevice([&link] { link.CloseDevice(); });
     if (!link.OpenDevice() || !link.B_StartCmd())
-        return formatFailed(frame, "the player did not answer");
+        return "the player did not answer";
 
     const playerlink::ShortPacket format = playerlink::buildFormat(link.f_internal);
     unsigned char reply[ReplySize] = {0};
     if (!link.B_WriteBulk(format.data(), ShortPacketSize) || !link.B_ReadBulk(reply, ReplySize))
-        return formatFailed(frame, "the player refused the format");
+        return "the player refused the format";
     const playerlink::ShortPacket finish = playerlink::buildFinish();
     if (!link.B_WriteBulk(finish.data(), ShortPacketSize))
-        return formatFailed(frame, "the link failed during the format");
+        return "the link failed during the format";
 
     // The player formats meanwhile; the wait dialog stays drawn.
     frame.ui.sleepPumping(formatWaitMs(link.f_internal, frame.table.ul_totalmemory));
     if (!link.B_ReadBulk(reply, ReplySize))
-        return formatFailed(frame, "the player did not finish the format");
+        return "the player did not finish the format";
     frame.ui.sleep(SettleMs);
     if (!link.B_EndCmd())
-        return formatFailed(frame, "the link failed at the end of the format");
+        return "the link failed at the end of the format";
+    return nullptr;
+}
 
-    link.CloseDevice();
+}  // namespace
+
+int B_Format(PlayerFrame& frame) {
+    frame.ui.setStatusText(PaneState, "Processing");
+    frame.ui.showWaitDialog(WaitDialog::Format);
+    frame.report.begin();
+    if (const char* why = formatExchange(frame))
+        return formatFailed(frame, why);
     frame.report.complete();
     frame.ui.hideWaitDialog(WaitDialog::Format);
     frame.ui.setStatusText(PaneState, "Completed");

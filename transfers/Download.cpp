@@ -1,6 +1,7 @@
 #include "transfers/Download.h"
 
 #include "playerfiles/DirectoryRecord.h"
+#include "platform/ScopeExit.h"
 #include "playerfiles/RefreshRoot.h"
 #include "transfers/ClusterReply.h"
 #include "transfers/DownloadDataPhase.h"
@@ -316,6 +317,9 @@ int DownloadRun::run() {
         ui_.armPollTimer();
         return 0;
     }
+    // However the run leaves, the device goes with it; the failure exit closes it before
+    // its message, and the closing listing uses it and closes it itself.
+    const platform::ScopeExit closeDevice([this] { link_.CloseDevice(); });
     folder_ = ui_.pcFolder();
     selection_ = ui_.pcSelectedNames();
     shortened_ = CheckOverSize(frame_);

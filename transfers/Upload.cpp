@@ -1,5 +1,6 @@
 #include "transfers/Upload.h"
 
+#include "platform/ScopeExit.h"
 #include "playerfiles/RefreshRoot.h"
 #include "transfers/ClusterReply.h"
 #include "transfers/NameText.h"
@@ -179,6 +180,9 @@ int UploadRun::run() {
         ui_.armPollTimer();
         return 0;
     }
+    // From here on, however the run leaves, the device goes with it; the exits close it
+    // before their message or listing.
+    const platform::ScopeExit closeDevice([this] { link_.CloseDevice(); });
     std::vector<std::uint64_t> units;
     std::uint64_t totalUnits = 0;
     for (int row : rows) {
