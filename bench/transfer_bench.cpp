@@ -306,6 +306,7 @@ struct Spread {
 
 Spread spreadOf(const std::vector<RunResult>& runs, const std::function<double(const RunResult&)>& figure) {
     std::vector<double> values;
+    values.reserve(runs.size());
     for (const RunResult& r : runs)
         values.push_back(figure(r));
     std::sort(values.begin(), values.end());

@@ -213,7 +213,7 @@ struct MessageBus::Impl {
     }
 
     // By value: the caller's pointer may be the very entry erased here.
-    void dropInbound(std::shared_ptr<Inbound> in) {
+    void dropInbound(std::shared_ptr<Inbound> in) {  // NOLINT(performance-unnecessary-value-param)
         if (in->socket)
             inbound.erase(in->socket.data());
         retire(in->socket, owner);
@@ -348,7 +348,7 @@ struct MessageBus::Impl {
     }
 
     // By value: the caller's pointer may be the very entry erased here.
-    void closeOutbound(std::shared_ptr<Outbound> link) {
+    void closeOutbound(std::shared_ptr<Outbound> link) {  // NOLINT(performance-unnecessary-value-param)
         link->closed = true;
         if (auto kept = outbound.find(link->title); kept != outbound.end() && kept->second == link)
             outbound.erase(kept);

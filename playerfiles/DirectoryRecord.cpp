@@ -101,7 +101,7 @@ std::string typeText(std::string_view shortText) {
     text += " File";
     // A 0x7F among the extension characters ends the text where it stands.
     const std::size_t end = text.find('\x7F');
-    if (end != std::string::npos && end < 3)
+    if (end < 3)
         text.resize(end);
     return text;
 }

@@ -12,10 +12,10 @@ constexpr char ComeForward[] = "raise\n";
 
 // $XDG_RUNTIME_DIR (private to the user), else a folder of our own under /tmp, mode 0700.
 QString runtimeFolder() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists())
         return runtime;
-    const QString own = QStringLiteral("/tmp/PlayerDesk-%1").arg(::getuid());
+    QString own = QStringLiteral("/tmp/PlayerDesk-%1").arg(::getuid());
     QDir().mkpath(own);
     QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return own;

@@ -1,6 +1,7 @@
 #include "skins/CListCtrlImg.h"
 
 #include "skins/SkinPicture.h"
+#include "skins/TiledBackground.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -40,11 +41,7 @@ bool CListCtrlImg::SetBkImage(int resource) {
 
 void CListCtrlImg::setBackground(std::optional<QPixmap> picture) {
     m_bitmap = std::move(picture);
-    // With a picture the rows are drawn on the tiles; without one the list paints plain.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, m_bitmap ? QColor(Qt::transparent) : QPalette().color(QPalette::Base));
-    setPalette(colours);
-    viewport()->update();
+    skins::showTilesThroughRows(*this, m_bitmap.has_value());
 }
 
 QPoint CListCtrlImg::tileOrigin() const {
@@ -54,15 +51,8 @@ QPoint CListCtrlImg::tileOrigin() const {
 }
 
 void CListCtrlImg::paintEvent(QPaintEvent* event) {
-    if (m_bitmap) {
-        // The tiles under everything, clipped to what is painted; a brush tiles without
-        // stepping through the picture's size.
-        QPainter painter(viewport());
-        QBrush tiles(*m_bitmap);
-        const QPoint origin = tileOrigin();
-        tiles.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
-        painter.fillRect(event->rect(), tiles);
-    }
+    if (m_bitmap)
+        skins::paintTiles(*this, event->rect(), *m_bitmap, tileOrigin());
     QTreeWidget::paintEvent(event);
 }
 

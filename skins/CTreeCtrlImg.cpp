@@ -1,6 +1,7 @@
 #include "skins/CTreeCtrlImg.h"
 
 #include "skins/SkinPicture.h"
+#include "skins/TiledBackground.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -26,10 +27,7 @@ bool CTreeCtrlImg::SetBkImage(int resource) {
 
 void CTreeCtrlImg::setBackground(std::optional<QPixmap> picture) {
     m_bitmap = std::move(picture);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, m_bitmap ? QColor(Qt::transparent) : QPalette().color(QPalette::Base));
-    setPalette(colours);
-    viewport()->update();
+    skins::showTilesThroughRows(*this, m_bitmap.has_value());
 }
 
 QPoint CTreeCtrlImg::tileOrigin() const {
@@ -38,12 +36,7 @@ QPoint CTreeCtrlImg::tileOrigin() const {
 }
 
 void CTreeCtrlImg::paintEvent(QPaintEvent* event) {
-    if (m_bitmap) {
-        QPainter painter(viewport());
-        QBrush tiles(*m_bitmap);
-        const QPoint origin = tileOrigin();
-        tiles.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
-        painter.fillRect(event->rect(), tiles);
-    }
+    if (m_bitmap)
+        skins::paintTiles(*this, event->rect(), *m_bitmap, tileOrigin());
     QTreeWidget::paintEvent(event);
 }

@@ -36,7 +36,7 @@ ConversionError ConversionComponent::ConvertFileToMp3(const std::string& input, 
     ConversionRequest request{input, output, state_->mp3, state_->g726RateCode, std::nullopt, StartPosition, EndPosition};
     if (InformationEnabled)
         request.tags = Id3Fields{Title, Artist, Album, Year, Genre};
-    const ConversionError error = runConversion(request, ConvertBlock, state_->abort);
+    ConversionError error = runConversion(request, ConvertBlock, state_->abort);
     if (error && Error)
         Error(error.number);
     return error;

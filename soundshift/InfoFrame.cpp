@@ -92,7 +92,8 @@ std::vector<std::uint8_t> infoFrame(const InfoFrameFacts& facts) {
 
     // The Xing part: a constant bit rate's table of contents is a straight line.
     std::uint8_t* at = frame.data() + HeaderBytes + sideInfoBytes(f);
-    std::memcpy(at, "Info", 4);
+    constexpr std::array<std::uint8_t, 4> InfoTag{'I', 'n', 'f', 'o'};  // a constant bit rate's tag
+    std::copy(InfoTag.begin(), InfoTag.end(), at);
     platform::storeBigEndian32(at + 4, XingAllFields);
     platform::storeBigEndian32(at + 8, facts.audioFrames);
     platform::storeBigEndian32(at + 12, facts.streamBytes);

@@ -348,7 +348,7 @@ int DownloadRun::run() {
 
 }  // namespace
 
-int B_Download(playerfiles::PlayerFrame& frame, std::string /*unused*/) {
+int B_Download(playerfiles::PlayerFrame& frame, const std::string& /*unused*/) {
     DownloadRun run(frame);
     return run.run();
 }

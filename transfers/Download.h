@@ -13,6 +13,6 @@ namespace transfers {
 // 1 when it ran to its end (completed, nothing to do, or cancelled), 0 after a failure.
 // frame.report says which, and what became of each file. The text argument is not used
 // (the callers pass "ALL").
-[[nodiscard]] int B_Download(playerfiles::PlayerFrame& frame, std::string unused);
+[[nodiscard]] int B_Download(playerfiles::PlayerFrame& frame, const std::string& unused);
 
 }  // namespace transfers

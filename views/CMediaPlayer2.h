@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTimer>
 
-typedef struct _GstElement GstElement;
+typedef struct _GstElement GstElement;  // NOLINT(bugprone-reserved-identifier): the media library's own name
 
 class CMediaPlayer2 : public QObject {
     Q_OBJECT

@@ -152,11 +152,13 @@ void CPcListView::OnColumnClick(int column) {
     auto swap = [this](int a, int b) { swapRows(a, b); };
     if (column == SizeColumn) {
         std::vector<std::uint64_t> keys;
+        keys.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)
             keys.push_back(digitsKey(list_->GetItemText(row, column)));
         pcsort::partitionSort(keys, ascending, swap);
     } else {
         std::vector<std::string> keys;
+        keys.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)
             keys.push_back(codePageKey(list_->GetItemText(row, column)));
         pcsort::partitionSort(keys, ascending, swap);

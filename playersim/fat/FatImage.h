@@ -75,7 +75,7 @@ private:
     bool flushFat(std::string* error);
     bool writeFsInfo(std::string* error);
     std::vector<EntryNames> names() const;
-    ShortName uniqueShortName(const ShortName& requested) const;
+    ShortName uniqueShortName(const ShortName& name) const;
     void unreserve(std::uint32_t cluster);
     // Voids the open reads of the file starting at `firstCluster`, or all of them (nullopt).
     void voidReads(std::optional<std::uint32_t> firstCluster);

@@ -74,7 +74,7 @@ public:
 
 // Voice files of `seconds` of random code words at 32 kbit/s.
 std::string voiceFile(const testsupport::TempDir& dir, const std::string& name, double seconds, unsigned seed) {
-    const std::string path = dir.file(name);
+    std::string path = dir.file(name);
     testsupport::writeFileText(path, testsupport::patterned(static_cast<std::size_t>(seconds * 4000), seed));
     return path;
 }
@@ -199,6 +199,7 @@ TEST(ConverterBatch, ThreeFilesConvertInOrderThenPlayerDeskIsToldAndTheWindowClo
     testsupport::TempDir dir;
     Converter c;
     std::vector<std::string> files;
+    files.reserve(3);
     for (int i = 0; i < 3; ++i)
         files.push_back(voiceFile(dir, "memo" + std::to_string(i) + ".g726", 2.0, static_cast<unsigned>(i + 1)));
     c.announce(3);
@@ -262,6 +263,7 @@ TEST(ConverterBatch, CancelDuringTheSecondOfThreeAbortsItAndConvertsNoMore) {
     testsupport::TempDir dir;
     Converter c;
     std::vector<std::string> files;
+    files.reserve(3);
     for (int i = 0; i < 3; ++i)
         files.push_back(voiceFile(dir, "long" + std::to_string(i) + ".g726", 60.0, static_cast<unsigned>(i + 7)));
     c.announce(3);

@@ -39,7 +39,7 @@ std::string readFront(std::ifstream& in, std::size_t count) {
 std::string fileSystemState(const std::string& imagePath) {
     std::ifstream in(imagePath, std::ios::binary | std::ios::ate);
     const auto imageBytes = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
-    const std::string boot = readFront(in, BootSectorBytes);
+    std::string boot = readFront(in, BootSectorBytes);
     if (boot.size() < BootSectorBytes)
         return boot;
     const unsigned bytesPerSector = le16(boot, 11);

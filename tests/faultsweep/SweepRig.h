@@ -42,7 +42,7 @@ public:
     void putOnPc(const std::string& name, const Bytes& bytes) const;
 
     // What a memory holds: each file under its 8.3 name and long name, with its bytes.
-    FileSet playerFiles(playersim::Memory memory);
+    FileSet playerFiles(playersim::Memory which);
     // What the PC folder holds, hidden and temporary files included.
     FileSet pcFiles() const;
 

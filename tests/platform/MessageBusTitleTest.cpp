@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -55,7 +56,7 @@ sockaddr_un addressOf(const QByteArray& path) {
 void leaveDeadSocket(const QString& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const sockaddr_un addr = addressOf(fileName(path));
-    ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0) << std::strerror(errno);
     ::close(fd);
 }
 

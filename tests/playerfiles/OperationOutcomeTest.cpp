@@ -61,7 +61,7 @@ TEST(OperationOutcome, DeleteReportsTheCommandAndEachFileButNotTheListingAfterIt
         Case base;
         std::vector<FileResult> files;
     };
-    const auto select = [](std::vector<int> rows) {
+    const auto select = [](const std::vector<int>& rows) {
         return [rows](FilesRig& rig) { rig.ui.selectPlayerRows(rows); };
     };
     const DeleteCase cases[] = {

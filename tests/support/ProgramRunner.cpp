@@ -48,6 +48,7 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& setting
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> p;
+    p.reserve(strings.size() + 1);
     for (std::string& s : strings)
         p.push_back(s.data());
     p.push_back(nullptr);
@@ -136,7 +137,7 @@ ProgramRun StartedProgram::finish() {
 }
 
 RunningPlayersim::RunningPlayersim(std::string binary, std::string folder, std::string devicePath,
-                                   std::vector<std::string> args, std::vector<std::string> environment)
+                                   std::vector<std::string> args, const std::vector<std::string>& environment)
     : binary_(std::move(binary)), folder_(std::move(folder)), device_(std::move(devicePath)),
       logPath_(folder_ + "/playersim.log") {
     std::vector<std::string> argv = {binary_, "--dir", folder_};

@@ -49,11 +49,10 @@ class RunningPlayersim {
 public:
     // Starts the playersim at `binary` on `folder` with `args` (and --device unless
     // `devicePath` is empty) and waits until its device socket is there or the program
-    // has ended. `environment`
-    // adds NAME=VALUE; without a `devicePath` the socket is looked for at VEXLINK_DEVICE.
+    // has ended. `environment` adds NAME=VALUE; without a `devicePath` the socket is looked for at VEXLINK_DEVICE.
     // Standard error goes to the log, in the folder.
     RunningPlayersim(std::string binary, std::string folder, std::string devicePath, std::vector<std::string> args,
-                     std::vector<std::string> environment = {});
+                     const std::vector<std::string>& environment = {});
     // Ends a program still running with SIGTERM.
     ~RunningPlayersim();
     RunningPlayersim(const RunningPlayersim&) = delete;

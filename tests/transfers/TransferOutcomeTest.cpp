@@ -14,7 +14,6 @@
 using namespace transfertest;
 using playerfiles::FileResult;
 using playerfiles::MessageAnswer;
-using playerfiles::OperationReport;
 using playerfiles::Outcome;
 
 using testsupport::expectOutcome;
@@ -24,7 +23,7 @@ namespace {
 
 // Cancel is pressed, or the cable pulled, at the first message pump after `blocks` data
 // blocks of the transfer went over the link.
-void onBlocks(TransferRig& rig, const char* block, int blocks, std::function<void()> act) {
+void onBlocks(TransferRig& rig, const char* block, int blocks, const std::function<void()>& act) {
     rig.ui.onPump = [&rig, block, blocks, act] {
         if (rig.countSinceMark(block) >= blocks)
             act();

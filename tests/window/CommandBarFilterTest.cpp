@@ -19,6 +19,7 @@ namespace {
 
 std::vector<std::string> listedNames(CPcListView& list) {
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(list.list()->GetItemCount()));
     for (int row = 0; row < list.list()->GetItemCount(); ++row)
         names.push_back(list.list()->GetItemText(row, 0).toStdString());
     std::sort(names.begin(), names.end());

@@ -1,6 +1,7 @@
 // Delete and Format from the command bar, as a user runs them: the boxes, the wait
 // dialogs, the lock of the window while they run, and what the player holds afterwards.
 
+#include "PlayerViewsHelpers.h"
 #include "WindowRig.h"
 
 #include "shell/DelWait.h"
@@ -64,19 +65,12 @@ void lookDuring(CMainFrame& frame, DuringCommand& look, bool format) {
     });
 }
 
-std::vector<std::string> rowNames(CMainFrame& frame) {
-    std::vector<std::string> names;
-    for (int row = 0; row < frame.playerRowCount(); ++row)
-        names.push_back(frame.playerRowText(row, 0));
-    return names;
-}
-
 }  // namespace
 
 TEST(Commands, DeleteTheSelectedFilesWithTheWaitDialogAndTheWindowLocked) {
     WindowRig rig({.playerFiles = ThreeSongs});
     CMainFrame& frame = rig.frame();
-    ASSERT_EQ(rowNames(frame), (std::vector<std::string>{"one.mp3", "two.mp3", "three.mp3"}));
+    ASSERT_EQ(playerRows(frame), (std::vector<std::string>{"one.mp3", "two.mp3", "three.mp3"}));
     frame.selectPlayerRows({0, 2});
     DuringCommand look;
     lookDuring(frame, look, false);
@@ -95,7 +89,7 @@ TEST(Commands, DeleteTheSelectedFilesWithTheWaitDialogAndTheWindowLocked) {
 
     EXPECT_EQ(rig.boxTexts(), std::vector<std::string>{"Deleting file(s) completed"});
     EXPECT_EQ(rig.boxes[0].icon, MessageIcon::Information);
-    EXPECT_EQ(rowNames(frame), std::vector<std::string>{"two.mp3"});
+    EXPECT_EQ(playerRows(frame), std::vector<std::string>{"two.mp3"});
     EXPECT_EQ(mdirNames(rig.image(playersim::Memory::Internal)), std::vector<std::string>{"two.mp3"});
     EXPECT_FALSE(frame.deleteWaitDialog());
     EXPECT_TRUE(frame.pcList()->isEnabled());
@@ -110,7 +104,7 @@ TEST(Commands, DeleteWithNothingSelectedOnlySaysSo) {
     QTest::mouseClick(rig.frame().topView()->m_delete, Qt::LeftButton);
     EXPECT_EQ(rig.boxTexts(), std::vector<std::string>{"File(s) not selected!"});
     EXPECT_EQ(rig.boxes[0].icon, MessageIcon::Error);
-    EXPECT_EQ(rowNames(rig.frame()).size(), 3u);
+    EXPECT_EQ(playerRows(rig.frame()).size(), 3u);
 }
 
 TEST(Commands, FormatAsksThenFormatsWithTheWaitDialogInTheSystemLanguage) {
@@ -145,7 +139,7 @@ TEST(Commands, FormatAsksThenFormatsWithTheWaitDialogInTheSystemLanguage) {
         EXPECT_FALSE(look.memoryButtonsEnabled);
         EXPECT_FALSE(look.closed);
 
-        EXPECT_TRUE(rowNames(frame).empty());
+        EXPECT_TRUE(playerRows(frame).empty());
         EXPECT_TRUE(mdirNames(rig.image(playersim::Memory::Internal)).empty());
         EXPECT_EQ(fsckFindings(rig.image(playersim::Memory::Internal)), std::vector<std::string>{});
         EXPECT_TRUE(frame.mp3Tree()->internalButton()->isEnabled());
@@ -159,7 +153,7 @@ TEST(Commands, FormatAnsweredNoChangesNothing) {
     rig.player().clearLog();
     QTest::mouseClick(rig.frame().topView()->m_format, Qt::LeftButton);
     EXPECT_EQ(rig.boxes.size(), 1u);
-    EXPECT_EQ(rowNames(rig.frame()).size(), 3u);
+    EXPECT_EQ(playerRows(rig.frame()).size(), 3u);
     EXPECT_FALSE(rig.player().logContains("format"));
     EXPECT_TRUE(rig.frame().mp3Tree()->internalButton()->isEnabled());
     EXPECT_TRUE(rig.frame().mp3Tree()->externalButton()->isEnabled());

@@ -4,6 +4,7 @@
 // the PC list shows; a drop anywhere else starts nothing; a running command or a playing
 // preview refuses the drag.
 
+#include "PlayerViewsHelpers.h"
 #include "WindowRig.h"
 
 #include "skins/CListCtrlImg.h"
@@ -48,13 +49,6 @@ void dragRows(CMainFrame& frame, CListCtrlImg* from, int row, QWidget* to, QPoin
     QTest::mouseMove(window, drop);
     QTest::mouseRelease(window, Qt::LeftButton, {}, drop);
     settle();
-}
-
-std::vector<std::string> playerRows(CMainFrame& frame) {
-    std::vector<std::string> names;
-    for (int row = 0; row < frame.playerRowCount(); ++row)
-        names.push_back(frame.playerRowText(row, 0));
-    return names;
 }
 
 // The PC list showing a folder "music" that holds a.mp3, with that row selected.

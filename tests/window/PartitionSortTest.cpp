@@ -32,6 +32,7 @@ std::vector<Row> sortRows(std::vector<int> keys, bool ascending) {
 
 std::vector<int> keysOf(const std::vector<Row>& rows) {
     std::vector<int> keys;
+    keys.reserve(rows.size());
     for (const Row& row : rows)
         keys.push_back(row.key);
     return keys;
@@ -45,6 +46,7 @@ TEST(PartitionSort, OrdersManyKeysBothWays) {
         const int size = static_cast<int>(random() % 40);
         const int spread = 1 + static_cast<int>(random() % 10);  // few distinct keys: many equal ones
         std::vector<int> keys;
+        keys.reserve(static_cast<std::size_t>(size));
         for (int i = 0; i < size; ++i)
             keys.push_back(static_cast<int>(random() % static_cast<unsigned>(spread)));
         for (bool ascending : {true, false}) {

@@ -32,7 +32,7 @@ public:
 private:
     std::filesystem::path devices() const { return std::filesystem::path(root_.path()) / "devices"; }
     std::filesystem::path classFolder() const {
-        const std::filesystem::path folder = std::filesystem::path(root_.path()) / "class-block";
+        std::filesystem::path folder = std::filesystem::path(root_.path()) / "class-block";
         std::filesystem::create_directories(folder);
         return folder;
     }

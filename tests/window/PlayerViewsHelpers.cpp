@@ -107,6 +107,7 @@ void showWindow(CMainFrame& frame) {
 std::vector<std::string> playerRows(CMainFrame& frame, int column) {
     std::vector<std::string> rows;
     const CListCtrlImg* list = frame.mp3List()->list();
+    rows.reserve(static_cast<std::size_t>(list->GetItemCount()));
     for (int row = 0; row < list->GetItemCount(); ++row)
         rows.push_back(list->GetItemText(row, column).toStdString());
     return rows;

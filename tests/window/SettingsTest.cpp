@@ -49,7 +49,7 @@ TEST(Settings, FirstStartKeepsTheCreationSizes) {
     CMainFrame& frame = rig.frame();
     const int w = frame.splitter(1)->width();
     // A third of the width for the PC tree (within the splitter bar's width).
-    EXPECT_NEAR(frame.pcTree()->width(), w / 3, frame.splitter(1)->handleWidth() + 1);
+    EXPECT_NEAR(frame.pcTree()->width(), w / 3.0, frame.splitter(1)->handleWidth() + 1);
     EXPECT_EQ(frame.InitSize(), 1);
 }
 

@@ -9,7 +9,7 @@
 
 namespace windowtest {
 
-WindowRig::WindowRig(RigOptions options) {
+WindowRig::WindowRig(const RigOptions& options) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings_.path()));
     playersim::PlayerOptions playerOptions = playersim::SimulatedPlayer::smallOptions();
     playerOptions.cardInserted = options.cardInserted;
@@ -85,7 +85,7 @@ void WindowRig::makeFrame(const RigOptions& options) {
     }
 }
 
-void WindowRig::restart(RigOptions options) {
+void WindowRig::restart(const RigOptions& options) {
     frame_.reset();
     makeFrame(options);
 }

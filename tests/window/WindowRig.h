@@ -44,7 +44,7 @@ struct RigOptions {
 
 class WindowRig {
 public:
-    explicit WindowRig(RigOptions options = {});
+    explicit WindowRig(const RigOptions& options = {});
     ~WindowRig();
 
     CMainFrame& frame() { return *frame_; }
@@ -58,7 +58,7 @@ public:
     // Writes a PC file (folders made as needed).
     void writePcFile(const std::string& relative, const std::string& bytes) const;
     // Makes a new frame on the same player, settings and PC folder (the next start).
-    void restart(RigOptions options);
+    void restart(const RigOptions& options);
     // Puts a file on a memory of the player directly, as another program would have.
     void seedPlayer(const PlayerFile& file);
 

@@ -31,7 +31,7 @@ protected:
     }
     // Writes a file whose bytes are its own; the stored short name, or why it was refused.
     std::string store(const std::string& requested, const std::string& longName) {
-        const std::string outcome =
+        std::string outcome =
             writeFile(*volume, newFile(requested, longName, kFileBytes), patternBytes(kFileBytes, ++files));
         if (!outcome.empty()) return outcome;
         return storedShortName(volume->list().back());

@@ -60,6 +60,7 @@ std::vector<std::string> toolDisagreements(const std::string& image, const playe
 
     std::vector<playersim::FatFileInfo> files = volume.list();
     std::vector<std::string> listed;
+    listed.reserve(files.size());
     for (const auto& f : files) listed.push_back(displayName(f));
     std::vector<std::string> seen = mdirNames(image);
     if (seen != listed) {

@@ -20,11 +20,11 @@ std::uint8_t checksum(const std::uint8_t* name11) {
 // name is over), with the sequence bytes given per used slot.
 Bytes expectedSlots(const std::vector<std::uint16_t>& units, const std::vector<std::uint8_t>& sequence,
                     std::uint8_t sum) {
-    Bytes slots(19 * 32, 0);
+    Bytes slots(std::size_t{19} * 32, 0);
     for (int s = 0; s < 19; ++s) {
-        std::uint8_t* slot = slots.data() + 32 * s;
+        std::uint8_t* slot = slots.data() + std::size_t{32} * static_cast<std::size_t>(s);
         for (int j = 0; j < 13; ++j) {
-            const std::size_t u = static_cast<std::size_t>(13 * s + j);
+            const std::size_t u = std::size_t{13} * static_cast<std::size_t>(s) + static_cast<std::size_t>(j);
             const std::uint16_t unit = u < units.size() ? units[u] : 0xFFFF;
             slot[UnitOffsets[j]] = static_cast<std::uint8_t>(unit & 0xFF);
             slot[UnitOffsets[j] + 1] = static_cast<std::uint8_t>(unit >> 8);
