@@ -73,7 +73,8 @@ Run runProcess(const std::vector<std::string>& argv) {
     ::wait4(pid, &status, 0, &usage);
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    run.cpuSeconds =
+        usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     run.peakKiB = usage.ru_maxrss;
     return run;
 }
@@ -83,9 +84,11 @@ void writeVoiceFile(const std::string& path, int minutes) {
     const std::vector<std::int16_t> voice = bench::speechLike(static_cast<std::size_t>(minutes) * 60 * VoiceHz);
     g726_state_t* encoder = g726_init(nullptr, G726BitRate, G726_ENCODING_LINEAR, G726_PACKING_RIGHT);
     std::vector<std::uint8_t> words(voice.size());
-    words.resize(static_cast<std::size_t>(g726_encode(encoder, words.data(), voice.data(), static_cast<int>(voice.size()))));
+    words.resize(
+        static_cast<std::size_t>(g726_encode(encoder, words.data(), voice.data(), static_cast<int>(voice.size()))));
     g726_free(encoder);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size()));
 }
 
 int convertOne(const std::string& input, const std::string& output) {
@@ -147,8 +150,9 @@ double medianCpu(std::vector<Run> runs) {
 }
 
 std::vector<std::string> ffmpegCommand(const std::string& input, const std::string& output, bool matchedQuality) {
-    std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "g726le", "-code_size", "4",
-                                     "-i", input, "-ar", "44100", "-ac", "2", "-b:a", "32k", "-c:a", "libmp3lame"};
+    std::vector<std::string> argv = {"ffmpeg",     "-nostdin", "-v",  "error", "-y",        "-f",    "g726le",
+                                     "-code_size", "4",        "-i",  input,   "-ar",       "44100", "-ac",
+                                     "2",          "-b:a",     "32k", "-c:a",  "libmp3lame"};
     if (matchedQuality) {
         argv.push_back("-compression_level");
         argv.push_back("5");
@@ -219,9 +223,10 @@ int main(int argc, char** argv) {
     if (!lameSeconds.empty()) {
         std::sort(lameSeconds.begin(), lameSeconds.end());
         const double lame = lameSeconds[lameSeconds.size() / 2];
-        std::printf("LAME alone at LAME 5 on the resampled voice: %.2f s (%.0f %% of ours); the most any pipeline\n"
-                    "around it could reach against ffmpeg as typed: %.2fx\n",
-                    lame, 100 * lame / ours, medianWall(contenders[0].runs) / lame);
+        std::printf(
+            "LAME alone at LAME 5 on the resampled voice: %.2f s (%.0f %% of ours); the most any pipeline\n"
+            "around it could reach against ffmpeg as typed: %.2fx\n",
+            lame, 100 * lame / ours, medianWall(contenders[0].runs) / lame);
     }
 
     const Run longRun = runProcess({self, ConvertOne, long30, out});

@@ -8,9 +8,9 @@
 #include "bench/support/TrivialPeer.h"
 #include "link/CommandPackets.h"
 #include "link/MemorySelection.h"
+#include "link/SectorCrc.h"
 #include "platform/SocketDeviceChannel.h"
 #include "playersim/firmware/ControlRequests.h"
-#include "link/SectorCrc.h"
 #include "playersim/firmware/Player.h"
 #include "playersim/server/DeviceServer.h"
 
@@ -70,11 +70,13 @@ std::array<std::uint8_t, 1024> writeFileCommand(char letter, const std::string& 
     e[13] = sum;
     e[26] = e[27] = 0;
     c[65] = '.';
+    // clang-format off
     const std::uint8_t head[] = {'#', 0, static_cast<std::uint8_t>(name.size() + 32 + 20), ':',
                                  static_cast<std::uint8_t>(letter), 0x90, 0x17, 0x02, 0x20, 0x39, 0x39, 0x39, 0x20,
                                  static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
                                  static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size), 0x32, 0,
                                  static_cast<std::uint8_t>(name.size())};
+    // clang-format on
     std::memcpy(c.data(), head, sizeof(head));
     c[31] = 0;
     c[32] = 32;
@@ -97,7 +99,8 @@ std::vector<Bytes> dataWrites(bool card, const Bytes& data, std::uint32_t cluste
     if (!card) {
         const std::size_t q = size / cluster, r = size % cluster;
         for (std::size_t b = 0; b < q * cluster / 4096; ++b)
-            w.emplace_back(data.begin() + static_cast<long>(4096 * b), data.begin() + static_cast<long>(4096 * b + 4096));
+            w.emplace_back(data.begin() + static_cast<long>(4096 * b),
+                           data.begin() + static_cast<long>(4096 * b + 4096));
         Bytes tail(data.end() - static_cast<long>(r), data.end());
         tail.resize((r + 511) / 512 * 512, 0);
         for (std::size_t p = 0; p < tail.size(); p += 64)
@@ -150,8 +153,9 @@ double readFile(platform::DeviceChannel& channel, const std::string& shortText, 
     units.push_back(0);
     const auto command = playerlink::buildReadFile(playerlink::InternalMemorySelected, shortText, units);
     std::uint8_t reply[64] = {};
-    need(control(*h, playersim::StartCmd) && control(*h, playersim::ExtCmd) && h->write(command.data(), 1024, TimeoutMs) &&
-             control(*h, playersim::StartCmd) && h->read(reply, 64, TimeoutMs),
+    need(control(*h, playersim::StartCmd) && control(*h, playersim::ExtCmd) &&
+             h->write(command.data(), 1024, TimeoutMs) && control(*h, playersim::StartCmd) &&
+             h->read(reply, 64, TimeoutMs),
          "Read file command");
     Bytes block(4096);
     const auto start = Clock::now();

@@ -43,10 +43,14 @@ int main(int argc, char** argv) {
              std::uint8_t out[1];
              return h.control(0x80002000u, zeros, 8, out, 1, 5000);
          }},
-        {"bulk write 64", 64, [](platform::DeviceHandle& h, std::vector<std::uint8_t>& b) { return h.write(b.data(), 64, 5000); }},
-        {"bulk write 4096", 4096, [](platform::DeviceHandle& h, std::vector<std::uint8_t>& b) { return h.write(b.data(), 4096, 5000); }},
-        {"bulk read 64", 64, [](platform::DeviceHandle& h, std::vector<std::uint8_t>& b) { return h.read(b.data(), 64, 5000); }},
-        {"bulk read 4096", 4096, [](platform::DeviceHandle& h, std::vector<std::uint8_t>& b) { return h.read(b.data(), 4096, 5000); }},
+        {"bulk write 64", 64,
+         [](platform::DeviceHandle& h, std::vector<std::uint8_t>& b) { return h.write(b.data(), 64, 5000); }},
+        {"bulk write 4096", 4096,
+         [](platform::DeviceHandle& h, std::vector<std::uint8_t>& b) { return h.write(b.data(), 4096, 5000); }},
+        {"bulk read 64", 64,
+         [](platform::DeviceHandle& h, std::vector<std::uint8_t>& b) { return h.read(b.data(), 64, 5000); }},
+        {"bulk read 4096", 4096,
+         [](platform::DeviceHandle& h, std::vector<std::uint8_t>& b) { return h.read(b.data(), 4096, 5000); }},
     };
 
     std::vector<std::uint8_t> buffer(4096, 0x5A);

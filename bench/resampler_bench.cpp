@@ -80,8 +80,8 @@ std::vector<float> collect(const Resample& resample, const std::vector<std::int1
 }
 
 struct ToneQuality {
-    double levelDb;   // the tone's level after resampling against before
-    double cleanDb;   // the tone against everything else
+    double levelDb;  // the tone's level after resampling against before
+    double cleanDb;  // the tone against everything else
 };
 
 // Fits a sine of `hz` to the middle of `out` (least squares on sine and cosine).
@@ -108,7 +108,8 @@ ToneQuality measureTone(const std::vector<float>& out, int outHz, double hz) {
 std::vector<std::int16_t> tone(double hz) {
     std::vector<std::int16_t> t(static_cast<std::size_t>(ToneSeconds * VoiceHz));
     for (std::size_t i = 0; i < t.size(); ++i)
-        t[i] = static_cast<std::int16_t>(std::lround(ToneLevel * FullScale * std::sin(2 * std::numbers::pi * hz * i / VoiceHz)));
+        t[i] = static_cast<std::int16_t>(
+            std::lround(ToneLevel * FullScale * std::sin(2 * std::numbers::pi * hz * i / VoiceHz)));
     return t;
 }
 
@@ -165,8 +166,8 @@ int main(int argc, char** argv) {
         const double median = times[i][Rounds / 2];
         if (i == 0)
             soxrMedian = median;
-        std::printf("%-42s %7.3f s  %6.0fx real time  %zu samples  (%.1fx libsoxr's time)\n", candidates[i].name, median,
-                    minutes * 60 / median, made[i], median / soxrMedian);
+        std::printf("%-42s %7.3f s  %6.0fx real time  %zu samples  (%.1fx libsoxr's time)\n", candidates[i].name,
+                    median, minutes * 60 / median, made[i], median / soxrMedian);
     }
     return 0;
 }

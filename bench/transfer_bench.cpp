@@ -272,16 +272,18 @@ RunResult measureOnce(std::uint64_t size, std::string device, const std::string&
     const std::string pcFolder = (dir / "pc").string() + "/", backFolder = (dir / "back").string() + "/";
     run.base = inChild([&] { return runOperation(device, rawPath, pcFolder, false, [](auto&, auto&) { return 1; }); });
     run.down = inChild([&] {
-        return runOperation(device, rawPath, pcFolder, false, [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
-            ui.pcSelection = {name};
-            return transfers::B_Download(frame, "ALL") == 1 && copiedEveryFile(frame.report);
-        });
+        return runOperation(device, rawPath, pcFolder, false,
+                            [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
+                                ui.pcSelection = {name};
+                                return transfers::B_Download(frame, "ALL") == 1 && copiedEveryFile(frame.report);
+                            });
     });
     run.up = inChild([&] {
-        return runOperation(device, rawPath, backFolder, true, [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
-            ui.selectRowNamed(name);
-            return transfers::B_Upload(frame) == 1 && copiedEveryFile(frame.report);
-        });
+        return runOperation(device, rawPath, backFolder, true,
+                            [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
+                                ui.selectRowNamed(name);
+                                return transfers::B_Upload(frame) == 1 && copiedEveryFile(frame.report);
+                            });
     });
     run.sameBytes = run.up.ok && holdsPattern((dir / "back" / name).string(), size);
     if (player > 0) {
@@ -290,10 +292,11 @@ RunResult measureOnce(std::uint64_t size, std::string device, const std::string&
     } else {
         // Leave a running player as it was (the erase waits 200 ms per MiB).
         inChild([&] {
-            return runOperation(device, rawPath, "", false, [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
-                ui.selectRowNamed(name);
-                return ui.selected.empty() ? 1 : playerfiles::B_Delete(frame);
-            });
+            return runOperation(device, rawPath, "", false,
+                                [&](playerfiles::PlayerFrame& frame, bench::BenchFrame& ui) {
+                                    ui.selectRowNamed(name);
+                                    return ui.selected.empty() ? 1 : playerfiles::B_Delete(frame);
+                                });
         });
     }
     fs::remove_all(dir);
@@ -322,10 +325,11 @@ void printFigure(const char* name, const std::vector<RunResult>& runs,
 
 void printRun(std::size_t number, const RunResult& r, double fileMiB) {
     auto line = [&](const char* what, const OperationResult& o) {
-        std::printf("  %-9s %7.3f s  ceiling %7.3f s (%ld requests, %.2f s of waits)  per block %6.2f us, raw %6.2f us "
-                    "(%d slices)  peak %6.1f MiB%s\n",
-                    what, o.seconds, o.ceilingSeconds(), o.requests, o.waitSeconds, o.opBlockSeconds * 1e6,
-                    o.rawBlockSeconds * 1e6, o.slices, o.peakMiB, o.ok ? "" : "  FAILED");
+        std::printf(
+            "  %-9s %7.3f s  ceiling %7.3f s (%ld requests, %.2f s of waits)  per block %6.2f us, raw %6.2f us "
+            "(%d slices)  peak %6.1f MiB%s\n",
+            what, o.seconds, o.ceilingSeconds(), o.requests, o.waitSeconds, o.opBlockSeconds * 1e6,
+            o.rawBlockSeconds * 1e6, o.slices, o.peakMiB, o.ok ? "" : "  FAILED");
     };
     std::printf("run %zu (%.0f MiB on the internal memory, 16 KiB clusters):\n", number, fileMiB);
     line("download", r.down);
@@ -383,17 +387,22 @@ int main(int argc, char** argv) {
     auto atLeast = [](double goal) { return ">= " + std::to_string(goal).substr(0, 4); };
     const std::string memoryGoal =
         "<= base + " + std::to_string(static_cast<long>(mib + DownloadMemoryAllowanceMiB)) + " MiB";
-    printFigure("download-data-ratio", results, [](const RunResult& r) { return r.down.dataRatio(); },
-                atLeast(DownloadDataGoal));
-    printFigure("upload-data-ratio", results, [](const RunResult& r) { return r.up.dataRatio(); },
-                atLeast(UploadDataGoal));
-    printFigure("download-ceiling-ratio", results, [](const RunResult& r) { return r.down.ceilingRatio(); },
-                atLeast(CeilingGoal));
-    printFigure("upload-ceiling-ratio", results, [](const RunResult& r) { return r.up.ceilingRatio(); },
-                atLeast(CeilingGoal));
-    printFigure("download-peak-mib", results, [](const RunResult& r) { return r.down.peakMiB; }, memoryGoal);
-    printFigure("upload-peak-mib", results, [](const RunResult& r) { return r.up.peakMiB; }, "the same at any size");
-    printFigure("base-peak-mib", results, [](const RunResult& r) { return r.base.peakMiB; }, "");
+    printFigure(
+        "download-data-ratio", results, [](const RunResult& r) { return r.down.dataRatio(); },
+        atLeast(DownloadDataGoal));
+    printFigure(
+        "upload-data-ratio", results, [](const RunResult& r) { return r.up.dataRatio(); }, atLeast(UploadDataGoal));
+    printFigure(
+        "download-ceiling-ratio", results, [](const RunResult& r) { return r.down.ceilingRatio(); },
+        atLeast(CeilingGoal));
+    printFigure(
+        "upload-ceiling-ratio", results, [](const RunResult& r) { return r.up.ceilingRatio(); }, atLeast(CeilingGoal));
+    printFigure(
+        "download-peak-mib", results, [](const RunResult& r) { return r.down.peakMiB; }, memoryGoal);
+    printFigure(
+        "upload-peak-mib", results, [](const RunResult& r) { return r.up.peakMiB; }, "the same at any size");
+    printFigure(
+        "base-peak-mib", results, [](const RunResult& r) { return r.base.peakMiB; }, "");
 
     bool allOk = true;
     for (const RunResult& r : results)

@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
 
     std::printf("listing-ms %.1f\n", listingMs);
     std::printf("download-64MiB-ms %.1f\n", downloadMs);
-    std::printf("window-longest-gap-ms %.1f (in the %s; goal: under 50)\n", meter.longest(), meter.longestPhase().c_str());
+    std::printf("window-longest-gap-ms %.1f (in the %s; goal: under 50)\n", meter.longest(),
+                meter.longestPhase().c_str());
     std::filesystem::remove_all(work);
     return 0;
 }

@@ -33,9 +33,10 @@ struct RawFlags {
 // Builds the parser with every option bound to `o` and `raw`; `o.command` and
 // `o.overwrite` are set after parsing.
 void describe(CLI::App& app, CliOptions& o, RawFlags& raw) {
-    app.description("Manages the files of the player from a terminal: the same operations as PlayerDesk.\n"
-                    "Exit status: 0 done, 1 failed or not everything done, 2 usage error, 3 no player answers,\n"
-                    "128 + the signal after Ctrl-C, SIGTERM or SIGHUP.");
+    app.description(
+        "Manages the files of the player from a terminal: the same operations as PlayerDesk.\n"
+        "Exit status: 0 done, 1 failed or not everything done, 2 usage error, 3 no player answers,\n"
+        "128 + the signal after Ctrl-C, SIGTERM or SIGHUP.");
     app.set_version_flag("--version", std::string("playerdesk-cli ") + PLAYERDESK_VERSION);
     app.require_subcommand(1, 1);
     app.fallthrough();  // --device and --card may also follow the command
@@ -51,7 +52,8 @@ void describe(CLI::App& app, CliOptions& o, RawFlags& raw) {
     ls->add_flag("-l,--long", o.longListing, "size and type texts and the capacity, as the window shows them");
     ls->add_flag("--json", o.json, "print JSON for programs");
 
-    CLI::App* rm = app.add_subcommand("rm", "delete files from the player (nothing is deleted unless every name is found)");
+    CLI::App* rm =
+        app.add_subcommand("rm", "delete files from the player (nothing is deleted unless every name is found)");
     rm->add_option("NAME", o.args, "player file names (ASCII case ignored; a short name without its padding)")
         ->required();
 
@@ -66,8 +68,8 @@ void describe(CLI::App& app, CliOptions& o, RawFlags& raw) {
         ->required();
     get->add_option("--to", o.toDir, "the PC folder (default: the current folder)")->type_name("DIR");
     CLI::Option* overwrite = get->add_flag("--overwrite", raw.overwrite, "replace files that exist in the folder");
-    CLI::Option* keep =
-        get->add_flag("--no-overwrite", raw.keep, "keep files that exist in the folder (the default without a terminal)");
+    CLI::Option* keep = get->add_flag("--no-overwrite", raw.keep,
+                                      "keep files that exist in the folder (the default without a terminal)");
     overwrite->excludes(keep);
 
     CLI::App* convert = app.add_subcommand("convert", "convert voice recordings to MP3 files beside them (FILE.mp3)");

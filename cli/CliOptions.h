@@ -13,8 +13,8 @@
 namespace cli {
 
 struct CliOptions {
-    std::string device;             // empty: the default device path
-    bool card = false;              // work on the external card
+    std::string device;  // empty: the default device path
+    bool card = false;   // work on the external card
     std::string command;
     std::vector<std::string> args;  // names or files, in the order given
     bool yes = false;               // format without asking

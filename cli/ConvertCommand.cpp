@@ -27,7 +27,7 @@ constexpr int ConverterQuality = 2;  // normal, as the converter window converts
 constexpr int VbrMaxKbps = 192;      // the converter window's highest variable bit rate
 constexpr int ConstantBitRate = 0;
 constexpr int ConstantBitRateQuality = 5;
-constexpr int KbpsPerRateCode = 8;   // G.726 rate codes 1 to 4 are 16 to 40 kbit/s
+constexpr int KbpsPerRateCode = 8;  // G.726 rate codes 1 to 4 are 16 to 40 kbit/s
 
 struct VoiceFile {
     std::string given;
@@ -83,8 +83,9 @@ public:
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         const double bytesPerSecond = seconds > 0 ? static_cast<double>(done) / seconds : 0;
         ui_.progressDialogMessage(ProgressCode::Rate, static_cast<long>(bytesPerSecond / 1024 * 10));
-        ui_.progressDialogMessage(ProgressCode::Remaining,
-                                  bytesPerSecond > 0 ? static_cast<long>(static_cast<double>(total_ - done) / bytesPerSecond) : 0);
+        ui_.progressDialogMessage(
+            ProgressCode::Remaining,
+            bytesPerSecond > 0 ? static_cast<long>(static_cast<double>(total_ - done) / bytesPerSecond) : 0);
         ui_.progressDialogMessage(ProgressCode::TotalPos, static_cast<long>(done));
     }
     void endFile() { before_ += size_; }

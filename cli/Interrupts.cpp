@@ -19,8 +19,8 @@ volatile std::size_t finishLength = 0;
 
 void say(const char* text, std::size_t length) {
     // write() is safe in a handler; a short or failed write only loses the notice.
-    if (text && length)
-        [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, text, length);
+    if (text && length) [[maybe_unused]]
+        ssize_t written = ::write(STDERR_FILENO, text, length);
 }
 
 void onSignal(int signal) {

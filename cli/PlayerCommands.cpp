@@ -76,11 +76,12 @@ int runList(CliSession& session, const CliOptions& options) {
     if (options.json) {
         json files = json::array();
         for (std::size_t row = 0; row < rows.size(); ++row)
-            files.push_back({{"name", rows[row][0]},
-                             {"shortName", row < table.szFilename.size() ? compactShortName(table.szFilename[row]) : ""},
-                             {"size", sizeOf(row)},
-                             {"sizeText", rows[row][1]},
-                             {"type", rows[row][2]}});
+            files.push_back(
+                {{"name", rows[row][0]},
+                 {"shortName", row < table.szFilename.size() ? compactShortName(table.szFilename[row]) : ""},
+                 {"size", sizeOf(row)},
+                 {"sizeText", rows[row][1]},
+                 {"type", rows[row][2]}});
         printJson({{"memory", session.link.f_internal == playerlink::InternalMemorySelected ? "internal" : "card"},
                    {"files", files},
                    {"capacity", capacityJson(session)}});
@@ -134,8 +135,9 @@ int runFormat(CliSession& session, const CliOptions& options) {
     } else {
         // Asked here, before the guard stands, so that Ctrl-C at the question still ends
         // the program with nothing done.
-        const MessageAnswer answer = session.ui.messageBox(session.frame.texts.szMsgFormatQ, session.frame.texts.AppTitle,
-                                                           MessageIcon::Question, MessageButtons::YesNo);
+        const MessageAnswer answer =
+            session.ui.messageBox(session.frame.texts.szMsgFormatQ, session.frame.texts.AppTitle, MessageIcon::Question,
+                                  MessageButtons::YesNo);
         session.ui.setQuestionAnswer(answer == MessageAnswer::Yes, false);
     }
     {

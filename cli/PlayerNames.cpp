@@ -39,7 +39,8 @@ std::optional<int> findPlayerRow(CliSession& session, const std::string& name) {
     };
     if (auto row = firstRow([&](int r) { return rows[static_cast<std::size_t>(r)][0] == name; }))
         return row;
-    if (auto row = firstRow([&](int r) { return transfers::upperAscii(rows[static_cast<std::size_t>(r)][0]) == folded; }))
+    if (auto row =
+            firstRow([&](int r) { return transfers::upperAscii(rows[static_cast<std::size_t>(r)][0]) == folded; }))
         return row;
     return firstRow([&](int r) {
         return transfers::upperAscii(compactShortName(session.frame.table.szFilename[static_cast<std::size_t>(r)])) ==

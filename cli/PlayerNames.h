@@ -19,8 +19,8 @@ std::string compactShortName(const std::string& shortNameText);
 std::optional<int> findPlayerRow(CliSession& session, const std::string& name);
 
 struct NamedRows {
-    std::vector<int> rows;              // in the order the names were given, each once
-    std::vector<std::string> missing;   // names no row answers to
+    std::vector<int> rows;             // in the order the names were given, each once
+    std::vector<std::string> missing;  // names no row answers to
 };
 
 NamedRows findPlayerRows(CliSession& session, const std::vector<std::string>& names);

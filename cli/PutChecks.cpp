@@ -23,8 +23,7 @@ std::string nameRefusal(const std::string& playerName) {
         if (unit < FirstPrintable)
             return "its name holds a control character, which the player's FAT cannot store";
         if (RefusedInLongNames.find(unit) != std::u16string_view::npos)
-            return std::string("its name holds '") + static_cast<char>(unit) +
-                   "', which the player's FAT cannot store";
+            return std::string("its name holds '") + static_cast<char>(unit) + "', which the player's FAT cannot store";
     }
     return {};
 }

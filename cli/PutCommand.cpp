@@ -119,7 +119,7 @@ std::string PutRun::playerRefusal(const PutFile& file, std::uint64_t& roundedSiz
     const transfers::OverSizeResult shape = transfers::checkOverSizeFile(path, file.name);
     const transfers::DownloadSource source = transfers::DownloadSource::open(
         path, shape.outcome == transfers::OverSizeOutcome::Shortened ? std::optional<std::uint64_t>(shape.firstFrame)
-                                                                    : std::nullopt);
+                                                                     : std::nullopt);
     if (!source.isOpen())
         return std::string("cannot be read: ") + std::strerror(errno);
     const std::int64_t size = source.size();

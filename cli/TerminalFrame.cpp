@@ -126,8 +126,14 @@ void TerminalFrame::progressDialogMessage(ProgressCode code, long value) {
     switch (code) {
     case ProgressCode::TotalRange: totalUnits_ = value; return;
     case ProgressCode::TotalPos: unitsDone_ = value; break;
-    case ProgressCode::FileCount: fileCount_ = value; fileNumber_ = 1; return;
-    case ProgressCode::FileNumber: fileNumber_ = value; force = true; break;  // a new file shows at once
+    case ProgressCode::FileCount:
+        fileCount_ = value;
+        fileNumber_ = 1;
+        return;
+    case ProgressCode::FileNumber:
+        fileNumber_ = value;
+        force = true;
+        break;  // a new file shows at once
     case ProgressCode::Rate: rateTenths_ = value; break;
     case ProgressCode::Remaining: remaining_ = value; break;
     case ProgressCode::CurrentRange:
@@ -148,8 +154,8 @@ void TerminalFrame::drawProgress(bool force) {
 
     const long percent = totalUnits_ > 0 ? std::min<long>(unitsDone_ * 100 / totalUnits_, 100) : 0;
     char figures[96];
-    std::snprintf(figures, sizeof figures, " %3ld%%  %7.1f KByte/s  %02ld:%02ld:%02ld left", percent, rateTenths_ / 10.0,
-                  remaining_ / 3600, (remaining_ % 3600) / 60, remaining_ % 60);
+    std::snprintf(figures, sizeof figures, " %3ld%%  %7.1f KByte/s  %02ld:%02ld:%02ld left", percent,
+                  rateTenths_ / 10.0, remaining_ / 3600, (remaining_ % 3600) / 60, remaining_ % 60);
     const std::string counter = "[" + std::to_string(fileNumber_) + "/" + std::to_string(fileCount_) + "] ";
     const std::size_t columns = terminalColumns();
     const std::size_t fixed = counter.size() + std::char_traits<char>::length(figures) + 1;

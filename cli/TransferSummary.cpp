@@ -15,7 +15,8 @@ std::string TransferSummary::text() const {
     };
     const std::string notDone = "not " + doneWord_;
     const Group groups[] = {{Kind::Skipped, "skipped"}, {Kind::Failed, "failed"}, {Kind::NotCopied, notDone.c_str()}};
-    const auto copiedCount = std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.kind == Kind::Copied; });
+    const auto copiedCount =
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.kind == Kind::Copied; });
     std::string text = std::to_string(copiedCount) + " " + doneWord_;
     for (const Group& group : groups) {
         std::string reasons;

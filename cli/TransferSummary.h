@@ -20,7 +20,9 @@ public:
     // Tried and failed.
     void failed(const std::string& name, const std::string& why) { entries_.push_back({name, Kind::Failed, why}); }
     // Never tried: the command stopped before it (a cancel, a player that stopped answering).
-    void notCopied(const std::string& name, const std::string& why) { entries_.push_back({name, Kind::NotCopied, why}); }
+    void notCopied(const std::string& name, const std::string& why) {
+        entries_.push_back({name, Kind::NotCopied, why});
+    }
 
     bool everyFileCopied() const;
     std::string text() const;

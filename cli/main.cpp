@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     CliSession session(device);
     switch (session.selectMemory(options.card)) {
     case MemoryChoice::NoPlayer:
-        std::cerr << "error: no player answers: " << session.whyNoPlayer() << "\n" << howToStartPlayer(device) << std::endl;
+        std::cerr << "error: no player answers: " << session.whyNoPlayer() << "\n"
+                  << howToStartPlayer(device) << std::endl;
         return ExitNoPlayer;
     case MemoryChoice::NoCard:
         std::cerr << "error: no card is inserted in the player; nothing was done" << std::endl;

@@ -44,7 +44,8 @@ LongPacket namedPacket(int f_internal, unsigned char command, unsigned char n, s
     writeFrame(packet.data(), n);
     packet[MemoryLetterAt] = memoryLetter(f_internal);
     packet[MemoryCommandAt] = command;
-    writeNameFields(packet, ClearDot(shortNameText), longName.first(std::min(longName.size(), named::MaxLongNameUnits)));
+    writeNameFields(packet, ClearDot(shortNameText),
+                    longName.first(std::min(longName.size(), named::MaxLongNameUnits)));
     return packet;
 }
 
@@ -62,7 +63,9 @@ ShortPacket buildDirectory(int f_internal) {
     return shortPacket(FramedBytesOfMemoryCommand, {memoryLetter(f_internal), DirectoryCode, CommandEnd});
 }
 ShortPacket buildFinish() { return shortPacket(FramedBytesOfShortCommand, {FinishCode, CommandEnd}); }
-ShortPacket buildFormat(int f_internal) { return shortPacket(FramedBytesOfMemoryCommand, {memoryLetter(f_internal), FormatCode, CommandEnd}); }
+ShortPacket buildFormat(int f_internal) {
+    return shortPacket(FramedBytesOfMemoryCommand, {memoryLetter(f_internal), FormatCode, CommandEnd});
+}
 
 LongPacket buildErase(int f_internal, std::string_view shortNameText, std::span<const std::uint16_t> longName) {
     const auto n = static_cast<unsigned char>(FramedBytesOfMemoryCommand + ClearDot(shortNameText).size());

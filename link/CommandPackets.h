@@ -19,9 +19,9 @@ using LongPacket = std::array<unsigned char, LongPacketSize>;
 // Bytes 0 to 3 of every packet.
 void writeFrame(unsigned char* packet, unsigned char n);
 
-ShortPacket buildIdentify();                // ':' 'I' '.'            n = 3
+ShortPacket buildIdentify();                 // ':' 'I' '.'            n = 3
 ShortPacket buildDirectory(int f_internal);  // ':' letter 'G' '.'     n = 4
-ShortPacket buildFinish();                  // ':' 'F' '.'            n = 3
+ShortPacket buildFinish();                   // ':' 'F' '.'            n = 3
 ShortPacket buildFormat(int f_internal);     // ':' letter 'F' '.'     n = 4
 
 // Erase and Read file name a file by its entry of the player file table: the short-name

@@ -6,8 +6,8 @@
 
 namespace playerlink {
 
-constexpr std::uint32_t ctlCode(std::uint32_t deviceType, std::uint32_t function,
-                                std::uint32_t method, std::uint32_t access) {
+constexpr std::uint32_t ctlCode(std::uint32_t deviceType, std::uint32_t function, std::uint32_t method,
+                                std::uint32_t access) {
     return (deviceType << 16) | (access << 14) | (function << 2) | method;
 }
 

@@ -17,8 +17,7 @@ unsigned char B_Invoke(PlayerLink& link) {
         return IdentifyFailed;
     const ShortPacket packet = buildIdentify();
     unsigned char reply[ReplySize] = {0};
-    if (!link.B_WriteBulk(packet.data(), ShortPacketSize) || !link.B_ReadBulk(reply, ReplySize) ||
-        !link.B_EndCmd())
+    if (!link.B_WriteBulk(packet.data(), ShortPacketSize) || !link.B_ReadBulk(reply, ReplySize) || !link.B_EndCmd())
         return IdentifyFailed;
     return memoryPresenceOf(reply);
 }

@@ -18,11 +18,11 @@ class LinkPollView {
 public:
     virtual ~LinkPollView() = default;
     virtual int playerListCount() = 0;
-    virtual std::vector<int> playerListSelection() = 0;        // ascending
+    virtual std::vector<int> playerListSelection() = 0;  // ascending
     virtual void selectPlayerRows(const std::vector<int>& rows) = 0;
     virtual void deleteAllPlayerRows() = 0;
-    virtual void refreshPlayer() = 0;                          // the memory view's RefreshPlayer
-    virtual void hideMemoryControls() = 0;                     // both memories' radio buttons and pictures
+    virtual void refreshPlayer() = 0;       // the memory view's RefreshPlayer
+    virtual void hideMemoryControls() = 0;  // both memories' radio buttons and pictures
 };
 
 class LinkPoll {

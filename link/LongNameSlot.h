@@ -14,7 +14,8 @@ namespace playerlink {
 
 constexpr std::size_t LongNameSlotBytes = 32;
 constexpr std::size_t UnitsPerLongNameSlot = 13;
-constexpr std::array<std::size_t, UnitsPerLongNameSlot> LongNameUnitOffsets = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+constexpr std::array<std::size_t, UnitsPerLongNameSlot> LongNameUnitOffsets = {1,  3,  5,  7,  9,  14, 16,
+                                                                               18, 20, 22, 24, 28, 30};
 
 // The slot's other fields.
 constexpr std::size_t SlotSequenceAt = 0;  // 1, 2, ...; the last slot also has LastSlotFlag

@@ -79,12 +79,12 @@ constexpr std::size_t NameLengthAt = 18;  // 16-bit count of the name's bytes
 // counted as 13 units.
 constexpr std::size_t DotlessNameMin = 9;
 constexpr std::size_t DotlessNameLength = 13;
-constexpr std::size_t ShortNameAt = 20;   // the 11 short-name bytes
+constexpr std::size_t ShortNameAt = 20;  // the 11 short-name bytes
 constexpr std::size_t ShortNameBytes = 11;
 constexpr std::size_t ExtensionInShortName = 8;  // the last 3 of the 11 bytes
-constexpr std::size_t EntryBytesAt = 31;  // 16-bit count of the long-name entries' bytes
-constexpr std::size_t EntriesAt = 33;     // the entries, the last one first; '.' follows
-constexpr std::uint8_t VbrMark = 0x01;    // in the time's low byte
+constexpr std::size_t EntryBytesAt = 31;         // 16-bit count of the long-name entries' bytes
+constexpr std::size_t EntriesAt = 33;            // the entries, the last one first; '.' follows
+constexpr std::uint8_t VbrMark = 0x01;           // in the time's low byte
 // The date and time bytes of a file whose creation time cannot be read.
 constexpr std::array<std::uint8_t, 4> UnknownTimestamp = {0x39, 0x39, 0x39, 0x20};
 // The frame's n: the name's bytes, the entries' bytes and this.
@@ -97,9 +97,9 @@ constexpr std::size_t PresenceMaskAt = 4;  // Identify: bit 0 internal memory, b
 constexpr std::size_t RecordSpanAt = 6;    // Directory: 16-bit V = 8 + 32 x records
 constexpr std::uint32_t RecordSpanBase = 8;
 constexpr std::uint32_t RecordSpanPerRecord = 32;
-constexpr std::size_t TotalBytesAt = 0;    // Finish: 32-bit capacity
-constexpr std::size_t FreeBytesAt = 4;     // Finish: 32-bit free bytes
-constexpr std::size_t WriteExponentAt = 9; // Write file: cluster exponent k (2^k x 512 bytes)
+constexpr std::size_t TotalBytesAt = 0;     // Finish: 32-bit capacity
+constexpr std::size_t FreeBytesAt = 4;      // Finish: 32-bit free bytes
+constexpr std::size_t WriteExponentAt = 9;  // Write file: cluster exponent k (2^k x 512 bytes)
 // Read file: n at byte 2, the 32-bit file size at n - 3 to n, the exponent at n + 1.
 constexpr std::size_t ReadLengthAt = 2;
 constexpr std::size_t readSizeAt(std::size_t n) { return n - 3; }

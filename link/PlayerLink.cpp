@@ -33,7 +33,7 @@ int PlayerLink::fail() {
 
 int PlayerLink::control(unsigned code, const unsigned char* in, unsigned inLength) {
     if (!hDevice)
-        return fail();  // the request fails on the invalid handle like any other
+        return fail();           // the request fails on the invalid handle like any other
     unsigned char out[1] = {0};  // one output byte, not examined
     if (!hDevice->control(code, in, inLength, out, sizeof(out), ControlTimeoutMs))
         return fail();

@@ -9,8 +9,8 @@ namespace platform {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual std::uint32_t tickCount() = 0;         // milliseconds, wraps like GetTickCount
-    virtual void sleep(std::uint32_t ms) = 0;      // blocks without pumping
+    virtual std::uint32_t tickCount() = 0;     // milliseconds, wraps like GetTickCount
+    virtual void sleep(std::uint32_t ms) = 0;  // blocks without pumping
 };
 
 // The real clock: a monotonic millisecond counter and a real sleep.

@@ -1,7 +1,7 @@
 #include "platform/CodePage.h"
 
-#include "platform/LanguageId.h"
 #include "platform/ByteOrder.h"
+#include "platform/LanguageId.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -20,8 +20,8 @@ std::string iconvName(int codePage) {
 
 // Converts `input` with iconv, one input character at a time on failure, so that a
 // character the target cannot hold is replaced and the rest still converts.
-std::string convert(const std::string& from, const std::string& to, std::string_view input,
-                     std::size_t inputUnit, std::string_view replacement) {
+std::string convert(const std::string& from, const std::string& to, std::string_view input, std::size_t inputUnit,
+                    std::string_view replacement) {
     iconv_t cd = ::iconv_open(to.c_str(), from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         return std::string(replacement);
@@ -77,9 +77,7 @@ const std::string_view ReplacementUtf16LE("\xFD\xFF", 2);
 
 }  // namespace
 
-int ansiCodePage(int languageId) {
-    return languageId == KoreanLanguageId ? KoreanAnsiCodePage : WesternAnsiCodePage;
-}
+int ansiCodePage(int languageId) { return languageId == KoreanLanguageId ? KoreanAnsiCodePage : WesternAnsiCodePage; }
 
 std::string utf16ToCodePage(std::u16string_view text, int codePage) {
     return convert("UTF-16LE", iconvName(codePage), asBytes(text), 2, "_");

@@ -16,8 +16,8 @@ public:
 
     // Control request `code` with `inLength` input bytes (in may be null when 0) and a
     // one-byte output. Returns true when the device completed it in time.
-    virtual bool control(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength,
-                         std::uint8_t* out, std::uint32_t outLength, std::uint32_t timeoutMs) = 0;
+    virtual bool control(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength, std::uint8_t* out,
+                         std::uint32_t outLength, std::uint32_t timeoutMs) = 0;
 
     // Bulk write of `length` bytes.
     virtual bool write(const std::uint8_t* data, std::uint32_t length, std::uint32_t timeoutMs) = 0;

@@ -108,12 +108,9 @@ bool waitOn(Outbound& link, const std::function<bool()>& done, const QDeadlineTi
 
 SendStatus statusOfConnectError(QLocalSocket::LocalSocketError error) {
     switch (error) {
-    case QLocalSocket::SocketTimeoutError:
-        return SendStatus::TimedOut;  // a listener that accepts nobody: frozen
-    case QLocalSocket::SocketAccessError:
-        return SendStatus::Refused;
-    default:
-        return SendStatus::NoReceiver;
+    case QLocalSocket::SocketTimeoutError: return SendStatus::TimedOut;  // a listener that accepts nobody: frozen
+    case QLocalSocket::SocketAccessError: return SendStatus::Refused;
+    default: return SendStatus::NoReceiver;
     }
 }
 
@@ -163,8 +160,8 @@ struct MessageBus::Impl {
                     dropInbound(alive);
             });
             QObject::connect(socket, &QLocalSocket::errorOccurred, owner, [this, weak] {
-                if (auto alive = weak.lock(); alive && alive->socket &&
-                                              alive->socket->state() != QLocalSocket::ConnectedState)
+                if (auto alive = weak.lock();
+                    alive && alive->socket && alive->socket->state() != QLocalSocket::ConnectedState)
                     dropInbound(alive);
             });
             readInbound(in);
@@ -208,7 +205,8 @@ struct MessageBus::Impl {
             // Handled from the event loop, not inside this signal: a handler that sends
             // and waits must still see the next frames of this connection.
             incoming.push_back({in, frame.requestId, std::move(frame.message)});
-            QMetaObject::invokeMethod(owner, [this] { handleNextIncoming(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                owner, [this] { handleNextIncoming(); }, Qt::QueuedConnection);
         }
     }
 
@@ -312,7 +310,8 @@ struct MessageBus::Impl {
         if (!bytes)
             return fail(SendStatus::NoReceiver);  // no title that long can be registered
         writeFrame(*link->socket, *bytes);
-        if (!waitOn(*link, [&] { return link->welcomed || link->closed; }, deadline))
+        if (!waitOn(
+                *link, [&] { return link->welcomed || link->closed; }, deadline))
             return fail(SendStatus::TimedOut);
         if (!link->welcomed)
             return fail(SendStatus::NoReceiver);  // the program at that socket holds another title
@@ -375,13 +374,11 @@ bool MessageBus::registerWindow(const QString& title, Handler handler) {
     const QString path = bussocket::socketPath(title);
     switch (bussocket::probeSocket(path)) {
     case bussocket::Probe::Live:
-    case bussocket::Probe::NotSocket:
-        return false;
+    case bussocket::Probe::NotSocket: return false;
     case bussocket::Probe::Stale:
         QLocalServer::removeServer(path);  // left by a program that ended without removing it
         break;
-    case bussocket::Probe::Absent:
-        break;
+    case bussocket::Probe::Absent: break;
     }
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -440,7 +437,8 @@ SendResult MessageBus::sendMessage(const QString& title, const BusMessage& messa
     const std::uint32_t id = request.requestId;
     link->replies[id] = std::nullopt;
     writeFrame(*link->socket, *bytes);
-    waitOn(*link, [&] { return link->replies[id].has_value() || link->closed; }, deadline);
+    waitOn(
+        *link, [&] { return link->replies[id].has_value() || link->closed; }, deadline);
     const std::optional<std::int64_t> reply = link->replies[id];
     link->replies.erase(id);
     if (reply)

@@ -27,7 +27,7 @@ struct CopyData {
 };
 
 struct BusMessage {
-    std::uint32_t id = 0;   // the window message number (WM_COPYDATA = 0x004A)
+    std::uint32_t id = 0;  // the window message number (WM_COPYDATA = 0x004A)
     std::uint64_t wParam = 0;
     std::int64_t lParam = 0;
     std::optional<CopyData> copyData;  // with WM_COPYDATA

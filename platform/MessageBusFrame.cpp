@@ -90,9 +90,7 @@ std::optional<std::vector<std::uint8_t>> encode(const Frame& frame) {
         w.text(frame.title);
         w.text(frame.senderTitle);
         break;
-    case Kind::Welcome:
-        w.text(frame.title);
-        break;
+    case Kind::Welcome: w.text(frame.title); break;
     case Kind::Request: {
         const BusMessage& m = frame.message;
         w.u32(m.id);
@@ -108,9 +106,7 @@ std::optional<std::vector<std::uint8_t>> encode(const Frame& frame) {
         }
         break;
     }
-    case Kind::Reply:
-        w.u64(static_cast<std::uint64_t>(frame.result));
-        break;
+    case Kind::Reply: w.u64(static_cast<std::uint64_t>(frame.result)); break;
     }
     std::vector<std::uint8_t>& bytes = w.bytes();
     const std::size_t body = bytes.size() - LengthFieldSize;
@@ -160,8 +156,7 @@ std::optional<Frame> decodeBody(const std::uint8_t* body, std::size_t size) {
         frame.kind = Kind::Reply;
         frame.result = static_cast<std::int64_t>(r.u64());
         break;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
     if (!r.exact())
         return std::nullopt;

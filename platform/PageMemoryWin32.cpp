@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-
 namespace platform {
 
 PageMemory::PageMemory(std::size_t bytes) {

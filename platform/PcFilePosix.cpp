@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace platform {
 
 namespace {
@@ -19,9 +18,7 @@ int fdOf(std::intptr_t handle) { return static_cast<int>(handle); }
 
 }  // namespace
 
-PcFile PcFile::openForReading(const std::string& path) {
-    return PcFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-}
+PcFile PcFile::openForReading(const std::string& path) { return PcFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); }
 
 PcFile PcFile::createNew(const std::string& path, bool& existed) {
     PcFile file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode));

@@ -86,8 +86,8 @@ std::unique_ptr<DeviceHandle> SocketDeviceChannel::open() {
 
 SocketDeviceHandle::SocketDeviceHandle(UniqueFd socket) : socket_(std::move(socket)) {}
 
-bool SocketDeviceHandle::control(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength,
-                                 std::uint8_t* out, std::uint32_t outLength, std::uint32_t timeoutMs) {
+bool SocketDeviceHandle::control(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength, std::uint8_t* out,
+                                 std::uint32_t outLength, std::uint32_t timeoutMs) {
     Reply reply;
     if (!transact(wire::OpControl, code, in, inLength, inLength, timeoutMs, reply))
         return false;
@@ -119,8 +119,8 @@ bool SocketDeviceHandle::read(std::uint8_t* buffer, std::uint32_t length, std::u
 }
 
 bool SocketDeviceHandle::transact(std::uint8_t op, std::uint32_t code, const std::uint8_t* payload,
-                                  std::uint32_t payloadLength, std::uint32_t lengthField,
-                                  std::uint32_t timeoutMs, Reply& reply) {
+                                  std::uint32_t payloadLength, std::uint32_t lengthField, std::uint32_t timeoutMs,
+                                  Reply& reply) {
     if (broken_ || !socket_)
         return false;
     const long long deadline = nowMs() + timeoutMs;

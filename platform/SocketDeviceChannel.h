@@ -31,11 +31,10 @@ class SocketDeviceHandle final : public DeviceHandle {
 public:
     explicit SocketDeviceHandle(UniqueFd socket);
 
-    bool control(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength,
-                 std::uint8_t* out, std::uint32_t outLength, std::uint32_t timeoutMs) override;
+    bool control(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength, std::uint8_t* out,
+                 std::uint32_t outLength, std::uint32_t timeoutMs) override;
     bool write(const std::uint8_t* data, std::uint32_t length, std::uint32_t timeoutMs) override;
-    bool read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs,
-              std::uint32_t* transferred) override;
+    bool read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs, std::uint32_t* transferred) override;
 
     // True once the stream can no longer be kept in step (peer gone, garbage frame, a
     // request cut off half sent); every later request fails at once.
@@ -46,9 +45,8 @@ private:
         std::uint8_t status = 0;
         std::vector<std::uint8_t> payload;
     };
-    bool transact(std::uint8_t op, std::uint32_t code, const std::uint8_t* payload,
-                  std::uint32_t payloadLength, std::uint32_t lengthField, std::uint32_t timeoutMs,
-                  Reply& reply);
+    bool transact(std::uint8_t op, std::uint32_t code, const std::uint8_t* payload, std::uint32_t payloadLength,
+                  std::uint32_t lengthField, std::uint32_t timeoutMs, Reply& reply);
     bool sendAll(const std::uint8_t* data, std::size_t length, long long deadlineMs);
     bool receiveReply(std::uint32_t seq, long long deadlineMs, Reply& reply);
 

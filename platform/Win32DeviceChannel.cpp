@@ -57,8 +57,8 @@ bool Win32DeviceHandle::control(std::uint32_t code, const std::uint8_t* in, std:
 }
 
 bool Win32DeviceHandle::write(const std::uint8_t* data, std::uint32_t length, std::uint32_t timeoutMs) {
-    return request([&](OVERLAPPED* o, DWORD* n) { return ::WriteFile(device_, data, length, n, o) != 0; },
-                   timeoutMs, nullptr);
+    return request([&](OVERLAPPED* o, DWORD* n) { return ::WriteFile(device_, data, length, n, o) != 0; }, timeoutMs,
+                   nullptr);
 }
 
 bool Win32DeviceHandle::read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs,

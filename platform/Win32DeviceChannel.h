@@ -26,8 +26,7 @@ public:
     bool control(std::uint32_t code, const std::uint8_t* in, std::uint32_t inLength, std::uint8_t* out,
                  std::uint32_t outLength, std::uint32_t timeoutMs) override;
     bool write(const std::uint8_t* data, std::uint32_t length, std::uint32_t timeoutMs) override;
-    bool read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs,
-              std::uint32_t* transferred) override;
+    bool read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs, std::uint32_t* transferred) override;
 
 private:
     template <typename Issue>

@@ -42,7 +42,8 @@ EraseResult eraseEntry(PlayerFrame& frame, int i) {
 
     const int length = std::clamp(table.uniFileLength[at], 0, MaxLongNameUnits);
     playerlink::LongPacket packet = playerlink::buildErase(
-        link.f_internal, table.szFilename[at], std::span<const std::uint16_t>(table.uniFileName[at].data(), static_cast<std::size_t>(length)));
+        link.f_internal, table.szFilename[at],
+        std::span<const std::uint16_t>(table.uniFileName[at].data(), static_cast<std::size_t>(length)));
     unsigned char reply[ReplySize] = {0};
     if (!link.B_WriteBulk(packet.data(), LongPacketSize) || !link.B_StartCmd() || !link.B_ReadBulk(reply, ReplySize))
         return EraseResult::Failed;

@@ -32,9 +32,7 @@ std::string shortNameText(const unsigned char* record) {
     return text;
 }
 
-std::uint32_t recordFileSize(const unsigned char* record) {
-    return platform::loadLittleEndian32(record + SizeOffset);
-}
+std::uint32_t recordFileSize(const unsigned char* record) { return platform::loadLittleEndian32(record + SizeOffset); }
 
 bool recordHasLongName(const unsigned char* record) { return record[SlotsOffset] != 0; }
 

@@ -94,8 +94,8 @@ void OnFormat(PlayerFrame& frame) {
     // question is open.
     const int memory = frame.link.f_internal;
     frame.ui.setMemoryButtonsEnabled(false);
-    const MessageAnswer answer =
-        frame.ui.messageBox(frame.texts.szMsgFormatQ, frame.texts.AppTitle, MessageIcon::Question, MessageButtons::YesNo);
+    const MessageAnswer answer = frame.ui.messageBox(frame.texts.szMsgFormatQ, frame.texts.AppTitle,
+                                                     MessageIcon::Question, MessageButtons::YesNo);
     if (answer == MessageAnswer::Yes) {
         frame.link.f_internal = memory;
         frame.usbcomm = 1;

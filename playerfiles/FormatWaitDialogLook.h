@@ -8,7 +8,7 @@
 namespace playerfiles {
 
 struct WaitDialogLook {
-    std::string text;      // UTF-8
+    std::string text;  // UTF-8
     std::string fontFace;
     int fontPixelHeight = 12;
     int fontWeight = 400;

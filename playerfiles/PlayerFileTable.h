@@ -16,7 +16,7 @@ constexpr int MaxLongNameUnits = 255;
 struct PlayerFileTable {
     std::array<std::string, MaxPlayerFiles> szFilename{};  // short-name text, "%c..%c.%c%c%c"
     std::array<std::array<std::uint16_t, MaxLongNameUnits>, MaxPlayerFiles> uniFileName{};
-    std::array<int, MaxPlayerFiles> uniFileLength{};        // valid units; counts the ending NUL
+    std::array<int, MaxPlayerFiles> uniFileLength{};  // valid units; counts the ending NUL
     std::array<std::uint32_t, MaxPlayerFiles> szFileLength{};
     std::uint32_t ul_totalmemory = 0;
     std::uint32_t ul_availmemory = 0;

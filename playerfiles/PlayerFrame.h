@@ -32,8 +32,8 @@ struct PlayerFrame {
     FrameServices& ui;
     PlayerFileTable table;
     MessageTexts texts;
-    int CancelCheck = 0;  // 1 once the progress dialog asked to cancel
-    int usbcomm = 0;      // 1 while the command bar is locked for a running command
+    int CancelCheck = 0;      // 1 once the progress dialog asked to cancel
+    int usbcomm = 0;          // 1 while the command bar is locked for a running command
     OperationReport report;   // what the last delete, format, download or upload came to
     OperationReport listing;  // what the last listing of the player came to
 

@@ -1,9 +1,9 @@
 #include "playerfiles/RefreshRoot.h"
 
 #include "link/CommandPackets.h"
+#include "platform/ScopeExit.h"
 #include "playerfiles/DirectoryRecord.h"
 #include "playerfiles/ListingReplies.h"
-#include "platform/ScopeExit.h"
 
 #include <cstdio>
 #include <span>

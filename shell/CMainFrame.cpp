@@ -1,23 +1,23 @@
 #include "shell/CMainFrame.h"
 
 #include "link/Identify.h"
-#include "playerfiles/MessageTexts.h"
 #include "platform/ConversionMessages.h"
-#include "shell/ConversionHandoff.h"
+#include "playerfiles/MessageTexts.h"
 #include "shell/CWorkProcess.h"
+#include "shell/ConversionHandoff.h"
 #include "shell/DelWait.h"
 #include "shell/DlgWait.h"
 #include "shell/FrameStatusBar.h"
 #include "shell/HelpLauncher.h"
 #include "shell/WindowResources.h"
 #include "skins/CListCtrlImg.h"
+#include "transfers/TransferCommands.h"
 #include "views/CMp3ListView.h"
 #include "views/CMp3TreeView.h"
 #include "views/CPcListView.h"
 #include "views/CPcTreeView.h"
 #include "views/CTopView.h"
 #include "views/RowDrag.h"
-#include "transfers/TransferCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -181,12 +181,13 @@ void CMainFrame::registerOnBus() {
     bus_ = std::make_unique<platform::MessageBus>();
     // The converter finds this window by its exact title. Only the converter that a running
     // handoff started is listened to.
-    bus_->registerWindow(text(hub_.texts.AppTitle), [this](const platform::BusMessage& message,
-                                                            const platform::BusPeer& sender) -> std::int64_t {
-        if (message.id == conversion::WM_CNV_COMPLETED && converterPid_ && sender.pid == *converterPid_)
-            OnCompleted();
-        return 0;  // WM_USER + 5 and anything else: accepted, nothing done
-    });
+    bus_->registerWindow(
+        text(hub_.texts.AppTitle),
+        [this](const platform::BusMessage& message, const platform::BusPeer& sender) -> std::int64_t {
+            if (message.id == conversion::WM_CNV_COMPLETED && converterPid_ && sender.pid == *converterPid_)
+                OnCompleted();
+            return 0;  // WM_USER + 5 and anything else: accepted, nothing done
+        });
 }
 
 void CMainFrame::OnG726() { ConversionHandoff(*this).run(this); }
@@ -383,8 +384,8 @@ void CMainFrame::showWaitDialog(playerfiles::WaitDialog which) {
 }
 
 void CMainFrame::hideWaitDialog(playerfiles::WaitDialog which) {
-    QPointer<QDialog> dialog = which == playerfiles::WaitDialog::Delete ? QPointer<QDialog>(delWait_)
-                                                                          : QPointer<QDialog>(dlgWait_);
+    QPointer<QDialog> dialog =
+        which == playerfiles::WaitDialog::Delete ? QPointer<QDialog>(delWait_) : QPointer<QDialog>(dlgWait_);
     if (dialog) {
         dialog->hide();
         delete dialog.data();

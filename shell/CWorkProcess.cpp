@@ -27,9 +27,7 @@ int clampToInt(long value) { return value > INT_MAX ? INT_MAX : (value < 0 ? 0 :
 }  // namespace
 
 CWorkProcess::CWorkProcess(QWidget* parent, std::function<void()> onCancel)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      onCancel_(std::move(onCancel)),
-      throttle_([this] {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), onCancel_(std::move(onCancel)), throttle_([this] {
           current_->setValue(std::min(currentPos_, current_->maximum()));
           total_->setValue(std::min(totalPos_, total_->maximum()));
           if (!rateText_.isEmpty())
@@ -101,7 +99,9 @@ void CWorkProcess::OnMessage(playerfiles::ProgressCode code, long value) {
         fileCount_ = value;
         counter_->setText(QString::asprintf("1 / %2ld", value));
         break;
-    case playerfiles::ProgressCode::FileNumber: counter_->setText(QString::asprintf("%2ld / %2ld", value, fileCount_)); break;
+    case playerfiles::ProgressCode::FileNumber:
+        counter_->setText(QString::asprintf("%2ld / %2ld", value, fileCount_));
+        break;
     case playerfiles::ProgressCode::Rate:
         rateText_ = QString::asprintf("%5.1f", static_cast<double>(value) / 10.0);
         throttle_.changed();

@@ -64,20 +64,19 @@ void ConversionHandoff::run(QWidget* actingWindow) {
             paths.push_back(path);
     }
     if (!tooLong.empty())
-        frame_.showMessage("These voice files have paths too long for the converter (511 bytes at most) and are left out:" +
-                               tooLong,
-                           frame_.hub().texts.AppTitle, MessageIcon::Error);
+        frame_.showMessage(
+            "These voice files have paths too long for the converter (511 bytes at most) and are left out:" + tooLong,
+            frame_.hub().texts.AppTitle, MessageIcon::Error);
     if (paths.empty())
         return;
 
     QToolButton* convert = frame_.topView()->m_conv;
     convert->setEnabled(false);
     frame_.conversionRunning = true;
-    frame_.CnvCompleted = 0;     // a completion from before this handoff counts for nothing
+    frame_.CnvCompleted = 0;  // a completion from before this handoff counts for nothing
     qint64 pid = 0;
     const QString program = frame_.seams().converterProgram;
-    const bool started =
-        QProcess::startDetached(program, {}, QFileInfo(program).absolutePath(), &pid);
+    const bool started = QProcess::startDetached(program, {}, QFileInfo(program).absolutePath(), &pid);
     if (!started || !waitForConverterWindow(pid)) {
         frame_.conversionRunning = false;
         frame_.showMessage(NoWindow, playerfiles::applicationTitle(), MessageIcon::Information);

@@ -37,7 +37,7 @@ QString chooseBitmap(QWidget* parent, const QString& initialFolder) {
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.selectFile(QStringLiteral("*.bmp"));
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                    : QString();
+                                                                                   : QString();
 }
 
 ShellSeams productionSeams() {

@@ -4,8 +4,8 @@
 #include "skins/TiledBackground.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -86,12 +86,13 @@ void CListCtrlImg::drawRow(QPainter* painter, const QStyleOptionViewItem& option
         icon.paint(painter, iconRect);
         painter->setOpacity(1.0);
     }
-    const QRect label = QRect(labelLeft, row.top(), first.right() + 1 - labelLeft, row.height())
-                            .adjusted(space / 2, 0, -space, 0);
+    const QRect label =
+        QRect(labelLeft, row.top(), first.right() + 1 - labelLeft, row.height()).adjusted(space / 2, 0, -space, 0);
     painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       metrics.elidedText(item ? item->text(0) : QString(), Qt::ElideRight, label.width()));
 
-    painter->setClipRect(QRect(row.left(), row.top(), std::max(row.width(), highlight.right() + 1 - row.left()), row.height()));
+    painter->setClipRect(
+        QRect(row.left(), row.top(), std::max(row.width(), highlight.right() + 1 - row.left()), row.height()));
     int left = first.right() + 1;
     for (int column = 1; column < columnCount(); ++column) {
         const QRect cell(left, row.top(), columnWidth(column), row.height());

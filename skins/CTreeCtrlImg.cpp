@@ -4,8 +4,8 @@
 #include "skins/TiledBackground.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 CTreeCtrlImg::CTreeCtrlImg(QWidget* parent) : QTreeWidget(parent) {

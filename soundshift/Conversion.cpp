@@ -54,8 +54,9 @@ ConversionError Conversion::openInput(UniqueFd& file, VoicePart& part) {
     part = voicePart(static_cast<std::uint64_t>(info.st_size), g726BitsPerCodeWord(request_.g726RateCode),
                      request_.startPercent, request_.endPercent);
     if (part.samples() == 0)
-        return conversionError(ErrorInvalidFormat, request_.input + (info.st_size == 0 ? ": the file is empty"
-                                                                                      : ": the part to convert is empty"));
+        return conversionError(
+            ErrorInvalidFormat,
+            request_.input + (info.st_size == 0 ? ": the file is empty" : ": the part to convert is empty"));
     return {};
 }
 
@@ -84,8 +85,8 @@ ConversionError Conversion::run() {
     Mp3Stream stream(output, encoder, leading.size());
 
     const int outputHz = encoder.used().frequencyHz;
-    const auto expected = static_cast<std::uint64_t>(
-        std::ceil(static_cast<double>(part.samples()) * outputHz / VoiceSampleRate));
+    const auto expected =
+        static_cast<std::uint64_t>(std::ceil(static_cast<double>(part.samples()) * outputHz / VoiceSampleRate));
     {
         VoiceFeed feed(VoiceSource(std::move(input), request_.g726RateCode, part, outputHz), abort_);
         if (ConversionError error = encodeAll(feed, encoder, stream, expected))
@@ -112,8 +113,7 @@ ConversionError Conversion::run() {
     return {};
 }
 
-ConversionError Conversion::encodeAll(VoiceFeed& feed, Mp3Encoder& encoder, Mp3Stream& stream,
-                                      std::uint64_t expected) {
+ConversionError Conversion::encodeAll(VoiceFeed& feed, Mp3Encoder& encoder, Mp3Stream& stream, std::uint64_t expected) {
     ProgressEvents events(progress_, expected);
     std::uint64_t encoded = 0;
     events.report(encoded);
@@ -128,8 +128,7 @@ ConversionError Conversion::encodeAll(VoiceFeed& feed, Mp3Encoder& encoder, Mp3S
         switch (block->step) {
         case VoiceSource::Step::ReadFailed:
             return conversionError(ErrorPathAccess, pathAndCause(request_.input, block->readError));
-        case VoiceSource::Step::ResampleFailed:
-            return conversionError(ErrorInvalidFormat, "the resampler failed");
+        case VoiceSource::Step::ResampleFailed: return conversionError(ErrorInvalidFormat, "the resampler failed");
         case VoiceSource::Step::Block:
         case VoiceSource::Step::End: break;
         }

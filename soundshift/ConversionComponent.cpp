@@ -33,7 +33,8 @@ std::string ConversionComponent::G726FormatText() const { return describeG726For
 ConversionError ConversionComponent::ConvertFileToMp3(const std::string& input, const std::string& output) {
     // An abort asked for before this conversion began belongs to an earlier one.
     state_->abort.store(false);
-    ConversionRequest request{input, output, state_->mp3, state_->g726RateCode, std::nullopt, StartPosition, EndPosition};
+    ConversionRequest request{input,        output,        state_->mp3, state_->g726RateCode,
+                              std::nullopt, StartPosition, EndPosition};
     if (InformationEnabled)
         request.tags = Id3Fields{Title, Artist, Album, Year, Genre};
     ConversionError error = runConversion(request, ConvertBlock, state_->abort);

@@ -18,11 +18,11 @@ namespace soundshift {
 // Error numbers ConvertFileToMp3 reports; 0 is none.
 enum ErrorNumber : int {
     NoError = 0,
-    ErrorUserInterrupt = 18,     // AbortConversion stopped it
-    ErrorFileNotFound = 53,      // the input does not exist
-    ErrorFileExists = 58,        // the output exists already; it is never replaced
-    ErrorPathAccess = 75,        // the input cannot be read or the output cannot be written
-    ErrorInvalidFormat = 321,    // not something the decoder or the encoder can take
+    ErrorUserInterrupt = 18,   // AbortConversion stopped it
+    ErrorFileNotFound = 53,    // the input does not exist
+    ErrorFileExists = 58,      // the output exists already; it is never replaced
+    ErrorPathAccess = 75,      // the input cannot be read or the output cannot be written
+    ErrorInvalidFormat = 321,  // not something the decoder or the encoder can take
 };
 
 struct ConversionError {

@@ -8,15 +8,15 @@
 namespace soundshift {
 
 struct ConverterSettings {
-    short G726Bits = G726Rate32;   // 1 = 16, 2 = 24, 3 = 32, 4 = 40 kbit/s
-    int Freq = 44100;              // Hz
-    int nChannels = 2;             // 1 mono, 2 stereo
+    short G726Bits = G726Rate32;  // 1 = 16, 2 = 24, 3 = 32, 4 = 40 kbit/s
+    int Freq = 44100;             // Hz
+    int nChannels = 2;            // 1 mono, 2 stereo
     short MP3Kbps = 32;
-    short MP3Quality = 2;          // 1 low/fast, 2 normal, 3 high/slow
+    short MP3Quality = 2;  // 1 low/fast, 2 normal, 3 high/slow
     bool MP3VBREnabled = false;
     short MP3VBRMaxBitrate = 192;
     short MP3VBRQuality = 5;
-    short MP3Channel = 1;          // 1 dual stereo, 2 joint stereo: kept, not handed over
+    short MP3Channel = 1;  // 1 dual stereo, 2 joint stereo: kept, not handed over
 };
 
 // What SetFormats hands the component (without the format texts, which the form shows).

@@ -8,6 +8,7 @@ namespace {
 
 // The ID3 genres with the extensions players commonly add, as the list shows them (two of
 // them shortened, one with a space at its end).
+// clang-format off
 constexpr std::array<const char*, GenreCount> Names = {
     "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal",
     "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial",
@@ -27,13 +28,16 @@ constexpr std::array<const char*, GenreCount> Names = {
     "Polsk Punk", "Beat", "Christian Gangsta", "Heavy Metal", "Black Metal", "Crossover", "Contemporary C",
     "Christian Rock", "Merengue", "Salsa", "Thrash Metal", "Anime", "JPop", "SynthPop",
 };
+// clang-format on
 
 }  // namespace
 
 QStringList genreList() {
     QStringList list;
     for (int number = 0; number < GenreCount; ++number)
-        list << QStringLiteral("%1 - %2").arg(number, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(Names[static_cast<std::size_t>(number)]));
+        list << QStringLiteral("%1 - %2")
+                    .arg(number, 2, 10, QLatin1Char('0'))
+                    .arg(QString::fromUtf8(Names[static_cast<std::size_t>(number)]));
     return list;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int MpegVersion25 = 25;
 constexpr std::size_t HeaderBytes = 4;
-constexpr std::size_t XingBytes = 120;         // "Info", flags, frames, bytes, 100 TOC entries, quality
+constexpr std::size_t XingBytes = 120;  // "Info", flags, frames, bytes, 100 TOC entries, quality
 constexpr std::size_t LameExtensionBytes = 36;
 constexpr std::size_t TocEntries = 100;
 constexpr std::uint32_t XingAllFields = 0x0F;  // frames, bytes, TOC and quality present
@@ -53,8 +53,12 @@ int bitRateIndex(const Mp3FormatUsed& f) {
 
 int sampleRateIndex(int hz) {
     switch (hz) {
-    case 44100: case 22050: case 11025: return 0;
-    case 48000: case 24000: case 12000: return 1;
+    case 44100:
+    case 22050:
+    case 11025: return 0;
+    case 48000:
+    case 24000:
+    case 12000: return 1;
     default: return 2;  // 32000, 16000, 8000
     }
 }

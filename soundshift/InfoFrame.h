@@ -22,8 +22,8 @@ struct InfoFrameFacts {
     int padding = 0;                // samples after it
     int lowpassHz = 0;
     int athType = 0;
-    int qualityIndicator = 0;       // 100 - 10 * VBR quality - algorithm quality, as LAME writes it
-    std::uint16_t musicCrc = 0;     // of the audio frames
+    int qualityIndicator = 0;    // 100 - 10 * VBR quality - algorithm quality, as LAME writes it
+    std::uint16_t musicCrc = 0;  // of the audio frames
 };
 
 // The size of the Info frame for `format`; 0 when no frame of that format holds it.

@@ -8,7 +8,9 @@ namespace {
 
 constexpr int MpegVersion25 = 25;
 
-std::string versionName(int version) { return version == MpegVersion25 ? "MPEG-2.5" : "MPEG-" + std::to_string(version); }
+std::string versionName(int version) {
+    return version == MpegVersion25 ? "MPEG-2.5" : "MPEG-" + std::to_string(version);
+}
 
 std::string channelsName(const Mp3FormatUsed& used) {
     if (used.channels == 1)

@@ -6,22 +6,22 @@
 namespace soundshift {
 
 struct Mp3Settings {
-    int kbps = 32;          // constant bit rate
-    int channels = 2;       // 1 mono, 2 stereo (the voice on both channels)
+    int kbps = 32;     // constant bit rate
+    int channels = 2;  // 1 mono, 2 stereo (the voice on both channels)
     int frequencyHz = 44100;
-    int quality = 2;        // 1 fast, 2 normal, 3 best
-    int vbrMaxKbps = 0;     // > 0: variable bit rate up to this
-    int vbrQuality = 5;     // 0 (best) to 9, for a variable bit rate
+    int quality = 2;     // 1 fast, 2 normal, 3 best
+    int vbrMaxKbps = 0;  // > 0: variable bit rate up to this
+    int vbrQuality = 5;  // 0 (best) to 9, for a variable bit rate
 };
 
 // What the encoder chose for some settings, read back from it once it was set up.
 struct Mp3FormatUsed {
-    int mpegVersion = 1;    // 1, 2 or 25 (MPEG-2.5)
+    int mpegVersion = 1;  // 1, 2 or 25 (MPEG-2.5)
     int frequencyHz = 0;
     int channels = 0;
     bool jointStereo = false;
     bool variable = false;
-    int kbps = 0;           // the constant bit rate
+    int kbps = 0;  // the constant bit rate
     int vbrQuality = 0;
     int vbrMaxKbps = 0;
 };

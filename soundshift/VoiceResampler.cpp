@@ -50,8 +50,8 @@ bool VoiceResampler::process(const std::int16_t* in, std::size_t count, std::vec
         std::size_t used = 0, made = 0;
         if (given == out.size())
             out.resize(out.size() + FlushRoom);
-        const soxr_error_t error = soxr_process(resampler_.get(), in + taken, count - taken, &used,
-                                                out.data() + given, out.size() - given, &made);
+        const soxr_error_t error = soxr_process(resampler_.get(), in + taken, count - taken, &used, out.data() + given,
+                                                out.size() - given, &made);
         if (error || (used == 0 && made == 0)) {
             out.clear();
             return false;

@@ -3,8 +3,8 @@
 // file is decoded from its start (G.726 adapts to what came before, so a part decodes as
 // it sounds in the whole file) and the samples before the part are dropped.
 
-#include "soundshift/G726Decoder.h"
 #include "platform/UniqueFd.h"
+#include "soundshift/G726Decoder.h"
 #include "soundshift/VoicePart.h"
 #include "soundshift/VoiceResampler.h"
 

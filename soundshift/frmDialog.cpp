@@ -190,8 +190,8 @@ void frmDialog::buildSettingsGroups() {
     });
 
     const QStringList frequencies = {"8000", "11025 ", "16000", "22050", "24000", "32000", "44100", "48000"};
-    frequencyOptions = optionGroup(this, QStringLiteral("Conversion frequency (kHz)"), twipRect(SettingsLeft + 3120, 0, 3000, 2100),
-                                   frequencies, 6);
+    frequencyOptions = optionGroup(this, QStringLiteral("Conversion frequency (kHz)"),
+                                   twipRect(SettingsLeft + 3120, 0, 3000, 2100), frequencies, 6);
     connect(frequencyOptions, &QButtonGroup::idClicked, this, [this](int id) {
         settings.Freq = Frequencies[id];
         logEvent(QStringLiteral("Set Frequency: ") + Str(settings.Freq) + QStringLiteral(" Hz"), ImageSetting);
@@ -316,9 +316,9 @@ void frmDialog::SetFormats() {
 
 void frmDialog::RefreshInformation() {
     const bool enabled = SoundShift1->InformationEnabled;
-    for (QWidget* field : {static_cast<QWidget*>(titleField), static_cast<QWidget*>(albumField),
-                           static_cast<QWidget*>(artistField), static_cast<QWidget*>(yearField),
-                           static_cast<QWidget*>(genreField)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(titleField), static_cast<QWidget*>(albumField), static_cast<QWidget*>(artistField),
+          static_cast<QWidget*>(yearField), static_cast<QWidget*>(genreField)})
         field->setEnabled(enabled);
     if (enabled) {
         Information->setChecked(true);
@@ -337,7 +337,8 @@ void frmDialog::RefreshInformation() {
 void frmDialog::logEvent(const QString& text, int image) {
     static const QStyle::StandardPixmap Pictures[] = {QStyle::SP_MediaPlay, QStyle::SP_FileDialogDetailedView,
                                                       QStyle::SP_MessageBoxCritical};
-    auto* entry = new QTreeWidgetItem(ListView1, {QString(), QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), text});
+    auto* entry =
+        new QTreeWidgetItem(ListView1, {QString(), QTime::currentTime().toString(QStringLiteral("hh:mm:ss")), text});
     if (image >= ImageStep && image <= ImageError)
         entry->setIcon(0, style()->standardIcon(Pictures[image - 1]));
     ListView1->scrollToItem(entry);
@@ -407,8 +408,8 @@ void frmDialog::Convert_Click() {
         FileName = paths_[i];
         lblname->setText(shown(FileName));
         if (!exists(FileName)) {
-            seams_.messageBox(QStringLiteral("Invalid input file name: ") + shown(FileName), QString::fromUtf8(ProgramTitle),
-                              QMessageBox::Critical);
+            seams_.messageBox(QStringLiteral("Invalid input file name: ") + shown(FileName),
+                              QString::fromUtf8(ProgramTitle), QMessageBox::Critical);
             batchRunning_ = false;
             stopped_ = true;
             return;  // stopped: the window stays open, nothing more is converted
@@ -419,7 +420,8 @@ void frmDialog::Convert_Click() {
             return;
         }
         if (exists(FileName + ".mp3")) {
-            seams_.messageBox(QStringLiteral("It's overlap file exist."), QStringLiteral("Warning"), QMessageBox::Critical);
+            seams_.messageBox(QStringLiteral("It's overlap file exist."), QStringLiteral("Warning"),
+                              QMessageBox::Critical);
             break;
         }
         FileString = FileName;

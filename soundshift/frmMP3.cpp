@@ -38,9 +38,11 @@ frmMP3::frmMP3(ConverterSettings& settings, QWidget* owner) : QDialog(owner), se
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setModal(true);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(optionGroup(this, QStringLiteral("Type Stereo"), typeStereo_, {"Dual Stereo", "Join Stereo"}), 0, 0);
+    grid->addWidget(optionGroup(this, QStringLiteral("Type Stereo"), typeStereo_, {"Dual Stereo", "Join Stereo"}), 0,
+                    0);
     grid->addWidget(
-        optionGroup(this, QStringLiteral("Quality/Speed"), quality_, {"Low/Fast", "Normal/Middle", "High/Slowly"}), 0, 1);
+        optionGroup(this, QStringLiteral("Quality/Speed"), quality_, {"Low/Fast", "Normal/Middle", "High/Slowly"}), 0,
+        1);
 
     auto* vbrBox = new QGroupBox(QStringLiteral("VBREnabled"), this);
     auto* vbrLayout = new QVBoxLayout(vbrBox);
@@ -56,9 +58,9 @@ frmMP3::frmMP3(ConverterSettings& settings, QWidget* owner) : QDialog(owner), se
     qualityLayout->addWidget(vbrQuality_);
     grid->addWidget(qualityBox, 1, 1);
 
-    grid->addWidget(optionGroup(this, QStringLiteral("VBR Max bitrate"), vbrMax_,
-                                {"128 Kbps", "192 Kbps", "256 Kbps", "320 Kbps"}),
-                    2, 0, 1, 2);
+    grid->addWidget(
+        optionGroup(this, QStringLiteral("VBR Max bitrate"), vbrMax_, {"128 Kbps", "192 Kbps", "256 Kbps", "320 Kbps"}),
+        2, 0, 1, 2);
 
     // The options that match the settings.
     if (QAbstractButton* b = quality_->button(settings_.MP3Quality))
@@ -72,8 +74,10 @@ frmMP3::frmMP3(ConverterSettings& settings, QWidget* owner) : QDialog(owner), se
     vbrEnabled_->setChecked(settings_.MP3VBREnabled);
     applyVbrCheck();
 
-    connect(typeStereo_, &QButtonGroup::idClicked, this, [this](int id) { settings_.MP3Channel = static_cast<short>(id); });
-    connect(quality_, &QButtonGroup::idClicked, this, [this](int id) { settings_.MP3Quality = static_cast<short>(id); });
+    connect(typeStereo_, &QButtonGroup::idClicked, this,
+            [this](int id) { settings_.MP3Channel = static_cast<short>(id); });
+    connect(quality_, &QButtonGroup::idClicked, this,
+            [this](int id) { settings_.MP3Quality = static_cast<short>(id); });
     connect(vbrMax_, &QButtonGroup::idClicked, this,
             [this](int id) { settings_.MP3VBRMaxBitrate = static_cast<short>(VbrMaxRates[id - 1]); });
     connect(vbrQuality_, &QSpinBox::valueChanged, this,

@@ -37,13 +37,13 @@ int main(int argc, char** argv) {
     };
     soundshift::frmDialog form(std::make_unique<soundshift::ConversionComponent>(), seams);
 
-    const bool registered = bus.registerWindow(
-        QString::fromUtf8(conversion::ConverterTitle),
-        [&form, &batchSender](const platform::BusMessage& message, const platform::BusPeer& sender) {
-            if (message.id == conversion::WM_CNV_COUNT || message.id == conversion::WM_COPYDATA)
-                batchSender = sender;
-            return form.WindowProc(message, sender);
-        });
+    const bool registered =
+        bus.registerWindow(QString::fromUtf8(conversion::ConverterTitle),
+                           [&form, &batchSender](const platform::BusMessage& message, const platform::BusPeer& sender) {
+                               if (message.id == conversion::WM_CNV_COUNT || message.id == conversion::WM_COPYDATA)
+                                   batchSender = sender;
+                               return form.WindowProc(message, sender);
+                           });
     if (!registered) {
         QMessageBox::critical(nullptr, QStringLiteral("SoundShift"),
                               QStringLiteral("Another converter is running already; this one ends."));

@@ -1,7 +1,7 @@
 #include "transfers/Download.h"
 
-#include "playerfiles/DirectoryRecord.h"
 #include "platform/ScopeExit.h"
+#include "playerfiles/DirectoryRecord.h"
 #include "playerfiles/RefreshRoot.h"
 #include "transfers/ClusterReply.h"
 #include "transfers/DownloadDataPhase.h"
@@ -41,7 +41,7 @@ constexpr std::uint32_t CancelListingWaitMs = 1000;
 // What the download wrote for one file whose command was sent: the entry of the player
 // file table and the row it shows after a cancel.
 struct SentFile {
-    std::string name;       // the name it was sent under
+    std::string name;  // the name it was sent under
     std::uint32_t size = 0;
     std::string shortName;  // the 11 short-name characters of the command
     int entryIndex = 0;
@@ -72,7 +72,7 @@ private:
 
     std::string folder_;
     std::vector<std::string> selection_;
-    OverSizePlan shortened_;                           // MP3s sent without the bytes before their first frame
+    OverSizePlan shortened_;                            // MP3s sent without the bytes before their first frame
     std::map<std::string, std::string> refusedBefore_;  // the pre-check's reason for each file it refused
     long acceptedCount_ = 0;
     std::uint64_t totalUnits_ = 0;
@@ -90,7 +90,7 @@ bool DownloadRun::alreadyOnPlayer(const std::string& pcName, bool showBoxes) {
             continue;
         found = true;
         if (!showBoxes)
-            break;  // without boxes the first match decides
+            break;                                         // without boxes the first match decides
         box(texts_.szMsgOverlapFile, MessageIcon::Error);  // one box per matching row
     }
     return found;
@@ -104,9 +104,9 @@ bool DownloadRun::unsupportedWma(const std::string& path, const std::string& pcN
     if (rate >= MinWmaBitRate && rate <= MaxWmaBitRate)
         return false;
     if (showBoxes) {
-        refusedBefore_[pcName] = rate == 0 ? "no bit rate found (64 to 192 kbit/s are supported)"
-                                           : "bit rate " + std::to_string(rate) +
-                                                 " kbit/s not supported (64 to 192 kbit/s are)";
+        refusedBefore_[pcName] =
+            rate == 0 ? "no bit rate found (64 to 192 kbit/s are supported)"
+                      : "bit rate " + std::to_string(rate) + " kbit/s not supported (64 to 192 kbit/s are)";
         box(texts_.szMsgNotSupport, MessageIcon::Error);
     }
     return true;
@@ -327,8 +327,8 @@ int DownloadRun::run() {
 
     preCheck();
     if (frame_.table.ul_availmemory < spaceNeeded_ + SpaceReserve) {
-        frame_.report.fail("not enough space on the player: " + kilobytes(spaceNeeded_ + SpaceReserve) +
-                           " needed, " + kilobytes(frame_.table.ul_availmemory) + " free");
+        frame_.report.fail("not enough space on the player: " + kilobytes(spaceNeeded_ + SpaceReserve) + " needed, " +
+                           kilobytes(frame_.table.ul_availmemory) + " free");
         box(texts_.szMsgOverMemory, MessageIcon::Error);
         return failureExit();
     }

@@ -1,8 +1,8 @@
 #include "transfers/DownloadDataPhase.h"
 
-#include "transfers/ClusterReply.h"
 #include "link/SectorCrc.h"
 #include "platform/ByteOrder.h"
+#include "transfers/ClusterReply.h"
 
 #include <algorithm>
 #include <array>
@@ -104,7 +104,8 @@ PhaseResult sendExternalData(playerfiles::PlayerFrame& frame, TransferProgress& 
         std::array<std::uint8_t, RecordBytes> record{};
         const std::uint8_t* at = data.data() + units * UnitBytes;
         for (int s = 0; s < tailSectors; ++s) {
-            const std::size_t bytes = std::min<std::size_t>(SectorBytes, tail - static_cast<std::size_t>(s) * SectorBytes);
+            const std::size_t bytes =
+                std::min<std::size_t>(SectorBytes, tail - static_cast<std::size_t>(s) * SectorBytes);
             sector.fill(0);
             std::memcpy(sector.data(), at + static_cast<std::size_t>(s) * SectorBytes, bytes);
             buildSectorRecord(sector.data(), record.data());

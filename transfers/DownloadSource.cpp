@@ -37,8 +37,8 @@ FileContent DownloadSource::read(const std::function<void()>& betweenPieces) con
     const std::uint64_t restFrom = firstFrame_ ? *firstFrame_ : static_cast<std::uint64_t>(total);
     auto append = [&](std::uint64_t from, std::uint64_t length) {
         for (std::uint64_t done = 0; done < length;) {
-            const std::size_t piece = static_cast<std::size_t>(
-                std::min<std::uint64_t>({ReadPieceBytes, length - done, content.room()}));
+            const std::size_t piece =
+                static_cast<std::size_t>(std::min<std::uint64_t>({ReadPieceBytes, length - done, content.room()}));
             const std::size_t got = file_.readInto(from + done, content.tail(), piece);
             content.grow(got);
             if (got != piece || piece == 0)

@@ -16,7 +16,8 @@ public:
     FileContent() = default;
     // Room for `capacity` bytes, none of them filled yet; no room when the memory cannot be had.
     explicit FileContent(std::size_t capacity) : memory_(capacity) {}
-    FileContent(FileContent&& other) noexcept : memory_(std::move(other.memory_)), size_(std::exchange(other.size_, 0)) {}
+    FileContent(FileContent&& other) noexcept
+        : memory_(std::move(other.memory_)), size_(std::exchange(other.size_, 0)) {}
     FileContent& operator=(FileContent&& other) noexcept {
         memory_ = std::move(other.memory_);
         size_ = std::exchange(other.size_, 0);

@@ -23,8 +23,7 @@ constexpr std::size_t OverSizeKeep = 21494;   // 0x53F6: bytes kept ahead of the
 
 // A frame sync at an even offset e: byte e is 0xFF and the top three bits of e + 1 are set.
 // The first one below `limit` (the pair must lie inside the bytes), or empty.
-std::optional<std::size_t> firstEvenFrameSync(std::span<const std::uint8_t> bytes,
-                                              std::size_t limit = SIZE_MAX);
+std::optional<std::size_t> firstEvenFrameSync(std::span<const std::uint8_t> bytes, std::size_t limit = SIZE_MAX);
 
 enum class OverSizeOutcome {
     NotMp3,       // the name holds no ".MP3"
@@ -43,7 +42,7 @@ struct OverSizeResult {
 // Checks one PC file (its name decides whether it is an MP3). Reads, never writes; a long
 // search for the first frame calls `betweenPieces` after each piece it reads.
 [[nodiscard]] OverSizeResult checkOverSizeFile(const std::string& path, const std::string& name,
-                                 const std::function<void()>& betweenPieces = {});
+                                               const std::function<void()>& betweenPieces = {});
 
 // The selected PC files that go shortened, by name, with the offset of their first frame.
 using OverSizePlan = std::map<std::string, std::uint64_t>;

@@ -11,15 +11,17 @@ std::string quoted(const std::string& name) { return "'" + name + "'"; }
 
 std::string unsafeNameText(const std::string& name, int languageId) {
     return quoted(name) + (korean(languageId) ? " 이름으로는 PC에 파일을 만들 수 없습니다.!"
-                                    : " cannot be used as a file name on the PC.!");
+                                              : " cannot be used as a file name on the PC.!");
 }
 
 std::string pcWriteFailText(const std::string& name, int languageId) {
-    return quoted(name) + (korean(languageId) ? " 파일을 PC에 저장하지 못했습니다.!" : " could not be written to the PC.!");
+    return quoted(name) +
+           (korean(languageId) ? " 파일을 PC에 저장하지 못했습니다.!" : " could not be written to the PC.!");
 }
 
 std::string playerReplyFailText(const std::string& name, int languageId) {
-    return quoted(name) + (korean(languageId) ? " 파일을 Player에서 읽지 못했습니다.!" : " could not be read from the player.!");
+    return quoted(name) +
+           (korean(languageId) ? " 파일을 Player에서 읽지 못했습니다.!" : " could not be read from the player.!");
 }
 
 }  // namespace transfers

@@ -66,17 +66,20 @@ RowOutcome UploadRun::uploadRow(int row, std::uint64_t units) {
         return RowOutcome::FileFailed;
     }
     const std::string target = targetPathFor(folder_ + name);
-    if (existsOnPc(target) &&
-        ui_.messageBox("'" + name + "'" + texts_.szMsgUpLoadQuestion, texts_.AppTitle, MessageIcon::Question,
-                       MessageButtons::YesNo) == MessageAnswer::No) {
+    if (existsOnPc(target) && ui_.messageBox("'" + name + "'" + texts_.szMsgUpLoadQuestion, texts_.AppTitle,
+                                             MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::No) {
         frame_.report.file(name, FileResult::Skipped, "exists in the folder and was kept");
         return RowOutcome::Skipped;
     }
     const RowOutcome outcome = transferRow(row, name, target, units);
     switch (outcome) {
     case RowOutcome::Transferred: frame_.report.file(name, FileResult::Done); break;
-    case RowOutcome::FileFailed: frame_.report.file(name, FileResult::Failed, "the PC file could not be written"); break;
-    case RowOutcome::Cancelled: frame_.report.file(name, FileResult::Cancelled, "cancelled while it was being copied"); break;
+    case RowOutcome::FileFailed:
+        frame_.report.file(name, FileResult::Failed, "the PC file could not be written");
+        break;
+    case RowOutcome::Cancelled:
+        frame_.report.file(name, FileResult::Cancelled, "cancelled while it was being copied");
+        break;
     case RowOutcome::LinkFailed: frame_.report.file(name, FileResult::Failed, "the link failed"); break;
     case RowOutcome::BadReply: frame_.report.file(name, FileResult::Failed, "the player's reply cannot be read"); break;
     case RowOutcome::Skipped: break;

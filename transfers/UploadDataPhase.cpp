@@ -11,8 +11,8 @@ using playerlink::data::PieceBytes;
 using playerlink::data::PiecesPerSector;
 }  // namespace
 
-PhaseResult receiveFileData(playerfiles::PlayerFrame& frame, TransferProgress& progress,
-                            const ReadFileReply& reply, UploadTarget& target) {
+PhaseResult receiveFileData(playerfiles::PlayerFrame& frame, TransferProgress& progress, const ReadFileReply& reply,
+                            UploadTarget& target) {
     playerlink::PlayerLink& link = frame.link;
     const std::uint64_t size = reply.size;
     const std::uint64_t tail = size % reply.clusterSize;
@@ -49,7 +49,8 @@ PhaseResult receiveFileData(playerfiles::PlayerFrame& frame, TransferProgress& p
             progress.addBytes(PieceBytes);
             progress.advanceControl(1);
             if (before < size)
-                target.write(piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(PieceBytes, size - before)));
+                target.write(piece.data(),
+                             static_cast<std::size_t>(std::min<std::uint64_t>(PieceBytes, size - before)));
             progress.update(true);
         }
         --sectorsLeft;

@@ -15,7 +15,7 @@ namespace transfers {
 // Done: the file's bytes went to `target` (when it is open) and were committed there, and the
 // cluster was drained. Cancelled: `target` was abandoned before a whole-cluster read.
 // Failed: a read failed.
-PhaseResult receiveFileData(playerfiles::PlayerFrame& frame, TransferProgress& progress,
-                            const ReadFileReply& reply, UploadTarget& target);
+PhaseResult receiveFileData(playerfiles::PlayerFrame& frame, TransferProgress& progress, const ReadFileReply& reply,
+                            UploadTarget& target);
 
 }  // namespace transfers

@@ -5,8 +5,8 @@
 // the download keeps for it.
 
 #include "link/CommandPackets.h"
-#include "link/MemorySelection.h"
 #include "link/LongNameSlot.h"
+#include "link/MemorySelection.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,11 +22,11 @@ struct FatTimestamp {
 
 // What the command describes.
 struct WriteFileDescription {
-    std::string nameBytes;                 // the name in the code page of the system language
-    std::u16string longName;               // the exact Unicode name, without a terminating zero
-    std::optional<FatTimestamp> created;   // empty when the creation time cannot be read
-    bool vbrHeader = false;                // an MP3 with a Xing VBR header
-    std::uint32_t size = 0;                // file size in bytes
+    std::string nameBytes;                                // the name in the code page of the system language
+    std::u16string longName;                              // the exact Unicode name, without a terminating zero
+    std::optional<FatTimestamp> created;                  // empty when the creation time cannot be read
+    bool vbrHeader = false;                               // an MP3 with a Xing VBR header
+    std::uint32_t size = 0;                               // file size in bytes
     int f_internal = playerlink::InternalMemorySelected;  // the memory it goes to
 };
 

@@ -70,7 +70,8 @@ void CMediaPlayer2::pollBus() {
     if (!playbin_)
         return;
     GstBus* bus = gst_element_get_bus(playbin_);
-    while (GstMessage* message = gst_bus_pop_filtered(bus, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
+    while (GstMessage* message =
+               gst_bus_pop_filtered(bus, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
         if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
             Stop();
             gst_message_unref(message);

@@ -3,8 +3,8 @@
 #include "platform/LanguageId.h"
 #include "playerfiles/RefreshRoot.h"
 #include "shell/CMainFrame.h"
-#include "skins/SkinRule.h"
 #include "skins/CListCtrlImg.h"
+#include "skins/SkinRule.h"
 #include "views/CTopView.h"
 
 #include <QHeaderView>

@@ -94,8 +94,8 @@ CMp3TreeView::CMp3TreeView(CMainFrame& frame)
         picture->setFixedSize(PictureSize, PictureSize);
         picture->setAlignment(Qt::AlignCenter);
     }
-    for (QWidget* control : {static_cast<QWidget*>(internal_), static_cast<QWidget*>(external_),
-                             static_cast<QWidget*>(refresh_)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(internal_), static_cast<QWidget*>(external_), static_cast<QWidget*>(refresh_)})
         control->resize(control->sizeHint());
 
     connect(internal_, &QRadioButton::clicked, this, &CMp3TreeView::SelectInternal);

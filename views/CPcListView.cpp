@@ -3,9 +3,9 @@
 #include "platform/CodePage.h"
 #include "platform/LanguageId.h"
 #include "shell/CMainFrame.h"
+#include "skins/CListCtrlImg.h"
 #include "skins/SkinRule.h"
 #include "views/CMediaPlayer2.h"
-#include "skins/CListCtrlImg.h"
 #include "views/CTopView.h"
 #include "views/LeftClickWatcher.h"
 #include "views/PartitionSort.h"
@@ -111,8 +111,8 @@ void CPcListView::insertSorted(std::size_t index, std::vector<std::string>& rowK
     const int row = static_cast<int>(place - rowKeys.begin());
     rowKeys.insert(place, std::move(key));
 
-    auto* item = new QTreeWidgetItem({info.name, pcfiletexts::sizeText(info.size), info.type,
-                                      pcfiletexts::dateText(info.written)});
+    auto* item = new QTreeWidgetItem(
+        {info.name, pcfiletexts::sizeText(info.size), info.type, pcfiletexts::dateText(info.written)});
     item->setData(NameColumn, RecordRole, static_cast<qulonglong>(index));
     for (int column = 0; column < ColumnCount; ++column)
         item->setTextAlignment(column, Columns[column].alignment);
@@ -208,8 +208,6 @@ void CPcListView::OnClick() {
     frame_.topView()->m_delete->setEnabled(false);
     frame_.topView()->m_conv->setEnabled(true);
 }
-
-
 
 void CPcListView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

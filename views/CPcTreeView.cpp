@@ -1,8 +1,8 @@
 #include "views/CPcTreeView.h"
 
 #include "shell/CMainFrame.h"
-#include "skins/SkinRule.h"
 #include "skins/CTreeCtrlImg.h"
+#include "skins/SkinRule.h"
 #include "views/CPcListView.h"
 #include "views/CTopView.h"
 #include "views/LeftClickWatcher.h"

@@ -5,8 +5,8 @@
 #include "playerfiles/Format.h"
 #include "shell/CMainFrame.h"
 #include "shell/ConversionHandoff.h"
-#include "skins/CSkinDlg.h"
 #include "shell/DialogUnits.h"
+#include "skins/CSkinDlg.h"
 #include "transfers/TransferCommands.h"
 #include "views/CMp3ListView.h"
 #include "views/CMp3TreeView.h"
@@ -51,6 +51,7 @@ struct ButtonLook {
     QRect place;  // in dialog units
 };
 
+// clang-format off
 const ButtonLook Looks[] = {
     {"m_download", "DownLoad", "다운로드", ":/icons/download.svg", "Download selected files to player",
      "Mp3파일이나 일반 파일을 다운로드합니다.", {3, 4, 65, 30}},
@@ -66,6 +67,7 @@ const ButtonLook Looks[] = {
     {"m_env", "Environment", "환경설정", ":/icons/environment.svg", "Change background images", "배경그림을 설정합니다.",
      {293, 7, 48, 30}},
 };
+// clang-format on
 
 QRect pixels(const QRect& units) { return dialogunits::toPixels(units.x(), units.y(), units.width(), units.height()); }
 
@@ -126,11 +128,10 @@ void CTopView::EnableButton() {
         view->setEnabled(true);
     frame_.mp3Tree()->setControlsEnabled(true);
     frame_.hub().usbcomm = 0;
-    for (QWidget* control : {static_cast<QWidget*>(m_allselect), static_cast<QWidget*>(m_delete),
-                             static_cast<QWidget*>(m_download), static_cast<QWidget*>(m_env),
-                             static_cast<QWidget*>(m_exit), static_cast<QWidget*>(m_format),
-                             static_cast<QWidget*>(m_mp3only), static_cast<QWidget*>(m_upload),
-                             static_cast<QWidget*>(m_conv)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_allselect), static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_download),
+          static_cast<QWidget*>(m_env), static_cast<QWidget*>(m_exit), static_cast<QWidget*>(m_format),
+          static_cast<QWidget*>(m_mp3only), static_cast<QWidget*>(m_upload), static_cast<QWidget*>(m_conv)})
         control->setEnabled(true);
 }
 
@@ -140,11 +141,10 @@ void CTopView::DisableButton() {
         view->setEnabled(false);
     frame_.mp3Tree()->setControlsEnabled(false);
     frame_.hub().usbcomm = 1;
-    for (QWidget* control : {static_cast<QWidget*>(m_allselect), static_cast<QWidget*>(m_delete),
-                             static_cast<QWidget*>(m_download), static_cast<QWidget*>(m_env),
-                             static_cast<QWidget*>(m_exit), static_cast<QWidget*>(m_format),
-                             static_cast<QWidget*>(m_mp3only), static_cast<QWidget*>(m_upload),
-                             static_cast<QWidget*>(m_conv)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_allselect), static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_download),
+          static_cast<QWidget*>(m_env), static_cast<QWidget*>(m_exit), static_cast<QWidget*>(m_format),
+          static_cast<QWidget*>(m_mp3only), static_cast<QWidget*>(m_upload), static_cast<QWidget*>(m_conv)})
         control->setEnabled(false);
 }
 
@@ -217,10 +217,12 @@ void CTopView::layoutButtons(int clientWidth, int desktopWidth) {
     } else if (baseWidth_ < m_download->width()) {
         baseWidth_ = m_download->width();
     }
-    const int w = desktopWidth > 0 ? static_cast<int>(static_cast<double>(baseWidth_) * clientWidth / desktopWidth) : baseWidth_;
+    const int w =
+        desktopWidth > 0 ? static_cast<int>(static_cast<double>(baseWidth_) * clientWidth / desktopWidth) : baseWidth_;
     const int height = m_download->height();
     QToolButton* buttons[] = {m_download, m_upload, m_format, m_delete, m_conv, m_exit, m_env};
-    const Qt::ToolButtonStyle style = clientWidth < SideBySideFrom ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon;
+    const Qt::ToolButtonStyle style =
+        clientWidth < SideBySideFrom ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon;
     for (int i = 0; i < static_cast<int>(std::size(buttons)); ++i) {
         buttons[i]->setGeometry(ButtonsLeft + i * w, ButtonsTop, w, height);
         buttons[i]->setToolButtonStyle(style);

@@ -8,10 +8,10 @@
 #include <vector>
 
 struct PcFileInfo {
-    QString name;  // without the folder
-    QString path;  // full path
+    QString name;            // without the folder
+    QString path;            // full path
     std::uint64_t size = 0;  // bytes; 64 bits, so files of 4 GiB and more show their size
-    QString type;  // extension + " File"
+    QString type;            // extension + " File"
     QDateTime created;
     QDateTime accessed;
     QDateTime written;

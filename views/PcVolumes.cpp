@@ -13,19 +13,17 @@ const QString SysBlockFolder = QStringLiteral("/sys/class/block");
 
 // File systems the kernel makes up: no disk behind them.
 constexpr std::array PseudoFileSystems = {
-    "autofs",     "binfmt_misc", "bpf",    "cgroup",     "cgroup2", "configfs", "debugfs",  "devpts",
-    "devtmpfs",   "efivarfs",    "fusectl", "hugetlbfs", "mqueue",  "nsfs",     "proc",     "pstore",
-    "rpc_pipefs", "securityfs",  "selinuxfs", "sysfs",   "tracefs", "rootfs",   "fuse.gvfsd-fuse",
-    "fuse.portal", "fuse.lxcfs",
+    "autofs", "binfmt_misc",     "bpf",         "cgroup",     "cgroup2",   "configfs", "debugfs",
+    "devpts", "devtmpfs",        "efivarfs",    "fusectl",    "hugetlbfs", "mqueue",   "nsfs",
+    "proc",   "pstore",          "rpc_pipefs",  "securityfs", "selinuxfs", "sysfs",    "tracefs",
+    "rootfs", "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs",
 };
 
 // Folders the system mounts its own things under.
-constexpr std::array SystemMountFolders = {"/proc", "/sys", "/dev", "/run", "/var/run", "/var/lock", "/snap",
-                                           "/var/lib/snapd"};
+constexpr std::array SystemMountFolders = {"/proc",    "/sys",      "/dev",  "/run",
+                                           "/var/run", "/var/lock", "/snap", "/var/lib/snapd"};
 
-bool isUnder(const QString& path, const QString& folder) {
-    return path == folder || path.startsWith(folder + '/');
-}
+bool isUnder(const QString& path, const QString& folder) { return path == folder || path.startsWith(folder + '/'); }
 
 QString withSlash(QString path) {
     if (!path.endsWith('/'))

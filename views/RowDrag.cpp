@@ -32,7 +32,8 @@ QPixmap buildDragImage(CListCtrlImg& list, QPoint& origin) {
         const QRect rect = list.visualItemRect(list.topLevelItem(row));
         if (!rect.isValid() || !list.viewport()->rect().contains(QPoint(rect.left(), rect.bottom())))
             continue;
-        const QRect clipped(QPoint(std::max(0, rect.left()), rect.top()), QPoint(std::min(viewWidth - 1, rect.right()), rect.bottom()));
+        const QRect clipped(QPoint(std::max(0, rect.left()), rect.top()),
+                            QPoint(std::min(viewWidth - 1, rect.right()), rect.bottom()));
         rows.push_back(clipped);
         area = area.united(clipped);
     }
@@ -85,7 +86,8 @@ bool RowDrag::eventFilter(QObject* watched, QEvent* event) {
     } else if (type == QEvent::MouseButtonRelease) {
         pressed_ = false;
         if (pressedSelectedRow_ >= 0) {
-            list_.setCurrentItem(list_.topLevelItem(pressedSelectedRow_), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            list_.setCurrentItem(list_.topLevelItem(pressedSelectedRow_), 0,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             pressedSelectedRow_ = -1;
             return true;
         }

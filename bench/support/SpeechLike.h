@@ -18,7 +18,8 @@ inline std::vector<std::int16_t> speechLike(std::size_t samples, int hz = 8000) 
     double phase = 0;
     for (std::size_t i = 0; i < samples; ++i) {
         const double t = static_cast<double>(i) / hz;
-        const double pitch = LowPitch + (HighPitch - LowPitch) * 0.5 * (1 + std::sin(2 * std::numbers::pi * GlideHz * t));
+        const double pitch =
+            LowPitch + (HighPitch - LowPitch) * 0.5 * (1 + std::sin(2 * std::numbers::pi * GlideHz * t));
         phase += 2 * std::numbers::pi * pitch / hz;
         double v = 0;
         for (int k = 1; k * pitch < VoiceBandHz; ++k)

@@ -8,18 +8,26 @@ namespace playersim {
 namespace {
 
 // Where the 13 units of a long-name entry sit inside it.
-constexpr std::array<std::size_t, kUnitsPerLongNameEntry> kUnitOffsets = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+constexpr std::array<std::size_t, kUnitsPerLongNameEntry> kUnitOffsets = {1,  3,  5,  7,  9,  14, 16,
+                                                                          18, 20, 22, 24, 28, 30};
 constexpr std::size_t kMaxLongNameEntries = 20;
 
 bool isInvalidLongNameUnit(std::uint16_t u) {
     // 0xFFFF fills the unused places of a long-name entry: stored inside a name, it
     // would cut the name short for every reader.
-    if (u < 0x20 || u == 0xFFFF) return true;
+    if (u < 0x20 || u == 0xFFFF)
+        return true;
     switch (u) {
-        case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
-            return true;
-        default:
-            return false;
+    case '"':
+    case '*':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '\\':
+    case '|': return true;
+    default: return false;
     }
 }
 
@@ -27,12 +35,14 @@ bool isInvalidLongNameUnit(std::uint16_t u) {
 
 bool checkLongName(const std::vector<std::uint16_t>& units, std::string* error) {
     if (units.size() > kMaxLongNameUnits) {
-        if (error) *error = "long name longer than 255 characters";
+        if (error)
+            *error = "long name longer than 255 characters";
         return false;
     }
     for (std::uint16_t u : units) {
         if (isInvalidLongNameUnit(u)) {
-            if (error) *error = "long name contains a character that file names cannot hold";
+            if (error)
+                *error = "long name contains a character that file names cannot hold";
             return false;
         }
     }
@@ -66,11 +76,12 @@ DirEntry encodeShortEntry(const ShortEntryFields& f, bool fat32) {
     DirEntry e{};
     std::copy(f.name.begin(), f.name.end(), e.begin());
     e[11] = kAttrArchive;
-    platform::storeLittleEndian16(&e[14], f.time);   // created
+    platform::storeLittleEndian16(&e[14], f.time);  // created
     platform::storeLittleEndian16(&e[16], f.date);
-    platform::storeLittleEndian16(&e[18], f.date);   // last access
-    if (fat32) platform::storeLittleEndian16(&e[20], f.firstCluster >> 16);
-    platform::storeLittleEndian16(&e[22], f.time);   // modified
+    platform::storeLittleEndian16(&e[18], f.date);  // last access
+    if (fat32)
+        platform::storeLittleEndian16(&e[20], f.firstCluster >> 16);
+    platform::storeLittleEndian16(&e[22], f.time);  // modified
     platform::storeLittleEndian16(&e[24], f.date);
     platform::storeLittleEndian16(&e[26], f.firstCluster & 0xFFFF);
     platform::storeLittleEndian32(&e[28], f.size);
@@ -104,7 +115,8 @@ void walkDirectory(const std::uint8_t* entries, std::size_t count, Visit visit) 
 
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* e = entries + i * kDirEntryBytes;
-        if (e[0] == kEntryEnd) break;
+        if (e[0] == kEntryEnd)
+            break;
         if (e[0] == kEntryDeleted) {
             collecting = false;
             continue;
@@ -133,8 +145,8 @@ void walkDirectory(const std::uint8_t* entries, std::size_t count, Visit visit) 
         collecting = false;
         std::vector<std::uint16_t> longName;
         if (hasLongName) {
-            auto end = std::find_if(units.begin(), units.end(),
-                                    [](std::uint16_t u) { return u == 0x0000 || u == 0xFFFF; });
+            auto end =
+                std::find_if(units.begin(), units.end(), [](std::uint16_t u) { return u == 0x0000 || u == 0xFFFF; });
             longName.assign(units.begin(), end);
         }
         visit(e, i, hasLongName ? start : i, std::move(longName));
@@ -147,7 +159,8 @@ std::vector<DirectoryFile> scanDirectory(const std::uint8_t* entries, std::size_
     std::vector<DirectoryFile> files;
     auto addFile = [&](const std::uint8_t* e, std::size_t index, std::size_t firstEntry,
                        std::vector<std::uint16_t> longName) {
-        if (e[11] & (kAttrVolumeLabel | kAttrDirectory)) return;
+        if (e[11] & (kAttrVolumeLabel | kAttrDirectory))
+            return;
         DirectoryFile file;
         file.shortEntry = index;
         file.firstEntry = firstEntry;

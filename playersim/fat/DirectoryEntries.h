@@ -26,9 +26,7 @@ inline constexpr std::uint8_t kAttrLongName = 0x0F;
 inline constexpr std::size_t kMaxLongNameUnits = 255;
 inline constexpr std::size_t kUnitsPerLongNameEntry = 13;
 
-inline bool isFreeEntry(const std::uint8_t* entry) {
-    return entry[0] == kEntryEnd || entry[0] == kEntryDeleted;
-}
+inline bool isFreeEntry(const std::uint8_t* entry) { return entry[0] == kEntryEnd || entry[0] == kEntryDeleted; }
 
 // Whether `units` can be stored as a long name: at most 255 units, none of them a control
 // character, 0xFFFF (the filler of unused places) or one of " * / : < > ? \ |. Says why

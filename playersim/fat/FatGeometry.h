@@ -11,17 +11,17 @@ namespace playersim {
 inline constexpr std::uint32_t kSectorBytes = 512;
 
 struct FatGeometry {
-    unsigned fatBits = 0;               // 12, 16 or 32, as the cluster count decides
+    unsigned fatBits = 0;  // 12, 16 or 32, as the cluster count decides
     std::uint32_t totalSectors = 0;
     std::uint32_t sectorsPerCluster = 0;
     std::uint32_t reservedSectors = 0;
     std::uint32_t fatCount = 0;
-    std::uint32_t fatSectors = 0;       // per FAT
-    std::uint32_t rootEntries = 0;      // fixed root directory; 0 on FAT32
-    std::uint32_t rootCluster = 0;      // FAT32: first cluster of the root directory
-    std::uint32_t fsInfoSector = 0;     // FAT32: free-count sector; 0 when absent
-    std::uint32_t backupBootSector = 0; // FAT32: copy of the boot sector; 0 when absent
-    std::uint32_t clusterCount = 0;     // data clusters, numbered 2 .. clusterCount + 1
+    std::uint32_t fatSectors = 0;        // per FAT
+    std::uint32_t rootEntries = 0;       // fixed root directory; 0 on FAT32
+    std::uint32_t rootCluster = 0;       // FAT32: first cluster of the root directory
+    std::uint32_t fsInfoSector = 0;      // FAT32: free-count sector; 0 when absent
+    std::uint32_t backupBootSector = 0;  // FAT32: copy of the boot sector; 0 when absent
+    std::uint32_t clusterCount = 0;      // data clusters, numbered 2 .. clusterCount + 1
 
     std::uint32_t clusterBytes() const { return sectorsPerCluster * kSectorBytes; }
     std::uint32_t rootDirSectors() const { return rootEntries * 32 / kSectorBytes; }

@@ -8,7 +8,8 @@ namespace playersim {
 namespace {
 
 bool fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
+    if (error)
+        *error = why;
     return false;
 }
 
@@ -21,7 +22,8 @@ constexpr unsigned char kLastPrintable = 0x7E;
 std::string printableText(std::string text) {
     for (char& c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < kFirstPrintable || byte > kLastPrintable) c = '?';
+        if (byte < kFirstPrintable || byte > kLastPrintable)
+            c = '?';
     }
     return text;
 }
@@ -35,61 +37,76 @@ FatImage::FatImage(ImageFile image, const FatGeometry& geometry, FatTable fat, R
       root_(std::move(root)),
       reserved_(std::size_t{geometry.clusterCount} + 2, false) {}
 
-std::shared_ptr<FatImage> FatImage::create(const std::string& path, std::uint64_t sizeBytes,
-                                           std::uint32_t clusterBytes, std::string* error) {
+std::shared_ptr<FatImage> FatImage::create(const std::string& path, std::uint64_t sizeBytes, std::uint32_t clusterBytes,
+                                           std::string* error) {
     auto geometry = planGeometry(sizeBytes, clusterBytes, error);
-    if (!geometry) return nullptr;
+    if (!geometry)
+        return nullptr;
     ImageFile file;
-    if (!ImageFile::create(path, geometry->volumeBytes(), file, error)) return nullptr;
+    if (!ImageFile::create(path, geometry->volumeBytes(), file, error))
+        return nullptr;
     FatTable fat = FatTable::empty(geometry->fatBits, geometry->clusterCount,
                                    std::size_t{geometry->fatSectors} * kSectorBytes, kMediaByte);
-    if (geometry->fatBits == 32) fat.set(geometry->rootCluster, fat.endOfChain());
+    if (geometry->fatBits == 32)
+        fat.set(geometry->rootCluster, fat.endOfChain());
     std::shared_ptr<FatImage> image(
         new FatImage(std::move(file), *geometry, std::move(fat), RootDirectory::empty(*geometry)));
-    if (!image->writeFreshVolume(newVolumeId(), error)) return nullptr;
+    if (!image->writeFreshVolume(newVolumeId(), error))
+        return nullptr;
     return image;
 }
 
 std::shared_ptr<FatImage> FatImage::open(const std::string& path, std::string* error) {
     ImageFile file;
-    if (!ImageFile::open(path, file, error)) return nullptr;
+    if (!ImageFile::open(path, file, error))
+        return nullptr;
     Sector boot{};
     if (file.size() < kSectorBytes) {
         fail(error, "not a usable FAT volume: image smaller than one sector");
         return nullptr;
     }
-    if (!file.read(0, boot.data(), boot.size(), error)) return nullptr;
+    if (!file.read(0, boot.data(), boot.size(), error))
+        return nullptr;
     auto geometry = parseBootSector(boot, file.size(), error);
-    if (!geometry) return nullptr;
+    if (!geometry)
+        return nullptr;
 
     std::vector<std::uint8_t> raw(std::size_t{geometry->fatSectors} * kSectorBytes);
-    if (!file.read(geometry->fatOffset(0), raw.data(), raw.size(), error)) return nullptr;
+    if (!file.read(geometry->fatOffset(0), raw.data(), raw.size(), error))
+        return nullptr;
     FatTable fat(geometry->fatBits, geometry->clusterCount, std::move(raw));
 
     if (geometry->fsInfoSector != 0) {
         Sector info{};
         if (!file.read(std::uint64_t{geometry->fsInfoSector} * kSectorBytes, info.data(), info.size(), error))
             return nullptr;
-        if (!isFsInfo(info)) geometry->fsInfoSector = 0;  // none to keep up to date
+        if (!isFsInfo(info))
+            geometry->fsInfoSector = 0;  // none to keep up to date
     }
     RootDirectory root;
-    if (!RootDirectory::load(file, *geometry, fat, root, error)) return nullptr;
+    if (!RootDirectory::load(file, *geometry, fat, root, error))
+        return nullptr;
     return std::shared_ptr<FatImage>(new FatImage(std::move(file), *geometry, std::move(fat), std::move(root)));
 }
 
 bool FatImage::writeFreshVolume(std::uint32_t volumeId, std::string* error) {
     Sector boot = encodeBootSector(geometry_, volumeId);
-    if (!image_.write(0, boot.data(), boot.size(), error)) return false;
+    if (!image_.write(0, boot.data(), boot.size(), error))
+        return false;
     if (geometry_.backupBootSector != 0) {
         std::uint64_t at = std::uint64_t{geometry_.backupBootSector} * kSectorBytes;
-        if (!image_.write(at, boot.data(), boot.size(), error)) return false;
+        if (!image_.write(at, boot.data(), boot.size(), error))
+            return false;
         Sector info = encodeFsInfo(fat_.freeCount(), 0xFFFFFFFF);
-        if (!image_.write(at + kSectorBytes, info.data(), info.size(), error)) return false;
+        if (!image_.write(at + kSectorBytes, info.data(), info.size(), error))
+            return false;
     }
     for (std::uint32_t copy = 0; copy < geometry_.fatCount; ++copy)
-        if (!image_.write(geometry_.fatOffset(copy), fat_.bytes().data(), fat_.bytes().size(), error)) return false;
+        if (!image_.write(geometry_.fatOffset(copy), fat_.bytes().data(), fat_.bytes().size(), error))
+            return false;
     fat_.takeDirty();
-    if (!writeFsInfo(error)) return false;
+    if (!writeFsInfo(error))
+        return false;
     return root_.writeAll(image_, error);
 }
 
@@ -118,11 +135,14 @@ bool FatImage::readFile(const DirectoryFile& file, std::vector<std::uint8_t>& ou
     out.assign(size, 0);
     std::uint32_t cluster = entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32);
     for (std::uint64_t done = 0; done < size;) {
-        if (!fat_.isDataCluster(cluster)) return fail(error, "file's cluster chain is broken");
+        if (!fat_.isDataCluster(cluster))
+            return fail(error, "file's cluster chain is broken");
         std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(cb, size - done));
-        if (!image_.read(geometry_.clusterOffset(cluster), &out[done], part, error)) return false;
+        if (!image_.read(geometry_.clusterOffset(cluster), &out[done], part, error))
+            return false;
         done += part;
-        if (done < size) cluster = fat_.get(cluster);
+        if (done < size)
+            cluster = fat_.get(cluster);
     }
     return true;
 }
@@ -171,12 +191,14 @@ bool FatImage::erase(const DirectoryFile& file, std::string* error) {
     // Readers of the file stop before its clusters can be given to another.
     voidReads(entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32));
     for (std::size_t i = file.firstEntry; i <= file.shortEntry; ++i)
-        if (!root_.markDeleted(image_, i, error)) return false;
+        if (!root_.markDeleted(image_, i, error))
+            return false;
     std::uint32_t cluster = entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32);
     // Bounded by the cluster count, so a looping chain cannot hold us.
     for (std::uint32_t steps = 0; fat_.isDataCluster(cluster) && steps < geometry_.clusterCount; ++steps) {
         std::uint32_t next = fat_.get(cluster);
-        if (next == 0) break;
+        if (next == 0)
+            break;
         fat_.set(cluster, 0);
         cluster = next;
     }
@@ -184,7 +206,8 @@ bool FatImage::erase(const DirectoryFile& file, std::string* error) {
 }
 
 std::optional<std::vector<std::uint32_t>> FatImage::reserve(std::uint32_t count) {
-    if (count > availableClusters()) return std::nullopt;
+    if (count > availableClusters())
+        return std::nullopt;
     std::vector<std::uint32_t> taken;
     taken.reserve(count);
     const std::uint32_t first = 2, end = geometry_.clusterCount + 2;
@@ -213,8 +236,10 @@ void FatImage::unreserve(std::uint32_t cluster) {
 }
 
 void FatImage::release(const std::vector<std::uint32_t>& clusters, std::uint64_t generation) {
-    if (generation != generation_) return;  // a reformat already dropped every reservation
-    for (std::uint32_t c : clusters) unreserve(c);
+    if (generation != generation_)
+        return;  // a reformat already dropped every reservation
+    for (std::uint32_t c : clusters)
+        unreserve(c);
 }
 
 bool FatImage::writeData(std::uint32_t cluster, std::uint32_t offset, const std::uint8_t* data, std::size_t length,
@@ -227,46 +252,56 @@ std::vector<EntryNames> FatImage::names() const { return directoryNames(root_.en
 bool FatImage::checkNameIsFree(const LongName& longName, std::string* error) const {
     const std::vector<EntryNames> all = names();
     const EntryNames* holder = holderOfLongName(longName, all);
-    if (!holder) return true;
+    if (!holder)
+        return true;
     const std::string what = holder->kind == EntryNames::Kind::Folder ? "folder" : "file";
-    if (sameLongName(holder->longName, longName)) return fail(error, "a " + what + " of that name exists");
+    if (sameLongName(holder->longName, longName))
+        return fail(error, "a " + what + " of that name exists");
     return fail(error, "a " + what + " of that name exists: " + printableText(shownShortName(holder->shortName)) +
                            " is the short name of another " + what);
 }
 
 ShortName FatImage::uniqueShortName(const ShortName& name) const {
     const std::vector<EntryNames> taken = names();
-    if (!shortNameTaken(name, taken)) return name;
+    if (!shortNameTaken(name, taken))
+        return name;
     // A directory holds at most 65536 entries, so a free tail turns up long before this.
     for (unsigned n = 1; n < 1000000; ++n) {
         ShortName candidate = withNumericTail(name, n);
-        if (!shortNameTaken(candidate, taken)) return candidate;
+        if (!shortNameTaken(candidate, taken))
+            return candidate;
     }
     return name;
 }
 
 bool FatImage::addFile(const FatNewFile& file, const std::vector<std::uint32_t>& chain, std::string* error) {
     // Checked again here: another writer may have committed a file of this name since.
-    if (!checkNameIsFree(file.longName, error)) return false;
+    if (!checkNameIsFree(file.longName, error))
+        return false;
     const std::size_t entryCount = 1 + longNameEntryCount(file.longName.size());
     auto growth = root_.growthFor(entryCount);
-    if (!growth) return fail(error, "root directory is full");
+    if (!growth)
+        return fail(error, "root directory is full");
     std::optional<std::size_t> at;
     if (*growth == 0) {
         at = root_.findFreeRun(entryCount);
     } else {
         auto extra = reserve(*growth);
-        if (!extra) return fail(error, "not enough free space for the root directory");
+        if (!extra)
+            return fail(error, "not enough free space for the root directory");
         at = root_.grow(image_, fat_, *extra, error);
-        for (std::uint32_t c : *extra) unreserve(c);
-        if (!at) return false;
+        for (std::uint32_t c : *extra)
+            unreserve(c);
+        if (!at)
+            return false;
     }
 
     for (std::size_t i = 0; i < chain.size(); ++i) {
         fat_.set(chain[i], i + 1 < chain.size() ? chain[i + 1] : fat_.endOfChain());
         unreserve(chain[i]);
     }
-    if (!flushFat(error)) return false;
+    if (!flushFat(error))
+        return false;
 
     ShortEntryFields fields;
     fields.name = uniqueShortName(sanitizeShortName(file.shortName));
@@ -275,10 +310,12 @@ bool FatImage::addFile(const FatNewFile& file, const std::vector<std::uint32_t>&
     fields.firstCluster = chain.empty() ? 0 : chain.front();
     fields.size = file.size;
     std::vector<DirEntry> entries;
-    if (!file.longName.empty()) entries = encodeLongName(file.longName, shortNameChecksum(fields.name));
+    if (!file.longName.empty())
+        entries = encodeLongName(file.longName, shortNameChecksum(fields.name));
     entries.push_back(encodeShortEntry(fields, geometry_.fatBits == 32));
     for (std::size_t k = 0; k < entries.size(); ++k)
-        if (!root_.writeEntry(image_, *at + k, entries[k], error)) return false;
+        if (!root_.writeEntry(image_, *at + k, entries[k], error))
+            return false;
     return true;
 }
 
@@ -293,7 +330,8 @@ bool FatImage::flushFat(std::string* error) {
 }
 
 bool FatImage::writeFsInfo(std::string* error) {
-    if (geometry_.fatBits != 32 || geometry_.fsInfoSector == 0) return true;
+    if (geometry_.fatBits != 32 || geometry_.fsInfoSector == 0)
+        return true;
     std::uint32_t hint = fat_.freeCount() == 0 ? 0xFFFFFFFF : searchFrom_;
     Sector info = encodeFsInfo(fat_.freeCount(), hint);
     return image_.write(std::uint64_t{geometry_.fsInfoSector} * kSectorBytes, info.data(), info.size(), error);

@@ -23,7 +23,8 @@ public:
 
     std::vector<FatFileInfo> list() const override {
         std::vector<FatFileInfo> out;
-        for (auto& file : image_->files()) out.push_back(std::move(file.info));
+        for (auto& file : image_->files())
+            out.push_back(std::move(file.info));
         return out;
     }
 
@@ -32,8 +33,10 @@ public:
         auto files = image_->files();
         for (std::size_t i = 0; i < files.size(); ++i) {
             const FatFileInfo& info = files[i].info;
-            if (!std::equal(shortName.begin(), shortName.end(), info.shortEntry.begin())) continue;
-            if (!longName.empty() && longName != info.longName) continue;
+            if (!std::equal(shortName.begin(), shortName.end(), info.shortEntry.begin()))
+                continue;
+            if (!longName.empty() && longName != info.longName)
+                continue;
             return i;
         }
         return std::nullopt;
@@ -41,7 +44,8 @@ public:
 
     bool readFile(std::size_t index, std::vector<std::uint8_t>& out, std::string* error) const override {
         auto files = image_->files();
-        if (index >= files.size()) return noSuchFile(error);
+        if (index >= files.size())
+            return noSuchFile(error);
         return image_->readFile(files[index], out, error);
     }
 
@@ -52,27 +56,34 @@ public:
             return nullptr;
         }
         auto chain = image_->dataChain(files[index], error);
-        if (!chain) return nullptr;
+        if (!chain)
+            return nullptr;
         return std::make_unique<StreamedFileReader>(image_, std::move(*chain), files[index].info.size,
                                                     image_->claimRead(files[index]));
     }
 
     bool erase(std::size_t index, std::string* error) override {
         auto files = image_->files();
-        if (index >= files.size()) return noSuchFile(error);
+        if (index >= files.size())
+            return noSuchFile(error);
         return image_->erase(files[index], error);
     }
 
     std::unique_ptr<FatFileWriter> beginFile(const FatNewFile& file, std::string* error) override {
-        if (!checkLongName(file.longName, error)) return nullptr;
-        if (!image_->checkNameIsFree(file.longName, error)) return nullptr;
+        if (!checkLongName(file.longName, error))
+            return nullptr;
+        if (!image_->checkNameIsFree(file.longName, error))
+            return nullptr;
         const std::uint64_t cb = clusterBytes();
         const std::uint64_t dataClusters = (std::uint64_t{file.size} + cb - 1) / cb;
         auto growth = image_->rootGrowthFor(1 + longNameEntryCount(file.longName.size()));
-        if (!growth) return refuse(error, "root directory is full");
-        if (dataClusters + *growth > image_->availableClusters()) return refuse(error, "not enough free space");
+        if (!growth)
+            return refuse(error, "root directory is full");
+        if (dataClusters + *growth > image_->availableClusters())
+            return refuse(error, "not enough free space");
         auto clusters = image_->reserve(static_cast<std::uint32_t>(dataClusters));
-        if (!clusters) return refuse(error, "not enough free space");
+        if (!clusters)
+            return refuse(error, "not enough free space");
         auto spare = image_->reserve(*growth);
         if (!spare) {
             image_->release(*clusters, image_->generation());
@@ -85,11 +96,13 @@ public:
 
 private:
     static bool noSuchFile(std::string* error) {
-        if (error) *error = "no such file";
+        if (error)
+            *error = "no such file";
         return false;
     }
     static std::unique_ptr<FatFileWriter> refuse(std::string* error, const char* why) {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return nullptr;
     }
 
@@ -101,13 +114,15 @@ private:
 std::unique_ptr<FatVolume> FatVolume::create(const std::string& imagePath, std::uint64_t sizeBytes,
                                              std::uint32_t clusterBytes, std::string* error) {
     auto image = FatImage::create(imagePath, sizeBytes, clusterBytes, error);
-    if (!image) return nullptr;
+    if (!image)
+        return nullptr;
     return std::make_unique<ImageFatVolume>(std::move(image));
 }
 
 std::unique_ptr<FatVolume> FatVolume::open(const std::string& imagePath, std::string* error) {
     auto image = FatImage::open(imagePath, error);
-    if (!image) return nullptr;
+    if (!image)
+        return nullptr;
     return std::make_unique<ImageFatVolume>(std::move(image));
 }
 

@@ -24,11 +24,11 @@ struct FatFileInfo {
 
 // What the firmware asks for when it creates a file.
 struct FatNewFile {
-    std::array<std::uint8_t, 11> shortName{};   // requested 8.3 name (8 + 3, space padded)
-    std::vector<std::uint16_t> longName;        // UTF-16 units without terminator; may be empty
-    std::uint16_t date = 0;                     // FAT date and time for the entry
+    std::array<std::uint8_t, 11> shortName{};  // requested 8.3 name (8 + 3, space padded)
+    std::vector<std::uint16_t> longName;       // UTF-16 units without terminator; may be empty
+    std::uint16_t date = 0;                    // FAT date and time for the entry
     std::uint16_t time = 0;
-    std::uint32_t size = 0;                     // exact size the data will have
+    std::uint32_t size = 0;  // exact size the data will have
 };
 
 class FatFileWriter;

@@ -13,7 +13,8 @@ namespace {
 constexpr mode_t kImageFileMode = 0644;
 
 bool fail(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+    if (error)
+        *error = what + ": " + std::strerror(errno);
     return false;
 }
 
@@ -33,15 +34,19 @@ ImageFile& ImageFile::operator=(ImageFile&& other) noexcept {
 
 bool ImageFile::openLocked(const std::string& path, int flags, ImageFile& out, std::string* error) {
     UniqueFd fd(::open(path.c_str(), flags | O_RDWR | O_CLOEXEC, kImageFileMode));
-    if (!fd.valid()) return fail(error, (flags & O_CREAT ? "cannot create " : "cannot open ") + path);
+    if (!fd.valid())
+        return fail(error, (flags & O_CREAT ? "cannot create " : "cannot open ") + path);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return fail(error, "cannot inspect " + path);
+    if (::fstat(fd.get(), &st) != 0)
+        return fail(error, "cannot inspect " + path);
     if (!S_ISREG(st.st_mode)) {
-        if (error) *error = path + " is not a regular file";
+        if (error)
+            *error = path + " is not a regular file";
         return false;
     }
     ImageFile file;
-    if (!ImageLock::acquire(fd.get(), path, file.lock_, error)) return false;
+    if (!ImageLock::acquire(fd.get(), path, file.lock_, error))
+        return false;
     file.fd_ = std::move(fd);
     file.size_ = static_cast<std::uint64_t>(st.st_size);
     file.path_ = path;
@@ -52,7 +57,8 @@ bool ImageFile::openLocked(const std::string& path, int flags, ImageFile& out, s
 bool ImageFile::create(const std::string& path, std::uint64_t sizeBytes, ImageFile& out, std::string* error) {
     // No O_TRUNC: the file may be another player's image, and only the lock may tell.
     ImageFile file;
-    if (!openLocked(path, O_CREAT, file, error)) return false;
+    if (!openLocked(path, O_CREAT, file, error))
+        return false;
     // Emptied first, so that none of the old content stays behind the new zeros.
     if (::ftruncate(file.fd_.get(), 0) != 0 || ::ftruncate(file.fd_.get(), static_cast<off_t>(sizeBytes)) != 0)
         return fail(error, "cannot size " + path);
@@ -67,18 +73,21 @@ bool ImageFile::open(const std::string& path, ImageFile& out, std::string* error
 
 bool ImageFile::read(std::uint64_t offset, void* data, std::size_t length, std::string* error) const {
     if (offset > size_ || length > size_ - offset) {
-        if (error) *error = "read beyond the end of " + path_;
+        if (error)
+            *error = "read beyond the end of " + path_;
         return false;
     }
     auto* p = static_cast<char*>(data);
     while (length > 0) {
         ssize_t n = ::pread(fd_.get(), p, length, static_cast<off_t>(offset));
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return fail(error, "cannot read " + path_);
         }
         if (n == 0) {
-            if (error) *error = "unexpected end of " + path_;
+            if (error)
+                *error = "unexpected end of " + path_;
             return false;
         }
         p += n;
@@ -90,14 +99,16 @@ bool ImageFile::read(std::uint64_t offset, void* data, std::size_t length, std::
 
 bool ImageFile::write(std::uint64_t offset, const void* data, std::size_t length, std::string* error) {
     if (offset > size_ || length > size_ - offset) {
-        if (error) *error = "write beyond the end of " + path_;
+        if (error)
+            *error = "write beyond the end of " + path_;
         return false;
     }
     const auto* p = static_cast<const char*>(data);
     while (length > 0) {
         ssize_t n = ::pwrite(fd_.get(), p, length, static_cast<off_t>(offset));
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return fail(error, "cannot write " + path_);
         }
         p += n;
@@ -111,7 +122,8 @@ bool ImageFile::zero(std::uint64_t offset, std::uint64_t length, std::string* er
     static const std::vector<char> zeros(64 * 1024, 0);
     while (length > 0) {
         std::size_t part = length < zeros.size() ? static_cast<std::size_t>(length) : zeros.size();
-        if (!write(offset, zeros.data(), part, error)) return false;
+        if (!write(offset, zeros.data(), part, error))
+            return false;
         offset += part;
         length -= part;
     }

@@ -3,8 +3,8 @@
 // the file (pwrite), so the image holds every change once a call returns. The file is
 // locked for as long as it is open (ImageLock.h): a second open of it is refused.
 
-#include "playersim/fat/ImageLock.h"
 #include "platform/UniqueFd.h"
+#include "playersim/fat/ImageLock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -23,8 +23,10 @@ bool setLock(int fd, short type) {
 
 std::string inUseMessage(int fd, const std::string& path) {
     const auto holder = ofdLockHolder(fd);
-    if (!holder) return path + " is in use by another playersim";
-    if (*holder == ::getpid()) return path + " is already open in this playersim";
+    if (!holder)
+        return path + " is in use by another playersim";
+    if (*holder == ::getpid())
+        return path + " is already open in this playersim";
     return path + " is in use by another playersim (pid " + std::to_string(*holder) + ")";
 }
 
@@ -43,7 +45,8 @@ ImageLock& ImageLock::operator=(ImageLock&& other) noexcept {
 }
 
 void ImageLock::release() {
-    if (fd_ >= 0) setLock(fd_, F_UNLCK);
+    if (fd_ >= 0)
+        setLock(fd_, F_UNLCK);
     fd_ = -1;
 }
 

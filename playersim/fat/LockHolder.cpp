@@ -37,7 +37,8 @@ bool holdsOfdLock(const std::filesystem::path& fdinfo, unsigned major, unsigned 
 }
 
 std::optional<pid_t> pidOf(const std::string& name) {
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     return static_cast<pid_t>(std::stol(name));
 }
 
@@ -45,7 +46,8 @@ std::optional<pid_t> pidOf(const std::string& name) {
 
 std::optional<pid_t> ofdLockHolder(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return std::nullopt;
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
     const unsigned major = ::major(st.st_dev), minor = ::minor(st.st_dev);
     const auto inode = static_cast<unsigned long>(st.st_ino);
 
@@ -54,11 +56,13 @@ std::optional<pid_t> ofdLockHolder(int fd) {
     // Processes come and go while we look: whatever cannot be read is passed over.
     for (fs::directory_iterator proc("/proc", ec), end; !ec && proc != end; proc.increment(ec)) {
         const auto pid = pidOf(proc->path().filename().string());
-        if (!pid) continue;
+        if (!pid)
+            continue;
         std::error_code fdEc;
         for (fs::directory_iterator info(proc->path() / "fdinfo", fdEc), last; !fdEc && info != last;
              info.increment(fdEc))
-            if (holdsOfdLock(info->path(), major, minor, inode)) return pid;
+            if (holdsOfdLock(info->path(), major, minor, inode))
+                return pid;
     }
     return std::nullopt;
 }

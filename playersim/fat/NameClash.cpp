@@ -25,7 +25,8 @@ std::string trimmedPart(const ShortName& name, std::size_t from, std::size_t len
 
 std::string shownShortName(const ShortName& name) {
     std::string base = trimmedPart(name, 0, kBaseBytes);
-    if (!base.empty() && static_cast<std::uint8_t>(base[0]) == kStandsForE5) base[0] = static_cast<char>(kE5);
+    if (!base.empty() && static_cast<std::uint8_t>(base[0]) == kStandsForE5)
+        base[0] = static_cast<char>(kE5);
     const std::string extension = trimmedPart(name, kBaseBytes, name.size() - kBaseBytes);
     return extension.empty() ? base : base + "." + extension;
 }
@@ -38,19 +39,24 @@ bool sameLongName(const LongName& a, const LongName& b) {
 
 bool longNameIsShortName(const LongName& longName, const ShortName& shortName) {
     const std::string shown = shownShortName(shortName);
-    if (shown.size() != longName.size()) return false;
+    if (shown.size() != longName.size())
+        return false;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(shown[i]);
-        if (byte >= kFirstNonAscii || foldAscii(byte) != foldAscii(longName[i])) return false;
+        if (byte >= kFirstNonAscii || foldAscii(byte) != foldAscii(longName[i]))
+            return false;
     }
     return true;
 }
 
 const EntryNames* holderOfLongName(const LongName& longName, const std::vector<EntryNames>& names) {
-    if (longName.empty()) return nullptr;
+    if (longName.empty())
+        return nullptr;
     for (const EntryNames& entry : names) {
-        if (entry.kind == EntryNames::Kind::Label) continue;
-        if (sameLongName(entry.longName, longName) || longNameIsShortName(longName, entry.shortName)) return &entry;
+        if (entry.kind == EntryNames::Kind::Label)
+            continue;
+        if (sameLongName(entry.longName, longName) || longNameIsShortName(longName, entry.shortName))
+            return &entry;
     }
     return nullptr;
 }

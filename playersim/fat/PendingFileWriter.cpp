@@ -21,32 +21,38 @@ PendingFileWriter::~PendingFileWriter() {
 
 bool PendingFileWriter::usable(std::string* error) const {
     if (committed_) {
-        if (error) *error = "file already committed";
+        if (error)
+            *error = "file already committed";
         return false;
     }
     if (generation_ != image_->generation()) {
-        if (error) *error = "volume was formatted while the file was being written";
+        if (error)
+            *error = "volume was formatted while the file was being written";
         return false;
     }
     return true;
 }
 
 bool PendingFileWriter::append(const std::uint8_t* data, std::size_t length, std::string* error) {
-    if (!usable(error)) return false;
+    if (!usable(error))
+        return false;
     if (length > file_.size - written_) {
-        if (error) *error = "more data than the file's size";
+        if (error)
+            *error = "more data than the file's size";
         return false;
     }
     // A small file gathers no more than its size.
     const auto limit = static_cast<std::size_t>(std::min<std::uint64_t>(GatherBytes, file_.size));
-    if (gathered_.capacity() < limit) gathered_.reserve(limit);
+    if (gathered_.capacity() < limit)
+        gathered_.reserve(limit);
     while (length > 0) {
         const std::size_t part = std::min(length, limit - gathered_.size());
         gathered_.insert(gathered_.end(), data, data + part);
         data += part;
         length -= part;
         written_ += part;
-        if (gathered_.size() == limit && !flush(error)) return false;
+        if (gathered_.size() == limit && !flush(error))
+            return false;
     }
     return true;
 }
@@ -66,7 +72,8 @@ bool PendingFileWriter::flush(std::string* error) {
             ++index;
         }
         const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(run, length));
-        if (!image_->writeData(first, offset, data, part, error)) return false;
+        if (!image_->writeData(first, offset, data, part, error))
+            return false;
         data += part;
         length -= part;
         flushed_ += part;
@@ -76,17 +83,20 @@ bool PendingFileWriter::flush(std::string* error) {
 }
 
 bool PendingFileWriter::commit(std::string* error) {
-    if (!usable(error)) return false;
+    if (!usable(error))
+        return false;
     if (written_ != file_.size) {
         if (error)
             *error = "file incomplete: " + std::to_string(written_) + " of " + std::to_string(file_.size) + " bytes";
         return false;
     }
-    if (!flush(error)) return false;
+    if (!flush(error))
+        return false;
     // The directory takes what it needs to grow now; the spare reservation only kept it free.
     image_->release(spare_, generation_);
     spare_.clear();
-    if (!image_->addFile(file_, clusters_, error)) return false;
+    if (!image_->addFile(file_, clusters_, error))
+        return false;
     committed_ = true;
     return true;
 }

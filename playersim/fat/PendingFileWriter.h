@@ -38,8 +38,8 @@ private:
     std::vector<std::uint32_t> clusters_;
     std::vector<std::uint32_t> spare_;
     std::uint64_t generation_;
-    std::uint64_t written_ = 0;   // bytes appended
-    std::uint64_t flushed_ = 0;   // of them, bytes on the image
+    std::uint64_t written_ = 0;  // bytes appended
+    std::uint64_t flushed_ = 0;  // of them, bytes on the image
     std::vector<std::uint8_t> gathered_;
     bool committed_ = false;
 };

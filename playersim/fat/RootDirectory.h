@@ -19,8 +19,8 @@ class RootDirectory {
 public:
     // An empty root directory, as a fresh volume has it (the caller writes it out).
     static RootDirectory empty(const FatGeometry& geometry);
-    static bool load(const ImageFile& image, const FatGeometry& geometry, const FatTable& fat,
-                     RootDirectory& out, std::string* error);
+    static bool load(const ImageFile& image, const FatGeometry& geometry, const FatTable& fat, RootDirectory& out,
+                     std::string* error);
 
     std::size_t entryCount() const { return bytes_.size() / kDirEntryBytes; }
     const std::uint8_t* entries() const { return bytes_.data(); }

@@ -10,11 +10,13 @@ StreamedFileReader::StreamedFileReader(std::shared_ptr<FatImage> image, std::vec
 
 bool StreamedFileReader::read(std::uint64_t offset, std::uint8_t* out, std::size_t length, std::string* error) {
     if (claim_->voided) {
-        if (error) *error = "the file was erased, or its memory formatted, while it was being read";
+        if (error)
+            *error = "the file was erased, or its memory formatted, while it was being read";
         return false;
     }
     if (offset > size_ || length > size_ - offset) {
-        if (error) *error = "read beyond the end of the file";
+        if (error)
+            *error = "read beyond the end of the file";
         return false;
     }
     const std::uint32_t cb = image_->geometry().clusterBytes();
@@ -28,7 +30,8 @@ bool StreamedFileReader::read(std::uint64_t offset, std::uint8_t* out, std::size
             ++index;
         }
         const auto part = static_cast<std::size_t>(std::min<std::uint64_t>(run, length));
-        if (!image_->readData(chain_[static_cast<std::size_t>(offset / cb)], within, out, part, error)) return false;
+        if (!image_->readData(chain_[static_cast<std::size_t>(offset / cb)], within, out, part, error))
+            return false;
         out += part;
         offset += part;
         length -= part;

@@ -130,9 +130,7 @@ bool recognizeCommand(const std::uint8_t* data, std::size_t length, CommandHead&
             return false;
         }
         return true;
-    default:
-        reason = "unknown command " + hexByte(b4) + " " + hexByte(b5);
-        return false;
+    default: reason = "unknown command " + hexByte(b4) + " " + hexByte(b5); return false;
     }
 }
 

@@ -12,8 +12,6 @@ constexpr std::uint32_t InCmd = 0x8000200C;
 constexpr std::uint32_t OutCmd = 0x80002010;
 
 // StartCmd, EndCmd and ExtCmd carry 8 input bytes; InCmd and OutCmd none.
-constexpr std::uint32_t ControlInputLength(std::uint32_t code) {
-    return code == InCmd || code == OutCmd ? 0 : 8;
-}
+constexpr std::uint32_t ControlInputLength(std::uint32_t code) { return code == InCmd || code == OutCmd ? 0 : 8; }
 
 }  // namespace playersim

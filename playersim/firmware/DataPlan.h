@@ -34,9 +34,9 @@ const char* pieceName(PieceKind kind);
 
 struct PieceRun {
     PieceKind kind;
-    std::uint32_t size;       // bytes per write
-    std::uint64_t count;      // writes
-    std::uint64_t fileOffset; // file offset of the first data byte the run carries
+    std::uint32_t size;        // bytes per write
+    std::uint64_t count;       // writes
+    std::uint64_t fileOffset;  // file offset of the first data byte the run carries
 };
 
 using playerlink::data::BlockBytes;

@@ -40,8 +40,7 @@ bool DataReceiver::accept(const std::uint8_t* data, std::size_t length, FatFileW
              takeFileBytes(run.fileOffset + index_ * SectorBytes, data, SectorBytes, writer, reason);
         break;
     case PieceKind::ZeroSector:
-    case PieceKind::ZeroPiece:
-        break;
+    case PieceKind::ZeroPiece: break;
     }
     if (!ok)
         return false;

@@ -74,9 +74,7 @@ bool MemoryBank::start(std::string* error) {
     return !options_.cardInserted || insertCard(error);
 }
 
-FatVolume* MemoryBank::volume(Memory memory) {
-    return memory == Memory::Internal ? internal_.get() : card_.get();
-}
+FatVolume* MemoryBank::volume(Memory memory) { return memory == Memory::Internal ? internal_.get() : card_.get(); }
 
 const FatVolume* MemoryBank::volume(Memory memory) const {
     return memory == Memory::Internal ? internal_.get() : card_.get();

@@ -30,7 +30,8 @@ void Player::log(const std::string& line) {
 }
 
 bool Player::logContains(const std::string& text) const {
-    return std::any_of(log_.begin(), log_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(log_.begin(), log_.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 std::optional<Player::SessionId> Player::open() {
@@ -82,9 +83,7 @@ RequestResult Player::read(SessionId id, std::size_t length) {
     return session(id)->read(length);
 }
 
-std::uint8_t Player::presenceMask() const {
-    return static_cast<std::uint8_t>(1 | (memories_.cardInserted() ? 2 : 0));
-}
+std::uint8_t Player::presenceMask() const { return static_cast<std::uint8_t>(1 | (memories_.cardInserted() ? 2 : 0)); }
 
 bool Player::insertCard(std::string* error) {
     if (memories_.cardInserted())
@@ -151,8 +150,9 @@ std::optional<Corruption> Player::takeCorruption(std::initializer_list<Corruptio
 }
 
 bool Player::writeInProgress(Memory memory, const Session* except) const {
-    return std::any_of(sessions_.begin(), sessions_.end(),
-                       [&](const auto& entry) { return entry.second.get() != except && entry.second->writing(memory); });
+    return std::any_of(sessions_.begin(), sessions_.end(), [&](const auto& entry) {
+        return entry.second.get() != except && entry.second->writing(memory);
+    });
 }
 
 std::string Player::status() const {

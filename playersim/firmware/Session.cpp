@@ -119,8 +119,7 @@ RequestResult Session::control(std::uint32_t code, const std::uint8_t* in, std::
 RequestResult Session::write(const std::uint8_t* data, std::size_t length) {
     switch (phase_) {
     case Phase::Open:
-    case Phase::Replied:
-        return startCommand(data, length);
+    case Phase::Replied: return startCommand(data, length);
     case Phase::CommandPieces:
         if (length != ShortPacketSize)
             return refuse("Write file command piece of " + std::to_string(length) + " bytes, expected 64");
@@ -137,17 +136,13 @@ RequestResult Session::write(const std::uint8_t* data, std::size_t length) {
             phase_ = Phase::DataDone;
         return RequestResult::done();
     }
-    case Phase::Idle:
-        return refuse("a write outside an exchange (no StartCmd)");
-    case Phase::Reply:
-        return refuse("a write before the reply of " + std::string(commandName(command_)) + " was read");
-    case Phase::AwaitOutCmd:
-        return refuse("Write file data before OutCmd");
+    case Phase::Idle: return refuse("a write outside an exchange (no StartCmd)");
+    case Phase::Reply: return refuse("a write before the reply of " + std::string(commandName(command_)) + " was read");
+    case Phase::AwaitOutCmd: return refuse("Write file data before OutCmd");
     case Phase::Records:
     case Phase::FileData:
         return refuse("a write while " + std::string(commandName(command_)) + " data wait to be read");
-    case Phase::Refused:
-        break;
+    case Phase::Refused: break;
     }
     return refuse("a write in an exchange already refused");
 }
@@ -156,8 +151,8 @@ RequestResult Session::read(std::size_t length) {
     switch (phase_) {
     case Phase::Reply: {
         if (length != ReplySize)
-            return refuse("the reply of " + std::string(commandName(command_)) + " read as " +
-                          std::to_string(length) + " bytes, expected 64");
+            return refuse("the reply of " + std::string(commandName(command_)) + " read as " + std::to_string(length) +
+                          " bytes, expected 64");
         std::vector<std::uint8_t> reply = std::move(reply_);
         reply_.clear();
         if (command_ == Command::Finish && !records_.empty())
@@ -182,10 +177,8 @@ RequestResult Session::read(std::size_t length) {
         }
         return RequestResult::done(std::move(bytes));
     }
-    case Phase::FileData:
-        return streamFileData(length);
-    default:
-        return refuse("a read of " + std::to_string(length) + " bytes with nothing to deliver");
+    case Phase::FileData: return streamFileData(length);
+    default: return refuse("a read of " + std::to_string(length) + " bytes with nothing to deliver");
     }
 }
 
@@ -206,7 +199,8 @@ RequestResult Session::streamFileData(std::size_t length) {
         }
         const auto from = static_cast<std::size_t>(at - readAheadFrom_);
         const std::size_t take = std::min<std::size_t>(length - done, readAhead_.size() - from);
-        std::copy_n(readAhead_.begin() + static_cast<std::ptrdiff_t>(from), take, bytes.begin() + static_cast<std::ptrdiff_t>(done));
+        std::copy_n(readAhead_.begin() + static_cast<std::ptrdiff_t>(from), take,
+                    bytes.begin() + static_cast<std::ptrdiff_t>(done));
         done += take;
     }
     streamPosition_ += length;

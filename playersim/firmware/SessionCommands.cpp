@@ -3,8 +3,8 @@
 
 #include "playersim/firmware/Session.h"
 
-#include "playersim/firmware/Utf16Text.h"
 #include "platform/ByteOrder.h"
+#include "playersim/firmware/Utf16Text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -130,8 +130,7 @@ RequestResult Session::erase(Memory memory, const std::uint8_t* packet) {
     if (!index)
         return refuse("Erase: no file " + what + " on the " + std::string(memoryName(memory)) + " memory");
     if (host_.writeInProgress(memory, this))
-        return refuse("Erase while another handle writes a file to the " + std::string(memoryName(memory)) +
-                      " memory");
+        return refuse("Erase while another handle writes a file to the " + std::string(memoryName(memory)) + " memory");
     if (!volume.erase(*index, &reason))
         return refuse("Erase of " + what + " failed: " + reason);
     host_.log(prefix(memory) + "erased " + what);

@@ -28,9 +28,12 @@ std::optional<std::uint64_t> parseSize(const std::string& text) {
         if (end - p != 1)
             return std::nullopt;
         switch (*p) {
-        case 'K': case 'k': unit = 1ull << 10; break;
-        case 'M': case 'm': unit = 1ull << 20; break;
-        case 'G': case 'g': unit = 1ull << 30; break;
+        case 'K':
+        case 'k': unit = 1ull << 10; break;
+        case 'M':
+        case 'm': unit = 1ull << 20; break;
+        case 'G':
+        case 'g': unit = 1ull << 30; break;
         default: return std::nullopt;
         }
     }

@@ -60,7 +60,7 @@ private:
     LogSink log_;
     platform::UniqueFd deviceFd_;
     platform::UniqueFd controlFd_;
-    platform::UniqueFd stopRead_;   // the stop pipe: stop() writes a byte the poll loop wakes on
+    platform::UniqueFd stopRead_;  // the stop pipe: stop() writes a byte the poll loop wakes on
     platform::UniqueFd stopWrite_;
     unsigned nextNumber_ = 1;
     std::vector<Connection> devices_;

@@ -49,7 +49,7 @@ platform::UniqueFd listenAt(const std::string& path, std::string* error) {
         }
     }
 
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
             if (error)

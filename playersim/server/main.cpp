@@ -52,7 +52,7 @@ int serve(const playersim::ServeArguments& args) {
         logLine("cannot serve: " + error);
         return 1;
     }
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     running = &server;

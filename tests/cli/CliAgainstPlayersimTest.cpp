@@ -91,7 +91,8 @@ TEST_F(CliAgainstPlayersim, PutThenGetGivesTheSameBytesOnBothMemories) {
     for (const Memory& m : memories) {
         SCOPED_TRACE(m.name);
         const std::size_t c = m.cluster;
-        const std::vector<std::size_t> sizes = {1, 100, 511, 513, 4096, c - 1, c, c + 1, 2 * c + 4095, 3 * c, 3 * c + 777};
+        const std::vector<std::size_t> sizes = {1, 100,   511,          513,   4096,       c - 1,
+                                                c, c + 1, 2 * c + 4095, 3 * c, 3 * c + 777};
         std::vector<std::string> put = {"put"}, get = {"get"};
         if (m.card) {
             put.insert(put.begin(), "--card");
@@ -115,7 +116,8 @@ TEST_F(CliAgainstPlayersim, PutThenGetGivesTheSameBytesOnBothMemories) {
             const std::string name = m.name + "-" + std::to_string(sizes[i]) + ".bin";
             const std::string original = readFileText(pc.file(name));
             EXPECT_EQ(readFileText(back.file(name)), original) << name;
-            ProgramRun extracted = runProgram({"mcopy", "-n", "-i", player.image(m.name), "::" + name, back.file(name + ".mcopy")});
+            ProgramRun extracted =
+                runProgram({"mcopy", "-n", "-i", player.image(m.name), "::" + name, back.file(name + ".mcopy")});
             EXPECT_EQ(extracted.status, 0) << extracted.err;
             EXPECT_EQ(readFileText(back.file(name + ".mcopy")), original) << name;
         }

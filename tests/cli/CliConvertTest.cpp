@@ -43,9 +43,9 @@ TEST(CliConvert, ConvertsEachVoiceFileBesideItAndSkipsTheOthersWithTheirReasons)
     testsupport::writeFileText(folder.file("c.g726.mp3"), "kept");
     testsupport::writeFileText(folder.file("notes.txt"), "text");
 
-    const ProgramRun run = testsupport::runProgram(
-        convertArgv({a, folder.file("notes.txt"), b, folder.file("missing.g726"), c, "--samplerate", "22050",
-                     "--channels", "1", "--bitrate", "48"}));
+    const ProgramRun run =
+        testsupport::runProgram(convertArgv({a, folder.file("notes.txt"), b, folder.file("missing.g726"), c,
+                                             "--samplerate", "22050", "--channels", "1", "--bitrate", "48"}));
 
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_TRUE(contains(run.err, "MPEG-2 Layer III, 22050 Hz, mono, 48 kbit/s CBR")) << run.err;

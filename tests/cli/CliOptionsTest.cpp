@@ -5,7 +5,8 @@
 using cli::parseCommandLine;
 
 TEST(CliOptions, AcceptedCommandLines) {
-    auto parsed = parseCommandLine({"--device", "/x/dev", "--card", "get", "a.mp3", "b.726", "--to", "/tmp", "--overwrite"});
+    auto parsed =
+        parseCommandLine({"--device", "/x/dev", "--card", "get", "a.mp3", "b.726", "--to", "/tmp", "--overwrite"});
     ASSERT_TRUE(parsed.options) << parsed.err;
     const cli::CliOptions& o = *parsed.options;
     EXPECT_EQ(o.device, "/x/dev");
@@ -46,10 +47,8 @@ TEST(CliOptions, HelpAndVersionPrintAndEndWithStatusZero) {
         std::string expected;  // a piece of what is printed
     };
     const Case cases[] = {
-        {{"--help"}, "Subcommands:"},
-        {{"-h"}, "put"},
-        {{"put", "--help"}, "FILE"},
-        {{"get", "-h"}, "--no-overwrite"},
+        {{"--help"}, "Subcommands:"},         {{"-h"}, "put"},
+        {{"put", "--help"}, "FILE"},          {{"get", "-h"}, "--no-overwrite"},
         {{"--version"}, "playerdesk-cli 1."},
     };
     for (const Case& c : cases) {

@@ -22,7 +22,8 @@ namespace {
 // description in UTF-16.
 std::string wmaOf(int kbps) {
     std::string bytes(2000, '\x11');
-    const unsigned char id[] = {0x30, 0x52, 0xD1, 0x86, 0x1D, 0x31, 0xD0, 0x11, 0xA3, 0xA4, 0x00, 0xA0, 0xC9, 0x03, 0x48, 0xF6};
+    const unsigned char id[] = {0x30, 0x52, 0xD1, 0x86, 0x1D, 0x31, 0xD0, 0x11,
+                                0xA3, 0xA4, 0x00, 0xA0, 0xC9, 0x03, 0x48, 0xF6};
     std::copy(std::begin(id), std::end(id), bytes.begin() + 100);
     const std::string description = " " + std::to_string(kbps) + " kbps";
     std::size_t at = 100 + 16 + 20;
@@ -52,13 +53,19 @@ protected:
 }  // namespace
 
 TEST_F(CliRefusals, CardCommandsWithoutACardTouchNothing) {
-    ASSERT_EQ(player.cli({"put", pcFile("keep1.mp3", patterned(3000, 1)), pcFile("keep2.mp3", patterned(4000, 2))}).status, 0);
+    ASSERT_EQ(
+        player.cli({"put", pcFile("keep1.mp3", patterned(3000, 1)), pcFile("keep2.mp3", patterned(4000, 2))}).status,
+        0);
     ASSERT_EQ(player.ctl("eject").status, 0);
     const std::string song = pcFile("new.mp3", patterned(2000, 3));
 
     const std::vector<std::vector<std::string>> commands = {
-        {"--card", "format", "--yes"}, {"--card", "rm", "keep1.mp3"}, {"--card", "put", song},
-        {"--card", "get", "keep2.mp3", "--to", pc.path()}, {"ls", "--card"}, {"--card", "info"},
+        {"--card", "format", "--yes"},
+        {"--card", "rm", "keep1.mp3"},
+        {"--card", "put", song},
+        {"--card", "get", "keep2.mp3", "--to", pc.path()},
+        {"ls", "--card"},
+        {"--card", "info"},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(testing::PrintToString(command));
@@ -136,14 +143,15 @@ TEST_F(CliRefusals, FilesThePlayerRefusesFailAloneAndTheRestGoOn) {
 }
 
 TEST_F(CliRefusals, GetAndRmFindNamesIgnoringCaseOrByTheirShortNameAndKeepTheOrderGiven) {
-    ASSERT_EQ(player.cli({"put", pcFile("alpha.mp3", patterned(3000, 1)), pcFile("Beta song.mp3", patterned(4000, 2)),
-                          pcFile("GAMMA.MP3", patterned(5000, 3))})
+    ASSERT_EQ(player
+                  .cli({"put", pcFile("alpha.mp3", patterned(3000, 1)), pcFile("Beta song.mp3", patterned(4000, 2)),
+                        pcFile("GAMMA.MP3", patterned(5000, 3))})
                   .status,
               0);
     testsupport::TempDir back;
     // "BETASON.MP3" is the short name the player gave "Beta song.mp3".
-    ProgramRun get = player.cli({"get", "gamma.mp3", "BETASON.MP3", "ALPHA.MP3", "alpha.mp3", "absent.mp3", "--to",
-                                 back.path()});
+    ProgramRun get =
+        player.cli({"get", "gamma.mp3", "BETASON.MP3", "ALPHA.MP3", "alpha.mp3", "absent.mp3", "--to", back.path()});
     EXPECT_EQ(get.status, 1);
     EXPECT_TRUE(contains(get.err, "3 copied, 1 skipped: absent.mp3 is not on the internal memory")) << get.err;
     EXPECT_EQ(readFileText(back.file("GAMMA.MP3")), patterned(5000, 3));
@@ -171,8 +179,9 @@ TEST_F(CliRefusals, ListingsForScriptsPeopleAndPrograms) {
     ProgramRun longListing = player.cli({"ls", "-l"});
     ASSERT_EQ(longListing.status, 0) << longListing.err;
     // The texts of the window: size in KB rounded up, type from the short name, the capacity.
-    EXPECT_EQ(longListing.out, "a.mp3\t1,500 KB\tMP3 File\nb.wma\t2 KB\tWMA File\n"
-                               "Total :  16.0MB\nUsed :   1.5MB\nAvail :  14.5MB\n");
+    EXPECT_EQ(longListing.out,
+              "a.mp3\t1,500 KB\tMP3 File\nb.wma\t2 KB\tWMA File\n"
+              "Total :  16.0MB\nUsed :   1.5MB\nAvail :  14.5MB\n");
 
     ProgramRun lsJson = player.cli({"ls", "--json"});
     ASSERT_EQ(lsJson.status, 0) << lsJson.err;

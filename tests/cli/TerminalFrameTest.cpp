@@ -18,7 +18,7 @@ TEST(TerminalProgress, RedrawsAtMostTenTimesASecondAndShowsTheFileItsNumberAndTh
     platform::VirtualClock clock;
     cli::TerminalFrame ui(out, true, clock);
     ui.createProgressDialog();
-    ui.progressDialogMessage(ProgressCode::FileCount, 2);      // two files
+    ui.progressDialogMessage(ProgressCode::FileCount, 2);       // two files
     ui.progressDialogMessage(ProgressCode::TotalRange, 16384);  // 64 MiB in all
     ui.progressFileName("first song.mp3");
     ui.progressDialogMessage(ProgressCode::FileNumber, 1);

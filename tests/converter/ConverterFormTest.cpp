@@ -186,10 +186,10 @@ TEST(ConverterTags, TheGenreListHas148NumberedEntries) {
 TEST(ConverterRecords, OnlyWellFormedVoiceFileRecordsAreListed) {
     Converter c;
     EXPECT_EQ(c.hand("/tmp/a.g726"), 1);
-    EXPECT_EQ(c.hand("/tmp/b.g726", 3), 0);                     // another tag
-    EXPECT_EQ(c.hand("/tmp/c.g726", VoiceFileTag, false), 0);   // no closing zero
-    EXPECT_EQ(c.hand(std::string(511, 'x')), 1);                // 512 bytes with its zero: the limit
-    EXPECT_EQ(c.hand(std::string(512, 'x')), 0);                // one more
+    EXPECT_EQ(c.hand("/tmp/b.g726", 3), 0);                    // another tag
+    EXPECT_EQ(c.hand("/tmp/c.g726", VoiceFileTag, false), 0);  // no closing zero
+    EXPECT_EQ(c.hand(std::string(511, 'x')), 1);               // 512 bytes with its zero: the limit
+    EXPECT_EQ(c.hand(std::string(512, 'x')), 0);               // one more
     EXPECT_EQ(c.form->paths().size(), 2u);
     c.announce(3);
     EXPECT_EQ(c.form->statusPane2->text(), QStringLiteral("0 / 3"));
@@ -253,7 +253,7 @@ TEST(ConverterBatch, StopsAndTheirTexts) {
         EXPECT_TRUE(exists(first + ".mp3"));
         if (k.missing) {
             EXPECT_FALSE(c.form->Convert->isEnabled());  // stopped: the button stays disabled
-            c.form->close();                              // the user closes it: PlayerDesk is told
+            c.form->close();                             // the user closes it: PlayerDesk is told
             EXPECT_EQ(c.completions, 1);
         }
     }
@@ -330,7 +330,7 @@ TEST(ConverterBatch, QuitEndsWithoutAWordAndACloseDuringAConversionWaitsForIt) {
     BatchWatcher watcher(c, [&](const QString&) {
         if (!closed && c.form->PrgBar->value() > 0) {
             closed = true;
-            c.form->close();  // the close box while the component converts
+            c.form->close();                   // the close box while the component converts
             EXPECT_TRUE(c.form->isVisible());  // it waits for the conversion to return
         }
     });

@@ -105,8 +105,9 @@ TEST(RequestSweep, FormatOfEachMemory) {
             return ExpectedBox{rig.frame.texts.szMsgFormatQ, MessageIcon::Question, rig.frame.texts.AppTitle};
         };
         auto completed = [question](const SweepRig& rig) {
-            expectBoxes(rig, {question(rig),
-                              {rig.frame.texts.szMsgFormatComplete, MessageIcon::Information, rig.frame.texts.AppTitle}});
+            expectBoxes(rig,
+                        {question(rig),
+                         {rig.frame.texts.szMsgFormatComplete, MessageIcon::Information, rig.frame.texts.AppTitle}});
             EXPECT_EQ(rig.ui.status(PaneState), "Completed");
         };
         // The command gives the window back whatever happened.
@@ -128,8 +129,9 @@ TEST(RequestSweep, FormatOfEachMemory) {
             if (run.inClosingListing) {
                 completed(rig);
             } else {
-                expectBoxes(rig, {question(rig),
-                                  {rig.frame.texts.szMsgFormatFail, MessageIcon::Error, playerfiles::applicationTitle()}});
+                expectBoxes(rig,
+                            {question(rig),
+                             {rig.frame.texts.szMsgFormatFail, MessageIcon::Error, playerfiles::applicationTitle()}});
                 EXPECT_EQ(rig.ui.status(PaneState), "Failed");
             }
             windowGivenBack(rig);

@@ -27,7 +27,9 @@ constexpr int CapacityPanes[] = {PaneTotal, PaneUsed, PaneAvail};
 TEST(RequestSweep, Identify) {
     OperationSweep identify;
     identify.name = "the identify";
-    identify.prepare = [](SweepRig& rig) { rig.putOnPlayer(Memory::Internal, "SONG    MP3", u"song.mp3", patterned(900, 1)); };
+    identify.prepare = [](SweepRig& rig) {
+        rig.putOnPlayer(Memory::Internal, "SONG    MP3", u"song.mp3", patterned(900, 1));
+    };
     identify.run = [](SweepRig& rig) { return static_cast<int>(playerlink::B_Invoke(rig.link)); };
     identify.expectSuccess = [](SweepRig& rig, int result) {
         EXPECT_EQ(result, BothMemoriesPresent);

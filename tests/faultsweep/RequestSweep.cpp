@@ -1,7 +1,7 @@
 #include "RequestSweep.h"
 
-#include "platform/CodePage.h"
 #include "CleanImages.h"
+#include "platform/CodePage.h"
 #include "support/VolumeNames.h"
 
 #include <cctype>

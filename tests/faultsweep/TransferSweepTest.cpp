@@ -58,7 +58,8 @@ TEST(RequestSweep, DownloadOnEachMemory) {
         };
         download.run = [](SweepRig& rig) { return transfers::B_Download(rig.frame, "ALL"); };
         auto completed = [](const SweepRig& rig) {
-            expectBoxes(rig, {{rig.frame.texts.szMsgDownLoadComplete, MessageIcon::Information, rig.frame.texts.AppTitle}});
+            expectBoxes(rig,
+                        {{rig.frame.texts.szMsgDownLoadComplete, MessageIcon::Information, rig.frame.texts.AppTitle}});
             EXPECT_EQ(rig.ui.status(PaneState), "Completed");
             EXPECT_FALSE(rig.ui.progressDialogOpen);
         };

@@ -7,10 +7,10 @@ TEST(ClearDot, RemovesTheLastDotAfterTheFirstCharacter) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"SONG    .MP3", "SONG    MP3"},   // the usual 12-character text: dot at 8
-        {"A.B.C", "A.BC"},                 // only the last dot goes
-        {".ABC", ".ABC"},                  // a dot in first place is not looked at
-        {"SO", "SO"},                      // no dot: unchanged (a NUL cut the short name)
+        {"SONG    .MP3", "SONG    MP3"},  // the usual 12-character text: dot at 8
+        {"A.B.C", "A.BC"},                // only the last dot goes
+        {".ABC", ".ABC"},                 // a dot in first place is not looked at
+        {"SO", "SO"},                     // no dot: unchanged (a NUL cut the short name)
         {"", ""},
         {"X.", "X"},
     };

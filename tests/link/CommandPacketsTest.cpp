@@ -78,21 +78,18 @@ TEST(CommandPackets, EraseAndReadFileNameFields) {
         Bytes expected;
     };
     const std::vector<Case> cases = {
-        {"erase, internal, short name only", 1, false, {},
-         withText(framed(15, {'M', 'E'}), 6, "SONG    MP3.")},
-        {"erase, card, short name only", 0, false, {},
-         withText(framed(15, {'S', 'E'}), 6, "SONG    MP3.")},
+        {"erase, internal, short name only", 1, false, {}, withText(framed(15, {'M', 'E'}), 6, "SONG    MP3.")},
+        {"erase, card, short name only", 0, false, {}, withText(framed(15, {'S', 'E'}), 6, "SONG    MP3.")},
         {"erase with a long name: no dot after the short name", 1, false, longName,
          withLong(withText(framed(15, {'M', 'E'}), 6, "SONG    MP3"))},
-        {"read file, internal, short name only", 1, true, {},
-         withText(framed(16, {'M', 'R'}), 6, "SONG    MP3.")},
+        {"read file, internal, short name only", 1, true, {}, withText(framed(16, {'M', 'R'}), 6, "SONG    MP3.")},
         {"read file, card, with a long name", 0, true, longName,
          withLong(withText(framed(16, {'S', 'R'}), 6, "SONG    MP3"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LongPacket p = c.read ? buildReadFile(c.internal, "SONG    .MP3", c.name)
-                              : buildErase(c.internal, "SONG    .MP3", c.name);
+        LongPacket p =
+            c.read ? buildReadFile(c.internal, "SONG    .MP3", c.name) : buildErase(c.internal, "SONG    .MP3", c.name);
         expectPacket(p, c.expected);
     }
 }

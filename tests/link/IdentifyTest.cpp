@@ -1,7 +1,7 @@
 // The identify: its exchange, its result and the device left closed on every path.
 
-#include "link/Identify.h"
 #include "LinkTestPeer.h"
+#include "link/Identify.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The link poll's decisions on each tick of timer 1.
 
-#include "link/LinkPoll.h"
 #include "LinkTestPeer.h"
+#include "link/LinkPoll.h"
 
 #include <gtest/gtest.h>
 

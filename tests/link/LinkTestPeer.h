@@ -16,7 +16,8 @@ struct LinkPeer {
     explicit LinkPeer(unsigned char presenceByte = 3)
         : presence(presenceByte),
           peer(dir.file("Vexlink0"), [this](const testsupport::PeerRequest& r) { return answer(r); }),
-          socket(dir.file("Vexlink0")), channel(socket) {}
+          socket(dir.file("Vexlink0")),
+          channel(socket) {}
 
     testsupport::PeerAction answer(const testsupport::PeerRequest& r) {
         const int n = ++count;

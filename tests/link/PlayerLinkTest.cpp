@@ -1,9 +1,9 @@
 // The nine primitives against a scripted player on a real socket.
 
+#include "LinkTestPeer.h"
 #include "link/ControlCodes.h"
 #include "link/MemorySelection.h"
 #include "link/PlayerLink.h"
-#include "LinkTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TEST_F(PlayerLinkTest, ControlRequestsCarryTheirCodesInputAndTimeOut) {
     struct Expect {
         std::uint32_t code;
         std::vector<std::uint8_t> input;
-    } expected[] = {{0x80002000u, zeros}, {0x80002008u, ext}, {0x8000200Cu, {}}, {0x80002010u, {}}, {0x80002004u, zeros}};
+    } expected[] = {
+        {0x80002000u, zeros}, {0x80002008u, ext}, {0x8000200Cu, {}}, {0x80002010u, {}}, {0x80002004u, zeros}};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(requests[i].op, platform::wire::OpControl);
         EXPECT_EQ(requests[i].code, expected[i].code);

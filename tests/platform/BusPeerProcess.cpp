@@ -17,8 +17,8 @@ constexpr int EndLimitMs = 20000;
 
 BusPeerProcess::BusPeerProcess(const QString& title) : title_(title) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(BUS_TEST_PEER_PATH),
-                   {QStringLiteral("--title"), title, QStringLiteral("--log"), QString::fromStdString(dir_.file("log"))});
+    process_.start(QStringLiteral(BUS_TEST_PEER_PATH), {QStringLiteral("--title"), title, QStringLiteral("--log"),
+                                                        QString::fromStdString(dir_.file("log"))});
     if (!process_.waitForStarted(StartLimitMs))
         return;
     while (!process_.canReadLine() && process_.waitForReadyRead(StartLimitMs)) {

@@ -58,26 +58,21 @@ public:
 private:
     std::int64_t answer(const BusMessage& m, const BusPeer& from) {
         switch (m.id) {
-        case bustest::Count:
-            return handled_;
-        case bustest::Sleep:
-            QThread::msleep(static_cast<unsigned long>(m.lParam));
-            return m.lParam;
-        case bustest::CallBack:
-            return sendItems(from.title, m.lParam);
+        case bustest::Count: return handled_;
+        case bustest::Sleep: QThread::msleep(static_cast<unsigned long>(m.lParam)); return m.lParam;
+        case bustest::CallBack: return sendItems(from.title, m.lParam);
         case bustest::Burst:
             QTimer::singleShot(0, &bus_, [this, to = from.title, n = m.lParam] { burst(to, n); });
             return 0;
-        case bustest::Die:
-            ::_exit(0);
+        case bustest::Die: ::_exit(0);
         case platform::WmCopyData: {
             if (!m.copyData)
                 return -1;
-            const bool echoed = bus_.sendMessage(from.title, m, bustest::PeerSendTimeoutMs).status == SendStatus::Handled;
+            const bool echoed =
+                bus_.sendMessage(from.title, m, bustest::PeerSendTimeoutMs).status == SendStatus::Handled;
             return echoed ? static_cast<std::int64_t>(m.copyData->bytes.size()) : -1;
         }
-        default:
-            return 0;
+        default: return 0;
         }
     }
 
@@ -130,7 +125,8 @@ int main(int argc, char** argv) {
 
     MessageBus bus;
     Peer peer(bus, log);
-    if (!bus.registerWindow(title, [&peer](const BusMessage& m, const BusPeer& from) { return peer.handle(m, from); })) {
+    if (!bus.registerWindow(title,
+                            [&peer](const BusMessage& m, const BusPeer& from) { return peer.handle(m, from); })) {
         std::puts(bustest::NotRegisteredLine);
         return 2;
     }

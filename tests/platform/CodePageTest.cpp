@@ -27,12 +27,19 @@ TEST(CodePage, WhatCannotBeConvertedIsReplacedAndTheRestKept) {
         int codePage;
         std::string expected;
     } cases[] = {
-        {u"a\uAC00b", 1252, "a_b"},                 // Hangul has no place in 1252
-        {u"x\U0001F600y", 949, "x_y"},              // a surrogate pair is one character
-        {u"x\xD800y", 1252, "x_y"},                 // a lone high surrogate: only it goes
+        {u"a\uAC00b", 1252, "a_b"},     // Hangul has no place in 1252
+        {u"x\U0001F600y", 949, "x_y"},  // a surrogate pair is one character
+        {u"x\xD800y", 1252, "x_y"},     // a lone high surrogate: only it goes
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf16ToCodePage(c.text, c.codePage), c.expected);
-    EXPECT_EQ(utf16ToUtf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(codePageToUtf16("a\xFF" "b", 949), u"a\uFFFD" u"b");
+    EXPECT_EQ(utf16ToUtf8(u"a\xD800"
+                          u"b"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(codePageToUtf16("a\xFF"
+                              "b",
+                              949),
+              u"a\uFFFD"
+              u"b");
 }

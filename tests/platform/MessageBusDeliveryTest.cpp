@@ -123,7 +123,8 @@ TEST_F(BusTest, CopyDataRecordsUpToTheBusLimitArriveIntactAndLargerOnesAreRefuse
     }
 
     BusMessage tooLarge = message(platform::WmCopyData, 0);
-    tooLarge.copyData = CopyData{VoiceFileTag, std::vector<std::uint8_t>(platform::busframe::MaxCopyDataBytes + 1, 'x')};
+    tooLarge.copyData =
+        CopyData{VoiceFileTag, std::vector<std::uint8_t>(platform::busframe::MaxCopyDataBytes + 1, 'x')};
     EXPECT_EQ(bus.sendMessage(peer.title(), tooLarge, SendTimeoutMs).status, SendStatus::Refused);
     EXPECT_EQ(peer.log().size(), 2);  // the two records above only
 }

@@ -30,7 +30,7 @@ constexpr int LongTimeoutMs = 60000;
 constexpr int RawAnswerLimitSeconds = 10;
 
 struct RawAnswer {
-    bool closed = false;  // the other end closed the connection
+    bool closed = false;    // the other end closed the connection
     std::size_t bytes = 0;  // what it sent before
 };
 

@@ -98,15 +98,15 @@ TEST(MessageBusFrame, EveryKindReadsBackAsWrittenWhenItArrivesInPieces) {
 TEST(MessageBusFrame, TheLayoutIsLittleEndianAtItsNamedOffsets) {
     const std::vector<std::uint8_t> b = bytesOf(request(CopyData{4, {'a', 0}}));
     const std::size_t fields = Body + FieldsOffset;
-    const std::vector<std::uint8_t> expected = {
-        // body length: 5 + 21 + 8 + 2
-        36, 0, 0, 0,
-        // kind, request id
-        3, 0xD4, 0xC3, 0xB2, 0xA1,
-        // message id, wParam, lParam, record flag
-        0x4A, 0, 0, 0, 8, 7, 6, 5, 4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1,
-        // tag, length, bytes
-        4, 0, 0, 0, 2, 0, 0, 0, 'a', 0};
+    const std::vector<std::uint8_t> expected = {// body length: 5 + 21 + 8 + 2
+                                                36, 0, 0, 0,
+                                                // kind, request id
+                                                3, 0xD4, 0xC3, 0xB2, 0xA1,
+                                                // message id, wParam, lParam, record flag
+                                                0x4A, 0, 0, 0, 8, 7, 6, 5, 4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                0xFF, 0xFF, 0xFF, 1,
+                                                // tag, length, bytes
+                                                4, 0, 0, 0, 2, 0, 0, 0, 'a', 0};
     EXPECT_EQ(b, expected);
     EXPECT_EQ(b[Body + KindOffset], static_cast<std::uint8_t>(Kind::Request));
     EXPECT_EQ(b[Body + RequestIdOffset], 0xD4);
@@ -176,7 +176,8 @@ TEST(MessageBusFrame, MalformedFramesAreRefused) {
 }
 
 TEST(MessageBusFrame, NothingPastTheLimitsIsEncoded) {
-    const std::vector<std::uint8_t> largest = bytesOf(request(CopyData{4, std::vector<std::uint8_t>(MaxCopyDataBytes)}));
+    const std::vector<std::uint8_t> largest =
+        bytesOf(request(CopyData{4, std::vector<std::uint8_t>(MaxCopyDataBytes)}));
     EXPECT_EQ(largest.size(), LengthFieldSize + MaxFrameBody);
     EXPECT_FALSE(encode(request(CopyData{4, std::vector<std::uint8_t>(MaxCopyDataBytes + 1)})));
     Frame longTitle = hello();

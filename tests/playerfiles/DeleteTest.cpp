@@ -16,7 +16,7 @@ using testsupport::concat;
 namespace {
 
 const Timeline EraseExchange(std::uint32_t waitMs) {
-    return {"start", "ext", "write 1024 ME", "start", "read 64", "write 64 F", "sleep " + std::to_string(waitMs),
+    return {"start",   "ext", "write 1024 ME", "start", "read 64", "write 64 F", "sleep " + std::to_string(waitMs),
             "read 64", "end"};
 }
 
@@ -66,10 +66,11 @@ TEST(Delete, AFileWithALongNameIsErasedByBothNames) {
     const std::u16string name = u"My song.mp3";
     std::vector<std::uint16_t> units(name.begin(), name.end());
     units.push_back(0);  // the listed length counts the ending NUL
-    const playerlink::LongPacket erase = playerlink::buildErase(playerlink::InternalMemorySelected, "MYSONG~1.MP3", units);
+    const playerlink::LongPacket erase =
+        playerlink::buildErase(playerlink::InternalMemorySelected, "MYSONG~1.MP3", units);
     EXPECT_EQ(writes[0], std::vector<std::uint8_t>(erase.begin(), erase.end()));
-    EXPECT_EQ(writes[0][17], 0);  // no '.' after the short name
-    EXPECT_EQ(writes[0][18], 12); // the long name's length, low byte first
+    EXPECT_EQ(writes[0][17], 0);   // no '.' after the short name
+    EXPECT_EQ(writes[0][18], 12);  // the long name's length, low byte first
     EXPECT_EQ(rig.volumeNames(Memory::Internal), (std::vector<std::string>{"My song 2.mp3"}));
 }
 
@@ -155,8 +156,8 @@ TEST(Delete, TheFailureExitClosesTheDeviceExceptAtTheStartOfAnExchange) {
         unsigned failingRequest;  // of the first erase: start, ext, write, start, read, write, read, end
         const char* failed;
         bool leftOpen;
-    } cases[] = {{1, "start failed", true},   {2, "ext failed", true},          {3, "write 1024 ME failed", false},
-                 {4, "start failed", false},  {5, "read 64 failed", false},     {6, "write 64 F failed", false},
+    } cases[] = {{1, "start failed", true},    {2, "ext failed", true},      {3, "write 1024 ME failed", false},
+                 {4, "start failed", false},   {5, "read 64 failed", false}, {6, "write 64 F failed", false},
                  {7, "read 64 failed", false}, {8, "end failed", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failed);
@@ -185,6 +186,7 @@ TEST(Delete, NoPlayerFailsBeforeAnyRequest) {
     rig.player().pullCable();
 
     EXPECT_EQ(B_Delete(rig.frame), 0);
-    EXPECT_EQ(rig.ui.timeline(), (Timeline{"status 3 Processing", "wait show delete", "sleep pumping 1000", "open failed",
-                                           "wait hide delete", "box Delete fail!", "status 3 Failed", "timer arm"}));
+    EXPECT_EQ(rig.ui.timeline(),
+              (Timeline{"status 3 Processing", "wait show delete", "sleep pumping 1000", "open failed",
+                        "wait hide delete", "box Delete fail!", "status 3 Failed", "timer arm"}));
 }

@@ -35,7 +35,7 @@ Record makeRecord(const std::string& shortName11, std::uint32_t size, const std:
         r[slot + offsets[k % 13]] = unit & 0xFF;
         r[slot + offsets[k % 13] + 1] = unit >> 8;
         r[slot] = static_cast<unsigned char>(k / 13 + 1);  // sequence byte
-        r[slot + 11] = 0x0F;                                // attribute, not read
+        r[slot + 11] = 0x0F;                               // attribute, not read
     }
     return r;
 }
@@ -64,29 +64,36 @@ TEST(DirectoryRecord, DecodesNamesSizeAndTexts) {
          "A       .MP3", 6, "a.mp3", "4 KB", "MP3 File"},
         {"4 characters: length 5", makeRecord("ABCD    WMA", 1, withZeros(units(u"abcd"), 1), true), "ABCD    .WMA", 5,
          "abcd", "1 KB", "WMA File"},
-        {"13 characters then a slot of zeros", makeRecord("THIRTE~1MP3", 1023, withZeros(units(u"thirteen.mp3x"), 13), true),
-         "THIRTE~1.MP3", 26, "thirteen.mp3x", "1 KB", "MP3 File"},
+        {"13 characters then a slot of zeros",
+         makeRecord("THIRTE~1MP3", 1023, withZeros(units(u"thirteen.mp3x"), 13), true), "THIRTE~1.MP3", 26,
+         "thirteen.mp3x", "1 KB", "MP3 File"},
         {"13 characters then zeros to the end", makeRecord("THIRTE~1MP3", 1024, units(u"thirteen.mp3x"), true, 0),
          "THIRTE~1.MP3", 247, "thirteen.mp3x", "1 KB", "MP3 File"},
         {"name across two slots", makeRecord("LONGER~1MP3", 1025, withZeros(units(u"a longer name.mp3"), 1), true),
          "LONGER~1.MP3", 18, "a longer name.mp3", "2 KB", "MP3 File"},
         {"every unit used", makeRecord("FULL~1  MP3", 1048576, std::vector<std::uint16_t>(247, u'x'), true),
          "FULL~1  .MP3", 247, std::string(247, 'x'), "1,024 KB", "MP3 File"},
-        {"Hangul long name", makeRecord("_~1     MP3", 1536000, withZeros(units(u"노래.mp3"), 1), true), "_~1     .MP3", 7,
-         "노래.mp3", "1,500 KB", "MP3 File"},
+        {"Hangul long name", makeRecord("_~1     MP3", 1536000, withZeros(units(u"노래.mp3"), 1), true), "_~1     .MP3",
+         7, "노래.mp3", "1,500 KB", "MP3 File"},
         {"NUL among the first 8 bytes", makeRecord(std::string("AB\0DEFGHMP3", 11), 0xFFFFFFFFu), "AB", -1, "AB",
          "4,194,304 KB", "UnKnown File"},
         {"NUL as first extension byte", makeRecord(std::string("ABCDEFGH\0P3", 11), 0), "ABCDEFGH.", -1, "ABCDEFGH.",
          "0 KB", "UnKnown File"},
         {"0x7F ends the type text", makeRecord("SONG    MP\x7F", 0), "SONG    .MP\x7F", -1, "SONG    .MP\x7F", "0 KB",
          "MP"},
-        {"0x7F first: empty type", makeRecord("SONG    \x7FP3", 0), "SONG    .\x7FP3", -1, "SONG    .\x7FP3", "0 KB", ""},
-        {"control characters pass through", makeRecord("\x01\x02      \x1B\x0A\x0D", 0, withZeros(units(u"a\tb\nc\x01"), 1), true),
+        {"0x7F first: empty type", makeRecord("SONG    \x7FP3", 0), "SONG    .\x7FP3", -1, "SONG    .\x7FP3", "0 KB",
+         ""},
+        {"control characters pass through",
+         makeRecord("\x01\x02      \x1B\x0A\x0D", 0, withZeros(units(u"a\tb\nc\x01"), 1), true),
          "\x01\x02      .\x1B\x0A\x0D", 7, "a\tb\nc\x01", "0 KB", "\x1B\x0A\x0D File"},
-        {"lone surrogate shows as a replacement", makeRecord("X       MP3", 0, withZeros({u'a', 0xD800, u'b'}, 1), true),
-         "X       .MP3", 4, "a\xEF\xBF\xBD" "b", "0 KB", "MP3 File"},
-        {"lone low surrogate and a pair", makeRecord("X       MP3", 0, withZeros({0xDC00, 0xD83C, 0xDFB5, 0xD800}, 1), true),
-         "X       .MP3", 5, "\xEF\xBF\xBD\xF0\x9F\x8E\xB5\xEF\xBF\xBD", "0 KB", "MP3 File"},
+        {"lone surrogate shows as a replacement",
+         makeRecord("X       MP3", 0, withZeros({u'a', 0xD800, u'b'}, 1), true), "X       .MP3", 4,
+         "a\xEF\xBF\xBD"
+         "b",
+         "0 KB", "MP3 File"},
+        {"lone low surrogate and a pair",
+         makeRecord("X       MP3", 0, withZeros({0xDC00, 0xD83C, 0xDFB5, 0xD800}, 1), true), "X       .MP3", 5,
+         "\xEF\xBF\xBD\xF0\x9F\x8E\xB5\xEF\xBF\xBD", "0 KB", "MP3 File"},
         {"long name flag set, slot 0 unused", makeRecord("EMPTY   MP3", 0, {}, true), "EMPTY   .MP3", 0, "", "0 KB",
          "MP3 File"},
     };
@@ -126,9 +133,17 @@ TEST(DirectoryRecord, SizeTextRoundsUpAndGroupsThousands) {
         std::uint32_t size;
         const char* text;
     } cases[] = {
-        {0, "0 KB"},           {1, "1 KB"},          {1023, "1 KB"},           {1024, "1 KB"},
-        {1025, "2 KB"},        {1022976, "999 KB"},  {1022977, "1,000 KB"},    {1048576, "1,024 KB"},
-        {1536000, "1,500 KB"}, {1024000000, "1,000,000 KB"}, {0xFFFFFFFFu, "4,194,304 KB"},
+        {0, "0 KB"},
+        {1, "1 KB"},
+        {1023, "1 KB"},
+        {1024, "1 KB"},
+        {1025, "2 KB"},
+        {1022976, "999 KB"},
+        {1022977, "1,000 KB"},
+        {1048576, "1,024 KB"},
+        {1536000, "1,500 KB"},
+        {1024000000, "1,000,000 KB"},
+        {0xFFFFFFFFu, "4,194,304 KB"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sizeText(c.size), c.text) << c.size;

@@ -29,7 +29,8 @@ TEST(Format, EachMemoryIsFormattedAndListedAfterTheQuestion) {
         const char* formatRequest;
         const char* directoryRequest;
         std::uint32_t waitMs;
-    } cases[] = {{Memory::Internal, 1, "write 64 MF", "write 64 MG", 3000}, {Memory::Card, 0, "write 64 SF", "write 64 SG", 1000}};
+    } cases[] = {{Memory::Internal, 1, "write 64 MF", "write 64 MG", 3000},
+                 {Memory::Card, 0, "write 64 SF", "write 64 SG", 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formatRequest);
         FilesRig rig;
@@ -42,11 +43,13 @@ TEST(Format, EachMemoryIsFormattedAndListedAfterTheQuestion) {
         OnFormat(rig.frame);
 
         const Timeline t = rig.ui.timeline();
+        // clang-format off
         const Timeline operation{"timer kill", "open", "memory buttons disable",
                                  "box " + rig.frame.texts.szMsgFormatQ, "commands lock", "status 3 Processing",
                                  "wait show format", "start", c.formatRequest, "read 64", "write 64 F",
                                  "sleep pumping " + std::to_string(c.waitMs), "read 64", "sleep 1000", "end", "close",
                                  "wait hide format", "status 3 Completed", "box Format completed", "commands unlock",
+                                 // clang-format on
                                  "open", "start", "sleep 100", c.directoryRequest};
         EXPECT_EQ(slice(t, 0, operation.size()), operation);
         EXPECT_EQ(slice(t, t.size() - 2, 2), (Timeline{"memory buttons enable", "timer arm"}));
@@ -76,7 +79,7 @@ TEST(Format, TheInternalMemoryWaitsByItsNominalSize) {
         std::uint64_t imageBytes;
         std::uint32_t nominalMiB;
         std::uint32_t waitMs;
-    } cases[] = {{16 * MiB, 16, 3000},  {32 * MiB, 32, 5000},   {64 * MiB, 64, 10000},
+    } cases[] = {{16 * MiB, 16, 3000},  {32 * MiB, 32, 5000},    {64 * MiB, 64, 10000},
                  {90 * MiB, 96, 18000}, {128 * MiB, 128, 22000}, {256 * MiB, 256, 35000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.imageBytes);
@@ -115,8 +118,9 @@ TEST(Format, AnsweringNoSendsNothing) {
 
     OnFormat(rig.frame);
 
-    EXPECT_EQ(rig.ui.timeline(), (Timeline{"timer kill", "open", "memory buttons disable",
-                                           "box " + rig.frame.texts.szMsgFormatQ, "memory buttons enable", "timer arm"}));
+    EXPECT_EQ(rig.ui.timeline(),
+              (Timeline{"timer kill", "open", "memory buttons disable", "box " + rig.frame.texts.szMsgFormatQ,
+                        "memory buttons enable", "timer arm"}));
     EXPECT_EQ(rig.volumeNames(Memory::Internal).size(), 1u);
 }
 
@@ -126,8 +130,8 @@ TEST(Format, NoPlayerGivesTheDisconnectMessageAndNoQuestion) {
 
     OnFormat(rig.frame);
 
-    EXPECT_EQ(rig.ui.timeline(), (Timeline{"timer kill", "open failed", "box " + rig.frame.texts.szMsgDisconnect,
-                                           "timer arm"}));
+    EXPECT_EQ(rig.ui.timeline(),
+              (Timeline{"timer kill", "open failed", "box " + rig.frame.texts.szMsgDisconnect, "timer arm"}));
     ASSERT_EQ(rig.ui.boxes.size(), 1u);
     EXPECT_EQ(rig.ui.boxes[0].icon, MessageIcon::Error);
     EXPECT_EQ(rig.ui.boxes[0].caption, rig.frame.texts.AppTitle);
@@ -182,9 +186,8 @@ TEST(Format, AFailureAfterTheFormatRequestIsReportedAndTheMemoryStillListed) {
     const Timeline t = rig.ui.timeline();
     const auto failed = std::find(t.begin(), t.end(), "write 64 F failed");
     ASSERT_NE(failed, t.end());
-    EXPECT_EQ(Timeline(failed + 1, failed + 8),
-              (Timeline{"timer arm", "close", "wait hide format", "box Format fail!", "status 3 Failed", "timer arm",
-                        "commands unlock"}));
+    EXPECT_EQ(Timeline(failed + 1, failed + 8), (Timeline{"timer arm", "close", "wait hide format", "box Format fail!",
+                                                          "status 3 Failed", "timer arm", "commands unlock"}));
     EXPECT_EQ(Timeline(failed + 8, failed + 12), (Timeline{"open", "start", "sleep 100", "write 64 MG"}));
     ASSERT_EQ(rig.ui.boxes.size(), 2u);
     EXPECT_EQ(rig.ui.boxes[1].caption, applicationTitle());
@@ -197,8 +200,8 @@ TEST(Format, EveryFailedStepTakesTheFailureExit) {
     struct Case {
         unsigned failingRequest;  // start, Format, reply, Finish, reply, end
         const char* failed;
-    } cases[] = {{1, "start failed"},   {2, "write 64 MF failed"}, {3, "read 64 failed"},
-                 {4, "write 64 F failed"}, {5, "read 64 failed"},   {6, "end failed"}};
+    } cases[] = {{1, "start failed"},      {2, "write 64 MF failed"}, {3, "read 64 failed"},
+                 {4, "write 64 F failed"}, {5, "read 64 failed"},     {6, "end failed"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failed);
         FilesRig rig;
@@ -210,8 +213,8 @@ TEST(Format, EveryFailedStepTakesTheFailureExit) {
         const Timeline t = rig.ui.timeline();
         const auto failed = std::find(t.begin(), t.end(), c.failed);
         ASSERT_NE(failed, t.end());
-        EXPECT_EQ(Timeline(failed + 1, t.end()),
-                  (Timeline{"timer arm", "close", "wait hide format", "box Format fail!", "status 3 Failed", "timer arm"}));
+        EXPECT_EQ(Timeline(failed + 1, t.end()), (Timeline{"timer arm", "close", "wait hide format", "box Format fail!",
+                                                           "status 3 Failed", "timer arm"}));
         EXPECT_FALSE(rig.link.deviceOpen());
     }
 }

@@ -37,7 +37,8 @@ TEST(MessageTexts, KoreanTextsAndTheirSharedTexts) {
     MessageTexts t;
     t.ConvertMsg(1042);
     EXPECT_EQ(t.szMsgFormatQ, " 모든 파일이 삭제됩니다.\n\n포맷을 하시겠습니까?");
-    EXPECT_EQ(t.szMsgOverlapFile, " Player에 파일이 이미 존재합니다. 다운로드를 원하시면 삭제후 \n\n사용하시기 바랍니다.!");
+    EXPECT_EQ(t.szMsgOverlapFile,
+              " Player에 파일이 이미 존재합니다. 다운로드를 원하시면 삭제후 \n\n사용하시기 바랍니다.!");
     EXPECT_EQ(t.szMsgZeroSize, " 파일크기가 '0' 이므로 건너뜁니다.!");
     EXPECT_EQ(t.szMsgDisconnect, "USB케이블을 재연결 후 프로그램을 재기동 해주시기 바랍니다.");
     EXPECT_EQ(t.szMsgDownLoadComplete, "파일 전송을 완료하였습니다.");

@@ -12,18 +12,9 @@ TEST(NominalSize, ThresholdsAreDecimalAndInclusiveAbove) {
         std::uint32_t total;
         std::uint32_t nominal;
     } cases[] = {
-        {0, 16 * MiB},
-        {25000000, 16 * MiB},
-        {25000001, 32 * MiB},
-        {50000000, 32 * MiB},
-        {50000001, 64 * MiB},
-        {85000000, 64 * MiB},
-        {85000001, 96 * MiB},
-        {100000000, 96 * MiB},
-        {100000001, 128 * MiB},
-        {200000000, 128 * MiB},
-        {200000001, 256 * MiB},
-        {0xFFFFFFFFu, 256 * MiB},
+        {0, 16 * MiB},          {25000000, 16 * MiB},   {25000001, 32 * MiB},   {50000000, 32 * MiB},
+        {50000001, 64 * MiB},   {85000000, 64 * MiB},   {85000001, 96 * MiB},   {100000000, 96 * MiB},
+        {100000001, 128 * MiB}, {200000000, 128 * MiB}, {200000001, 256 * MiB}, {0xFFFFFFFFu, 256 * MiB},
     };
     for (const Case& c : cases)
         EXPECT_EQ(nominalSize(c.total), c.nominal) << c.total;
@@ -55,7 +46,7 @@ TEST(FormatWait, CardAlwaysOneSecondInternalByNominalSize) {
         std::uint32_t total;
         std::uint32_t waitMs;
     } cases[] = {
-        {1, 16000000, 3000},  {1, 32000000, 5000},   {1, 64000000, 10000}, {1, 96000000, 18000},
+        {1, 16000000, 3000},   {1, 32000000, 5000},   {1, 64000000, 10000}, {1, 96000000, 18000},
         {1, 128000000, 22000}, {1, 256000000, 35000}, {0, 256000000, 1000}, {0, 0, 1000},
     };
     for (const Case& c : cases)

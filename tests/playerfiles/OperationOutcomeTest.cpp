@@ -109,8 +109,7 @@ TEST(OperationOutcome, Format) {
         {{"no player", [](FilesRig& rig) { rig.player().pullCable(); }, Outcome::Failed}, false},
         // Requests of the format: start, Format, its reply, Finish, its reply, end. The
         // memory is formatted by the time the Finish fails.
-        {{"the player does not finish", [](FilesRig& rig) { rig.player().failNthRequest(5); }, Outcome::Failed},
-         true},
+        {{"the player does not finish", [](FilesRig& rig) { rig.player().failNthRequest(5); }, Outcome::Failed}, true},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.base.what);

@@ -142,9 +142,9 @@ TEST(RefreshRoot, AFailureBeforeTheRecordsKeepsTheCapacityShown) {
     struct Case {
         unsigned failingRequest;
         const char* lastRequest;
-    } cases[] = {{1, "start failed"}, {2, "write 64 MG failed"}, {3, "read 64 failed"}, {4, "in failed"},
-                 {5, "end failed"},   {6, "start failed"},       {7, "write 64 F failed"}, {8, "read 64 failed"},
-                 {10, "end failed"}};
+    } cases[] = {{1, "start failed"},      {2, "write 64 MG failed"}, {3, "read 64 failed"},
+                 {4, "in failed"},         {5, "end failed"},         {6, "start failed"},
+                 {7, "write 64 F failed"}, {8, "read 64 failed"},     {10, "end failed"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failingRequest);
         FilesRig rig;
@@ -195,8 +195,8 @@ TEST(RefreshRoot, TheAnnouncedCountIsTruncatedTowardZero) {
         rig.player().corruptNextReply(Corruption{CorruptionKind::DirectoryCount, c.v});
 
         EXPECT_EQ(B_RefreshRoot(rig.frame), c.rows > 0 ? 1 : 0);
-        const Timeline head{"open", "start", "sleep 100", "write 64 MG", "sleep 100", "read 64", "in", "end", "start",
-                            "write 64 F", "read 64"};
+        const Timeline head{"open", "start", "sleep 100", "write 64 MG", "sleep 100", "read 64",
+                            "in",   "end",   "start",     "write 64 F",  "read 64"};
         const Timeline t = rig.ui.timeline();
         ASSERT_GT(t.size(), head.size());
         EXPECT_EQ(Timeline(t.begin(), t.begin() + static_cast<long>(head.size())), head);
@@ -213,7 +213,8 @@ TEST(RefreshRoot, MoreThan255RecordsAreAllReadAndTheFirst255Kept) {
         const char* what;
         int files;      // real files on the memory
         int announced;  // records the player announces (0: as many as files)
-    } cases[] = {{"300 files on the player", 300, 0}, {"filler records after 3 files", 3, 300},
+    } cases[] = {{"300 files on the player", 300, 0},
+                 {"filler records after 3 files", 3, 300},
                  {"the largest count a reply can announce", 1, 2047}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,7 +225,8 @@ TEST(RefreshRoot, MoreThan255RecordsAreAllReadAndTheFirst255Kept) {
             rig.addFile(Memory::Internal, name, u"", static_cast<std::uint32_t>(i));
         }
         if (c.announced > 0)
-            rig.player().corruptNextReply(Corruption{CorruptionKind::ManyRecords, static_cast<std::uint32_t>(c.announced)});
+            rig.player().corruptNextReply(
+                Corruption{CorruptionKind::ManyRecords, static_cast<std::uint32_t>(c.announced)});
 
         EXPECT_EQ(B_RefreshRoot(rig.frame), 1);
         const int records = c.announced > 0 ? c.announced : c.files;

@@ -77,7 +77,8 @@ TEST_F(G726DecoderTest, At16KbpsComesCloseToTheSpeechWhereTheOtherBitOrderDoesNo
 
     std::vector<std::int16_t> otherOrder(ours.size() + 1);
     g726_state_t* state = g726_init(nullptr, 16000, G726_ENCODING_LINEAR, G726_PACKING_LEFT);
-    otherOrder.resize(static_cast<std::size_t>(g726_decode(state, otherOrder.data(), words.data(), static_cast<int>(words.size()))));
+    otherOrder.resize(
+        static_cast<std::size_t>(g726_decode(state, otherOrder.data(), words.data(), static_cast<int>(words.size()))));
     g726_free(state);
 
     ASSERT_EQ(ours.size(), input.size());

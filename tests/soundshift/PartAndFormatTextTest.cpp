@@ -14,7 +14,7 @@ namespace {
 constexpr double SilentSeconds = 4;
 constexpr double SpokenSeconds = 4;
 constexpr double FrameSeconds = 1152.0 / 44100;
-constexpr double QuietRms = 30;   // what MP3 leaves of silence
+constexpr double QuietRms = 30;  // what MP3 leaves of silence
 constexpr double SpokenRms = 1000;
 
 }  // namespace
@@ -68,7 +68,7 @@ TEST(FormatTexts, NameWhatTheEncoderUses) {
     const Case cases[] = {
         {32, 2, 44100, 0, "MPEG-1 Layer III, 44100 Hz, joint stereo, 32 kbit/s CBR"},
         {16, 2, 44100, 0, "MPEG-1 Layer III, 44100 Hz, joint stereo, 32 kbit/s CBR"},  // no 16 kbit/s at 44100 Hz
-        {128, 1, 8000, 0, "MPEG-2.5 Layer III, 8000 Hz, mono, 64 kbit/s CBR"},        // 8000 Hz carries 64 at most
+        {128, 1, 8000, 0, "MPEG-2.5 Layer III, 8000 Hz, mono, 64 kbit/s CBR"},         // 8000 Hz carries 64 at most
         {256, 2, 22050, 0, "MPEG-2 Layer III, 22050 Hz, joint stereo, 160 kbit/s CBR"},
         {32, 2, 44100, 192, "MPEG-1 Layer III, 44100 Hz, joint stereo, VBR quality 5 up to 192 kbit/s"},
     };

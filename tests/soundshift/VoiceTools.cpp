@@ -38,9 +38,11 @@ void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 std::string makeSpeech(const std::string& rawPath, double seconds, double silentSeconds) {
     // -D: no dither, so the same signal every time.
+    // clang-format off
     std::vector<std::string> argv = {"sox", "-D", "-n", "-r", std::to_string(VoiceHz), "-c", "1", "-b", "16", "-e", "signed",
                                      "-t", "raw", rawPath, "synth", std::to_string(seconds), "triangle", "120-220",
                                      "vol", "0.5", "tremolo", "3", "70", "lowpass", "1500", "gain", "-n", "-10"};
+    // clang-format on
     if (silentSeconds > 0) {
         argv.push_back("pad");
         argv.push_back(std::to_string(silentSeconds) + "@0");
@@ -49,10 +51,10 @@ std::string makeSpeech(const std::string& rawPath, double seconds, double silent
 }
 
 std::string encodeG726(const std::string& rawPath, int kbps, const std::string& g726Path) {
-    return failure(runProgram({"ffmpeg", "-v", "error", "-y", "-f", "s16le", "-ar", std::to_string(VoiceHz), "-ac", "1",
-                               "-i", rawPath, "-c:a", "g726le", "-b:a", std::to_string(kbps) + "k", "-f", "g726le",
-                               g726Path}),
-                   "ffmpeg g726le");
+    return failure(
+        runProgram({"ffmpeg", "-v", "error", "-y", "-f", "s16le", "-ar", std::to_string(VoiceHz), "-ac", "1", "-i",
+                    rawPath, "-c:a", "g726le", "-b:a", std::to_string(kbps) + "k", "-f", "g726le", g726Path}),
+        "ffmpeg g726le");
 }
 
 std::string soxDecodeG726(const std::string& g726Path, int kbps, const std::string& rawPath) {
@@ -74,9 +76,9 @@ std::string soxDecodeG726(const std::string& g726Path, int kbps, const std::stri
 }
 
 std::string decodeMp3(const std::string& mp3Path, const std::string& rawPath) {
-    return failure(runProgram({"ffmpeg", "-v", "error", "-y", "-i", mp3Path, "-af", "pan=mono|c0=c0", "-f", "s16le",
-                               rawPath}),
-                   "ffmpeg mp3 decode");
+    return failure(
+        runProgram({"ffmpeg", "-v", "error", "-y", "-i", mp3Path, "-af", "pan=mono|c0=c0", "-f", "s16le", rawPath}),
+        "ffmpeg mp3 decode");
 }
 
 std::vector<std::int16_t> readSamples(const std::string& rawPath) {
@@ -107,8 +109,7 @@ double rms(const std::vector<std::int16_t>& samples) {
 
 Mp3Probe probeMp3(const std::string& path) {
     Mp3Probe probe;
-    const ProgramRun run =
-        runProgram({"ffprobe", "-v", "error", "-show_streams", "-show_format", "-of", "json", path});
+    const ProgramRun run = runProgram({"ffprobe", "-v", "error", "-show_streams", "-show_format", "-of", "json", path});
     if (run.status != 0) {
         probe.error = "ffprobe failed: " + run.err;
         return probe;

@@ -34,8 +34,8 @@ struct Mp3Probe {
     int sampleRate = 0;
     int channels = 0;
     long bitRate = 0;
-    double duration = 0;   // seconds, of the stream
-    double startTime = 0;  // the encoder's delay the file declares
+    double duration = 0;                      // seconds, of the stream
+    double startTime = 0;                     // the encoder's delay the file declares
     std::map<std::string, std::string> tags;  // of the file, keys in lower case
 };
 Mp3Probe probeMp3(const std::string& path);

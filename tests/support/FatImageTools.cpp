@@ -53,8 +53,8 @@ FsckReport fsckImage(const std::string& image) {
     }
     if (r.status != 0)
         report.findings.push_back("exit status " + std::to_string(r.status));
-    report.clean = r.status == 0 && all.size() == 2 && std::regex_match(all[0], version) &&
-                   std::regex_match(all[1], summary);
+    report.clean =
+        r.status == 0 && all.size() == 2 && std::regex_match(all[0], version) && std::regex_match(all[1], summary);
     return report;
 }
 
@@ -107,7 +107,8 @@ bool mcopyIn(const std::string& image, const std::vector<std::uint8_t>& bytes, c
     TempDir scratch;
     const std::string source = scratch.file("source");
     writeFileBytes(source, bytes);
-    return runTool("mcopy -i " + shellQuote(image) + " " + shellQuote(source) + " " + shellQuote("::" + name)).status == 0;
+    return runTool("mcopy -i " + shellQuote(image) + " " + shellQuote(source) + " " + shellQuote("::" + name)).status ==
+           0;
 }
 
 }  // namespace testsupport

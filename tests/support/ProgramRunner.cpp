@@ -138,7 +138,9 @@ ProgramRun StartedProgram::finish() {
 
 RunningPlayersim::RunningPlayersim(std::string binary, std::string folder, std::string devicePath,
                                    std::vector<std::string> args, const std::vector<std::string>& environment)
-    : binary_(std::move(binary)), folder_(std::move(folder)), device_(std::move(devicePath)),
+    : binary_(std::move(binary)),
+      folder_(std::move(folder)),
+      device_(std::move(devicePath)),
       logPath_(folder_ + "/playersim.log") {
     std::vector<std::string> argv = {binary_, "--dir", folder_};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -22,7 +22,8 @@ public:
         return log_.back().ok;
     }
     bool write(const std::uint8_t* data, std::uint32_t length, std::uint32_t timeoutMs) override {
-        ChannelEvent e{ChannelEvent::Write, 0, std::vector<std::uint8_t>(data, data + length), length, timeoutMs, false};
+        ChannelEvent e{ChannelEvent::Write, 0,    std::vector<std::uint8_t>(data, data + length), length,
+                       timeoutMs,           false};
         e.ok = inner_->write(data, length, timeoutMs);
         log_.push_back(std::move(e));
         return log_.back().ok;

@@ -14,9 +14,9 @@ namespace testsupport {
 
 struct ChannelEvent {
     enum Kind { Open, Close, Control, Write, Read } kind;
-    std::uint32_t code = 0;               // control code
-    std::vector<std::uint8_t> bytes;      // control input or written bytes; bytes read
-    std::uint32_t length = 0;             // bytes asked for (read) or written
+    std::uint32_t code = 0;           // control code
+    std::vector<std::uint8_t> bytes;  // control input or written bytes; bytes read
+    std::uint32_t length = 0;         // bytes asked for (read) or written
     std::uint32_t timeoutMs = 0;
     bool ok = false;
 

@@ -107,7 +107,8 @@ void RecordingFrame::deleteAllPlayerRows() {
     selectedRows.clear();
 }
 
-void RecordingFrame::insertPlayerRow(int row, const std::string& name, const std::string& size, const std::string& type) {
+void RecordingFrame::insertPlayerRow(int row, const std::string& name, const std::string& size,
+                                     const std::string& type) {
     if (row < 0 || row > static_cast<int>(rows.size()))
         row = static_cast<int>(rows.size());
     rows.insert(rows.begin() + row, {name, size, type});

@@ -70,7 +70,7 @@ public:
     std::vector<int> selectedRows;
     std::string pcFolderPath;
     std::vector<std::string> pcSelection;
-    std::function<void()> onPump;   // runs on every pump (a press of Cancel, a pulled cable...)
+    std::function<void()> onPump;  // runs on every pump (a press of Cancel, a pulled cable...)
     int armCount = 0;
     bool timerRunning = false;
     bool progressDialogOpen = false;

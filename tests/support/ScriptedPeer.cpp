@@ -79,8 +79,7 @@ std::vector<PeerRequest> ScriptedPeer::requests() {
 
 bool ScriptedPeer::waitForRequests(std::size_t count, int timeoutMs) {
     std::unique_lock lock(mutex_);
-    return arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return requests_.size() >= count; });
+    return arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requests_.size() >= count; });
 }
 
 void ScriptedPeer::serve() {

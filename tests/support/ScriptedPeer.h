@@ -29,10 +29,10 @@ struct PeerRequest {
 struct PeerAction {
     std::uint8_t status = 0;
     std::vector<std::uint8_t> payload;
-    int delayMs = 0;            // wait before replying
-    bool noReply = false;       // never answer this request
-    bool closeAfter = false;    // close the connection after (or instead of, with noReply) the reply
-    int cutAfterBytes = -1;     // send only this many bytes of the reply frame, then close
+    int delayMs = 0;                   // wait before replying
+    bool noReply = false;              // never answer this request
+    bool closeAfter = false;           // close the connection after (or instead of, with noReply) the reply
+    int cutAfterBytes = -1;            // send only this many bytes of the reply frame, then close
     std::int64_t lengthOverride = -1;  // put this into the length field instead of the real one
     std::int64_t seqOverride = -1;
 };

@@ -35,8 +35,8 @@ Bytes cardStream(const Bytes& file) {
     const std::size_t sectors = (file.size() + 511) / 512;
     for (std::size_t s = 0; s < sectors; ++s) {
         std::uint8_t sector[512] = {0};
-        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(512 * s), std::min<std::size_t>(512, file.size() - 512 * s),
-                    sector);
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(512 * s),
+                    std::min<std::size_t>(512, file.size() - 512 * s), sector);
         stream.insert(stream.end(), sector, sector + 512);
         const std::uint16_t crc = playerlink::usMMCGetCRC16id(sector);
         stream.push_back(static_cast<std::uint8_t>(crc >> 8));
@@ -55,8 +55,9 @@ TEST(Download, OneByteOnTheInternalMemory) {
     const Bytes file = {0x5A};
     rig.writePcFile("one.bin", file);
     EXPECT_EQ(rig.download({"one.bin"}), 1);
-    EXPECT_EQ(rig.requestRuns(), concat({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end x2"},
-                                      listingRuns(1)));
+    EXPECT_EQ(
+        rig.requestRuns(),
+        concat({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end x2"}, listingRuns(1)));
     EXPECT_EQ(rig.dataWrittenAfterOut(1), internalStream(file, InternalCluster));
     EXPECT_EQ(rig.rowNames(), std::vector<std::string>{"one.bin"});
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Completed");
@@ -72,8 +73,8 @@ TEST(Download, OneExactClusterOnTheInternalMemoryIsFollowedByAZeroCluster) {
     rig.writePcFile("cluster.bin", file);
     EXPECT_EQ(rig.download({"cluster.bin"}), 1);
     EXPECT_EQ(rig.requestRuns(), concat({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 4096 x4",
-                                       "write 64 x256", "end x2"},
-                                      listingRuns(1)));
+                                         "write 64 x256", "end x2"},
+                                        listingRuns(1)));
     EXPECT_EQ(rig.dataWrittenAfterOut(1), internalStream(file, InternalCluster));
     EXPECT_EQ(mcopyOut(rig.image(), "cluster.bin"), file);
 }
@@ -84,8 +85,8 @@ TEST(Download, FortyThousandBytesOnTheCard) {
     rig.writePcFile("card.bin", file);
     EXPECT_EQ(rig.download({"card.bin"}), 1);
     EXPECT_EQ(rig.requestRuns(), concat({"open", "start", "ext", "write 64 x16", "read 64", "out", "write 1152 x32",
-                                       "write 576 x15", "write 512 x49", "end x2"},
-                                      listingRuns(1)));
+                                         "write 576 x15", "write 512 x49", "end x2"},
+                                        listingRuns(1)));
     EXPECT_EQ(rig.dataWrittenAfterOut(1), cardStream(file));
     EXPECT_EQ(rig.ui.eventsStartingWith("sleep 5").size(), 49u);
     EXPECT_EQ(rig.ui.eventsStartingWith("sleep 1000").size(), 1u);
@@ -98,11 +99,12 @@ TEST(Download, TwoFilesEachInTheirOwnExchangeThenOneMoreEnd) {
     rig.writePcFile("a.bin", patternBytes(20000, 3));
     rig.writePcFile("b.bin", patternBytes(100, 4));
     EXPECT_EQ(rig.download({"a.bin", "b.bin"}), 1);
-    const Runs perFile4096 = {"start", "ext", "write 64 x16", "read 64", "out", "write 4096 x4", "write 64 x256", "end"};
-    EXPECT_EQ(rig.requestRuns(),
-              concat(concat({"open"}, perFile4096),
-                   concat({"start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end x2"},
-                        listingRuns(2))));
+    const Runs perFile4096 = {"start", "ext",           "write 64 x16",  "read 64",
+                              "out",   "write 4096 x4", "write 64 x256", "end"};
+    EXPECT_EQ(
+        rig.requestRuns(),
+        concat(concat({"open"}, perFile4096),
+               concat({"start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end x2"}, listingRuns(2))));
     // Progress: file count 2, total units 8 + 8, each file's number and range.
     EXPECT_EQ(rig.ui.eventsStartingWith("progress 5"), std::vector<std::string>{"progress 5 2"});
     EXPECT_EQ(rig.ui.eventsStartingWith("progress 3"), std::vector<std::string>{"progress 3 16"});
@@ -173,7 +175,7 @@ TEST(Download, UnsupportedWmaAndEmptyFilesAreRefusedWithTheirBoxes) {
     rig.writePcFile("fine.bin", patternBytes(700, 7));
     EXPECT_EQ(rig.download({"empty.mp3", "fine.bin", "low.wma"}), 1);
     EXPECT_EQ(rig.ui.boxTexts(), (std::vector<std::string>{" Can not download. File size is 0!",
-                                                          " Not supported bitrate file.!", "Download completed"}));
+                                                           " Not supported bitrate file.!", "Download completed"}));
     EXPECT_EQ(rig.rowNames(), std::vector<std::string>{"fine.bin"});
     EXPECT_EQ(rig.countSinceMark("out"), 1);
 }
@@ -256,8 +258,9 @@ TEST(Download, CancelDuringTheFirstFileAddsNoRowAndListsAfterASecond) {
         rig.writePcFile("next.bin", patternBytes(100, 12));
         cancelAfterBlocks(rig, 1, internal ? 2 : 32);
         EXPECT_EQ(rig.download({"big.bin", "next.bin"}), 1);
-        const Runs head = internal ? Runs{"open", "start", "ext", "write 64 x16", "read 64", "out", "write 4096 x3", "end"}
-                                   : Runs{"open", "start", "ext", "write 64 x16", "read 64", "out", "write 1152 x64", "end"};
+        const Runs head = internal
+                              ? Runs{"open", "start", "ext", "write 64 x16", "read 64", "out", "write 4096 x3", "end"}
+                              : Runs{"open", "start", "ext", "write 64 x16", "read 64", "out", "write 1152 x64", "end"};
         EXPECT_EQ(rig.requestRuns(), concat(head, listingRuns(0)));
         EXPECT_TRUE(rig.ui.rowsAtBox.at(0).empty());
         EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"Canceled!"});

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace transfertest;
-using testsupport::FsckReport;
 using testsupport::fsckImage;
+using testsupport::FsckReport;
 using testsupport::mcopyOut;
 
 TEST(RoundTrip, SizesUpToThreeClustersAndOddTailsOnBothMemories) {
@@ -20,8 +20,11 @@ TEST(RoundTrip, SizesUpToThreeClustersAndOddTailsOnBothMemories) {
         SCOPED_TRACE(internal ? "internal" : "card");
         TransferRig rig(internal);
         const std::size_t cluster = internal ? 16384 : 32768;
-        const std::size_t sizes[] = {1,           511,         512,         513,           4095,
-                                     4097,        cluster - 1, cluster,     cluster + 1,   2 * cluster + 777,
+        const std::size_t sizes[] = {1,           511,
+                                     512,         513,
+                                     4095,        4097,
+                                     cluster - 1, cluster,
+                                     cluster + 1, 2 * cluster + 777,
                                      3 * cluster, 3 * cluster + 4096 + 3};
         std::vector<std::string> names;
         std::vector<Bytes> contents;

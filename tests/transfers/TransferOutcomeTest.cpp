@@ -49,42 +49,54 @@ TEST(TransferOutcome, Download) {
              rig.writePcFile("a.bin", patternBytes(5000, 1));
              return std::vector<std::string>{"a.bin"};
          },
-         Outcome::Completed, 1, {FileResult::Done}},
+         Outcome::Completed,
+         1,
+         {FileResult::Done}},
         // The window says "Canceled" when nothing was sent; the report says why.
         {"every file is skipped",
          [](TransferRig& rig) {
              rig.writePcFile("empty.bin", {});
              return std::vector<std::string>{"empty.bin"};
          },
-         Outcome::Completed, 1, {FileResult::Skipped}},
+         Outcome::Completed,
+         1,
+         {FileResult::Skipped}},
         {"cancelled during the file",
          [](TransferRig& rig) {
              rig.writePcFile("big.bin", patternBytes(FourClusters, 2));
              onBlocks(rig, "write 4096", 1, [&rig] { rig.frame.CancelCheck = 1; });
              return std::vector<std::string>{"big.bin"};
          },
-         Outcome::Cancelled, 1, {FileResult::Cancelled}},
+         Outcome::Cancelled,
+         1,
+         {FileResult::Cancelled}},
         {"the link fails during the file",
          [](TransferRig& rig) {
              rig.writePcFile("big.bin", patternBytes(FourClusters, 3));
              onBlocks(rig, "write 4096", 2, [&rig] { rig.player().pullCable(); });
              return std::vector<std::string>{"big.bin"};
          },
-         Outcome::Failed, 0, {FileResult::Failed}},
+         Outcome::Failed,
+         0,
+         {FileResult::Failed}},
         {"not enough space",
          [](TransferRig& rig) {
              rig.writePcFile("a.bin", patternBytes(5000, 4));
              rig.frame.table.ul_availmemory = 0;
              return std::vector<std::string>{"a.bin"};
          },
-         Outcome::Failed, 0, {}},
+         Outcome::Failed,
+         0,
+         {}},
         {"no player",
          [](TransferRig& rig) {
              rig.writePcFile("a.bin", patternBytes(5000, 5));
              rig.player().pullCable();
              return std::vector<std::string>{"a.bin"};
          },
-         Outcome::Failed, 0, {}},
+         Outcome::Failed,
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +110,10 @@ TEST(TransferOutcome, Download) {
 
 TEST(TransferOutcome, Upload) {
     const Case cases[] = {
-        {"the file is copied", [](TransferRig&) { return std::vector<std::string>{"song.bin"}; }, Outcome::Completed, 1,
+        {"the file is copied",
+         [](TransferRig&) { return std::vector<std::string>{"song.bin"}; },
+         Outcome::Completed,
+         1,
          {FileResult::Done}},
         {"the PC file is kept",
          [](TransferRig& rig) {
@@ -106,26 +121,34 @@ TEST(TransferOutcome, Upload) {
              rig.ui.answers = {MessageAnswer::No};
              return std::vector<std::string>{"song.bin"};
          },
-         Outcome::Completed, 1, {FileResult::Skipped}},
+         Outcome::Completed,
+         1,
+         {FileResult::Skipped}},
         {"cancelled during the file",
          [](TransferRig& rig) {
              onBlocks(rig, "read 4096", 1, [&rig] { rig.frame.CancelCheck = 1; });
              return std::vector<std::string>{"song.bin"};
          },
-         Outcome::Cancelled, 1, {FileResult::Cancelled}},
+         Outcome::Cancelled,
+         1,
+         {FileResult::Cancelled}},
         {"the link fails during the file",
          [](TransferRig& rig) {
              onBlocks(rig, "read 4096", 2, [&rig] { rig.player().pullCable(); });
              return std::vector<std::string>{"song.bin"};
          },
-         Outcome::Failed, 0, {FileResult::Failed}},
+         Outcome::Failed,
+         0,
+         {FileResult::Failed}},
         {"nothing selected", [](TransferRig&) { return std::vector<std::string>{}; }, Outcome::Failed, 0, {}},
         {"no player",
          [](TransferRig& rig) {
              rig.player().pullCable();
              return std::vector<std::string>{"song.bin"};
          },
-         Outcome::Failed, 0, {}},
+         Outcome::Failed,
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

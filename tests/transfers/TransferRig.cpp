@@ -60,9 +60,7 @@ void TransferRig::writePcFile(const std::string& name, const Bytes& bytes) const
     testsupport::writeFileBytes(pc.file(name), bytes);
 }
 
-Bytes TransferRig::readPcFile(const std::string& name) const {
-    return testsupport::readFileBytes(pc.file(name));
-}
+Bytes TransferRig::readPcFile(const std::string& name) const { return testsupport::readFileBytes(pc.file(name)); }
 
 bool TransferRig::pcFileExists(const std::string& name) const { return std::filesystem::exists(pc.file(name)); }
 

@@ -22,11 +22,17 @@ TEST(Upload, SequencesAndDataForEachShapeOfFile) {
         Runs exchange;  // after "open"
     };
     const Case cases[] = {
-        {"100 bytes internal", true, 100,
+        {"100 bytes internal",
+         true,
+         100,
          {"start", "ext", "write 1024", "start", "read 64 x257", "end", "close"}},  // the reply, then 8 + 248
-        {"one exact cluster internal", true, 16384,
+        {"one exact cluster internal",
+         true,
+         16384,
          {"start", "ext", "write 1024", "start", "read 64", "read 4096 x4", "read 64 x256", "end", "close"}},
-        {"40000 bytes on the card", false, 40000,
+        {"40000 bytes on the card",
+         false,
+         40000,
          {"start", "ext", "write 1024", "start", "read 64", "read 4096 x8", "read 64 x512", "end", "close"}},
     };
     for (const Case& c : cases) {
@@ -168,8 +174,9 @@ TEST(Upload, CancelDuringTheFirstFileDeletesItsPartialFile) {
     rig.seedPlayer({{"big.bin", patternBytes(4 * 16384, 26)}, {"small.bin", patternBytes(10, 27)}});
     cancelAfterReads(rig, 1, 2);
     EXPECT_EQ(rig.upload({"big.bin", "small.bin"}), 1);
-    EXPECT_EQ(rig.requestRuns(), concat({"open", "start", "ext", "write 1024", "start", "read 64", "read 4096 x3", "close"},
-                                      concat(closedListing(2), closedListing(2))));
+    EXPECT_EQ(rig.requestRuns(),
+              concat({"open", "start", "ext", "write 1024", "start", "read 64", "read 4096 x3", "close"},
+                     concat(closedListing(2), closedListing(2))));
     EXPECT_TRUE(rig.pcFolderNames().empty());
     EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"Canceled!"});
     EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Canceled");
@@ -213,7 +220,8 @@ TEST(Upload, LinkFailureMidFileLeavesTheOldPcFileIntact) {
 }
 
 TEST(Upload, UnsafePlayerNamesAreRefusedForThatFileOnly) {
-    const std::string names[] = {"../escape.bin", "..", ".", "sub/dir.bin", "back\\slash.bin", "", std::string("nul\0x", 5)};
+    const std::string names[] = {"../escape.bin",         "..", ".", "sub/dir.bin", "back\\slash.bin", "",
+                                 std::string("nul\0x", 5)};
     for (const std::string& unsafe : names) {
         SCOPED_TRACE(unsafe);
         TransferRig rig(true);
@@ -250,9 +258,9 @@ TEST(Upload, TargetThatCannotBeWrittenIsDrainedAndReportedFailed) {
         EXPECT_EQ(rig.upload({"blocked.bin", "second.bin"}), 0);
         // The first exchange ran to its end, so the second file came through whole.
         EXPECT_EQ(rig.requestRuns(),
-                  concat({"open", "start", "ext", "write 1024", "start", "read 64", "read 4096 x4", "read 64 x256", "end",
-                        "start", "ext", "write 1024", "start", "read 64 x257", "end", "close"},
-                       concat(closedListing(2), closedListing(2))));
+                  concat({"open", "start", "ext", "write 1024", "start", "read 64", "read 4096 x4", "read 64 x256",
+                          "end", "start", "ext", "write 1024", "start", "read 64 x257", "end", "close"},
+                         concat(closedListing(2), closedListing(2))));
         std::vector<std::string> errors;
         for (const auto& b : rig.ui.boxes)
             if (b.icon == MessageIcon::Error)

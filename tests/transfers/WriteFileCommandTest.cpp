@@ -19,10 +19,10 @@ struct NameCase {
     const char* label;
     std::string nameBytes;
     std::u16string longName;
-    std::string shortName11;                     // bytes 20 to 30
-    unsigned nameLength;                         // bytes 18-19
+    std::string shortName11;                          // bytes 20 to 30
+    unsigned nameLength;                              // bytes 18-19
     std::vector<std::vector<std::uint16_t>> entries;  // in block order, 13 units each
-    std::vector<unsigned char> sequence;         // sequence bytes in block order
+    std::vector<unsigned char> sequence;              // sequence bytes in block order
     std::string tableShortName;
     int tableLength;
 };
@@ -48,6 +48,7 @@ const std::vector<std::uint16_t> AllF(13, F);
 std::string cp949(const std::u16string& text) { return platform::utf16ToCodePage(text, 949); }
 
 std::vector<NameCase> nameCases() {
+    // clang-format off
     return {
         {"base 1, ext 3", "A.mp3", u"A.mp3", std::string("A       mp3"), 5,
          {ascii("A.mp3", {0, F, F, F, F, F, F, F})}, {0x41}, "A       mp3", 6},
@@ -72,6 +73,7 @@ std::vector<NameCase> nameCases() {
         {"long base, empty ext", "abcdefghij.", u"abcdefghij.", "abcdefgh\xFF\xFF\xFF", 11,
          {ascii("abcdefghij.", {0, F})}, {0x41}, "abcdefgh\xFF\xFF\xFF", 12},
     };
+    // clang-format on
 }
 
 void checkCase(const NameCase& c, const WriteFileCommand& command) {

@@ -18,8 +18,8 @@ using namespace windowtest;
 namespace {
 
 constexpr int TemplateDownLoadWidth = 113;  // 65 dialog units
-constexpr int ButtonHeight = 60;             // 30 dialog units
-constexpr int AllFileSelectWidth = 143;      // 82 dialog units
+constexpr int ButtonHeight = 60;            // 30 dialog units
+constexpr int AllFileSelectWidth = 143;     // 82 dialog units
 
 std::vector<QToolButton*> commandButtons(CTopView& bar) {
     return {bar.m_download, bar.m_upload, bar.m_format, bar.m_delete, bar.m_conv, bar.m_exit, bar.m_env};
@@ -29,7 +29,8 @@ std::vector<QToolButton*> commandButtons(CTopView& bar) {
 void expectRowOf(CTopView& bar, int w) {
     const std::vector<QToolButton*> buttons = commandButtons(bar);
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
-        EXPECT_EQ(buttons[i]->geometry(), QRect(5 + i * w, 6, w, ButtonHeight)) << buttons[i]->objectName().toStdString();
+        EXPECT_EQ(buttons[i]->geometry(), QRect(5 + i * w, 6, w, ButtonHeight))
+            << buttons[i]->objectName().toStdString();
     EXPECT_EQ(bar.m_allselect->geometry(), QRect(7 * w + 15, -6, AllFileSelectWidth, ButtonHeight));
     EXPECT_EQ(bar.m_mp3only->geometry(), QRect(7 * w + 15, 24, AllFileSelectWidth, ButtonHeight));
 }

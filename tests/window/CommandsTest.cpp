@@ -49,8 +49,8 @@ struct DuringCommand {
 void lookDuring(CMainFrame& frame, DuringCommand& look, bool format) {
     QTimer::singleShot(0, &frame, [&frame, &look, format] {
         look.seen = true;
-        QDialog* wait = format ? static_cast<QDialog*>(frame.formatWaitDialog())
-                               : static_cast<QDialog*>(frame.deleteWaitDialog());
+        QDialog* wait =
+            format ? static_cast<QDialog*>(frame.formatWaitDialog()) : static_cast<QDialog*>(frame.deleteWaitDialog());
         look.waitDialogShown = wait && wait->isVisible();
         if (wait) {
             look.waitCaption = wait->windowTitle();

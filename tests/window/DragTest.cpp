@@ -7,6 +7,7 @@
 #include "PlayerViewsHelpers.h"
 #include "WindowRig.h"
 
+#include "shell/CWorkProcess.h"
 #include "skins/CListCtrlImg.h"
 #include "support/FatImageTools.h"
 #include "support/FileBytes.h"
@@ -16,7 +17,6 @@
 #include "views/CPcListView.h"
 #include "views/CTopView.h"
 #include "views/RowDrag.h"
-#include "shell/CWorkProcess.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -89,7 +89,8 @@ TEST(Drags, PcRowsDroppedOnThePlayerListDownloadAndDraggedBackUploadByteForByte)
     pcList->selectRows({pcRowOf(frame, "first.mp3"), pcRowOf(frame, "second.mp3")});
 
     CListCtrlImg* playerList = frame.mp3List()->list();
-    dragRows(frame, pcList, pcRowOf(frame, "second.mp3"), playerList->viewport(), playerList->viewport()->rect().center());
+    dragRows(frame, pcList, pcRowOf(frame, "second.mp3"), playerList->viewport(),
+             playerList->viewport()->rect().center());
 
     EXPECT_EQ(rig.boxTexts(), std::vector<std::string>{"Download completed"});
     EXPECT_EQ(playerRows(frame), (std::vector<std::string>{"first.mp3", "second.mp3"}));
@@ -102,7 +103,8 @@ TEST(Drags, PcRowsDroppedOnThePlayerListDownloadAndDraggedBackUploadByteForByte)
     frame.pcList()->f_allfile = 1;
     frame.pcList()->LoadFolder(QString::fromStdString(rig.pcPath("back/")));
     playerList->selectRows({playerRowOf(frame, "first.mp3"), playerRowOf(frame, "second.mp3")});
-    dragRows(frame, playerList, playerRowOf(frame, "first.mp3"), pcList->viewport(), pcList->viewport()->rect().center());
+    dragRows(frame, playerList, playerRowOf(frame, "first.mp3"), pcList->viewport(),
+             pcList->viewport()->rect().center());
 
     EXPECT_EQ(rig.boxTexts().back(), "Upload completed");
     EXPECT_EQ(testsupport::readFileText(rig.pcPath("back/first.mp3")), first);
@@ -120,7 +122,8 @@ TEST(Drags, ADropAnywhereElseStartsNothing) {
     const struct {
         const char* where;
         QWidget* target;
-    } places[] = {{"the memory view", frame.mp3Tree()}, {"the PC list itself", pcList->viewport()},
+    } places[] = {{"the memory view", frame.mp3Tree()},
+                  {"the PC list itself", pcList->viewport()},
                   {"the player list's header", frame.mp3List()->list()->header()}};
     for (const auto& place : places) {
         SCOPED_TRACE(place.where);

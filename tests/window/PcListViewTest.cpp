@@ -28,7 +28,9 @@ constexpr int SelectedSizePane = 8;
 
 class PcList : public ::testing::Test {
 protected:
-    void writeFile(const std::string& relative, std::size_t bytes) { rig_.writePcFile(relative, std::string(bytes, 'x')); }
+    void writeFile(const std::string& relative, std::size_t bytes) {
+        rig_.writePcFile(relative, std::string(bytes, 'x'));
+    }
     // A file of `bytes` bytes that takes no room on the disk.
     void writeSparseFile(const std::string& relative, std::uint64_t bytes) {
         writeFile(relative, 0);
@@ -96,8 +98,8 @@ TEST_F(PcList, SizeTypeAndDateTexts) {
         std::uint64_t bytes;
         const char* text;
     } sizes[] = {
-        {"zero.mp3", 0, "0 KB"},          {"one.mp3", 1, "1 KB"},
-        {"kilo.mp3", 1024, "1 KB"},       {"kilo1.mp3", 1025, "2 KB"},
+        {"zero.mp3", 0, "0 KB"},           {"one.mp3", 1, "1 KB"},
+        {"kilo.mp3", 1024, "1 KB"},        {"kilo1.mp3", 1025, "2 KB"},
         {"mega.mp3", 1048576, "1,024 KB"}, {"huge.mp3", 4 * GiB + 1, "4,194,305 KB"},
     };
     for (const SizeCase& c : sizes)
@@ -105,7 +107,8 @@ TEST_F(PcList, SizeTypeAndDateTexts) {
     struct TypeCase {
         const char* name;
         const char* text;
-    } types[] = {{"song.mp3", "mp3 File"}, {"Song.MP3", "MP3 File"}, {"archive.tar.gz", "gz File"}, {"README", " File"}};
+    } types[] = {
+        {"song.mp3", "mp3 File"}, {"Song.MP3", "MP3 File"}, {"archive.tar.gz", "gz File"}, {"README", " File"}};
     for (const TypeCase& c : types)
         writeFile(std::string("Cells/") + c.name, 1);
     setWritten("Cells/song.mp3", QDate(2002, 3, 15));
@@ -157,8 +160,11 @@ TEST_F(PcList, DatesSortAsTextAndEqualDatesKeepTheirOrder) {
     const struct {
         const char* name;
         QDate written;
-    } files[] = {{"Dates/x.mp3", QDate(2002, 3, 15)}, {"Dates/y.mp3", QDate(2001, 12, 31)}, {"Dates/z.mp3", QDate(2002, 1, 5)},
-                 {"Same/b.mp3", QDate(2003, 7, 1)},   {"Same/a.mp3", QDate(2003, 7, 1)}};
+    } files[] = {{"Dates/x.mp3", QDate(2002, 3, 15)},
+                 {"Dates/y.mp3", QDate(2001, 12, 31)},
+                 {"Dates/z.mp3", QDate(2002, 1, 5)},
+                 {"Same/b.mp3", QDate(2003, 7, 1)},
+                 {"Same/a.mp3", QDate(2003, 7, 1)}};
     for (const auto& file : files) {
         writeFile(file.name, 1);
         setWritten(file.name, file.written);

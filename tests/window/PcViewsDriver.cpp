@@ -88,7 +88,8 @@ QStringList columnTexts(const CListCtrlImg* list, int column) {
 
 void clickHeader(CListCtrlImg* list, int column) {
     QHeaderView* header = list->header();
-    const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
     settle();
 }

@@ -79,7 +79,8 @@ TEST(PcVolumes, PseudoAndSystemMountsAreNoVolumes) {
         {{"gvfsd-fuse", "/home/user/.gvfs", "fuse.gvfsd-fuse"}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isPcVolume(c.entry), c.volume) << c.entry.mountPoint.toStdString() << " " << c.entry.fileSystemType.toStdString();
+        EXPECT_EQ(isPcVolume(c.entry), c.volume)
+            << c.entry.mountPoint.toStdString() << " " << c.entry.fileSystemType.toStdString();
 }
 
 TEST(PcVolumes, TheKindOfDriveFromTheBlockDevices) {
@@ -103,7 +104,8 @@ TEST(PcVolumes, TheKindOfDriveFromTheBlockDevices) {
         {{"/dev/nvme9n1p1", "/data", "ext4"}, PcVolumeKind::Fixed},  // not in the folder
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(kindName(pcVolumeKind(c.entry, block.path())), kindName(c.kind)) << c.entry.mountPoint.toStdString();
+        EXPECT_STREQ(kindName(pcVolumeKind(c.entry, block.path())), kindName(c.kind))
+            << c.entry.mountPoint.toStdString();
 }
 
 TEST(PcVolumes, VolumesInMountOrderEachMountPointOnce) {

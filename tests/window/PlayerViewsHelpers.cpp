@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSvgRenderer>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -24,13 +24,13 @@ constexpr std::size_t BaseLength = 8;
 constexpr int PictureSize = 32;
 }  // namespace
 
-void putPlayerFile(playersim::Player& player, playersim::Memory memory, const std::string& name,
-                   std::uint32_t size) {
+void putPlayerFile(playersim::Player& player, playersim::Memory memory, const std::string& name, std::uint32_t size) {
     playersim::FatVolume* volume = player.volume(memory);
     if (!volume)
         throw std::runtime_error("no such memory on the player");
     std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     const std::size_t dot = upper.find('.');
     const std::string base = upper.substr(0, std::min(dot, BaseLength));
     const std::string extension =
@@ -76,9 +76,9 @@ PlayerSideLook lookOf(CMainFrame& frame) {
     look.internalChecked = view.internalButton()->isChecked();
     look.externalChecked = view.externalButton()->isChecked();
     look.refreshEnabled = view.refreshButton()->isEnabled();
-    for (const QWidget* command : {static_cast<QWidget*>(bar.m_download), static_cast<QWidget*>(bar.m_format),
-                                   static_cast<QWidget*>(bar.m_delete), static_cast<QWidget*>(bar.m_upload),
-                                   static_cast<QWidget*>(bar.m_conv)})
+    for (const QWidget* command :
+         {static_cast<QWidget*>(bar.m_download), static_cast<QWidget*>(bar.m_format),
+          static_cast<QWidget*>(bar.m_delete), static_cast<QWidget*>(bar.m_upload), static_cast<QWidget*>(bar.m_conv)})
         look.commandsEnabled.push_back(command->isEnabled());
     look.rows = playerRows(frame);
     return look;

@@ -47,8 +47,7 @@ std::ostream& operator<<(std::ostream& out, const PlayerSideLook& look);
 
 // Puts a file of `size` zero bytes onto `memory` behind the program's back. `name` (ASCII,
 // at most 8 + 3 characters, e.g. "song.mp3") is its long name, the list shows it as it is.
-void putPlayerFile(playersim::Player& player, playersim::Memory memory, const std::string& name,
-                   std::uint32_t size);
+void putPlayerFile(playersim::Player& player, playersim::Memory memory, const std::string& name, std::uint32_t size);
 
 // Shows a window made with `RigOptions{.show = false}` and waits until it is exposed: the
 // views make their first display now, on the files the test has put onto the player.

@@ -39,8 +39,8 @@ MenuLook lookAt(QMenu* menu) {
 void writeTone(WindowRig& rig, const std::string& relative, double seconds) {
     const std::string path = rig.pcPath(relative);
     rig.writePcFile(relative, "");
-    const auto made = testsupport::runProgram({"sox", "-q", "-n", "-r", "8000", "-c", "1", path, "synth",
-                                               std::to_string(seconds), "sine", "440"});
+    const auto made = testsupport::runProgram(
+        {"sox", "-q", "-n", "-r", "8000", "-c", "1", path, "synth", std::to_string(seconds), "sine", "440"});
     ASSERT_EQ(made.status, 0) << made.err;
 }
 
@@ -63,7 +63,9 @@ TEST(PcListMenu, ItsItemsFollowTheVoiceFileRule) {
         {"a voice file", {voice}, QStringLiteral("voice.G726"), {false, false, true}},
         {"another file", {tune}, QStringLiteral("tune.mp3"), {true, true, false}},
         {"no selection", {}, QStringLiteral("..."), {true, true, false}},
-        {"two rows: the first decides", {voice, tune}, columnTexts(pcList(rig), 0)[std::min(voice, tune)],
+        {"two rows: the first decides",
+         {voice, tune},
+         columnTexts(pcList(rig), 0)[std::min(voice, tune)],
          {voice > tune, voice > tune, voice < tune}},
     };
     for (const Case& c : cases) {
@@ -124,7 +126,9 @@ TEST(Preview, ADownloadAndAnUploadStopARunningPreviewFirst) {
         rig.frame().OnPlay();
         ASSERT_EQ(rig.frame().pcList()->m_playing, 1);
         bool playingAtFirstBox = true;
-        rig.duringBox = [&](const ShownBox&) { playingAtFirstBox = playingAtFirstBox && rig.frame().pcList()->m_playing == 1; };
+        rig.duringBox = [&](const ShownBox&) {
+            playingAtFirstBox = playingAtFirstBox && rig.frame().pcList()->m_playing == 1;
+        };
         if (c.upload) {
             rig.frame().selectPlayerRows({0});
             QTest::mouseClick(rig.frame().topView()->m_upload, Qt::LeftButton);

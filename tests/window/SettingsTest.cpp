@@ -27,12 +27,12 @@ PaneSizes stored(CMainFrame& frame) {
     auto get = [&](const char* section, const char* key) {
         return p.GetProfileInt(QString::fromLatin1(section), QString::fromLatin1(key));
     };
-    return {get("SIZEPCTREE", "WIDTH"), get("SIZEPCTREE", "HEIGHT"), get("SIZEPCLIST", "WIDTH"),
-            get("SIZEPCLIST", "HEIGHT"), get("SIZEMPTREE", "WIDTH"), get("SIZEMPTREE", "HEIGHT")};
+    return {get("SIZEPCTREE", "WIDTH"),  get("SIZEPCTREE", "HEIGHT"), get("SIZEPCLIST", "WIDTH"),
+            get("SIZEPCLIST", "HEIGHT"), get("SIZEMPTREE", "WIDTH"),  get("SIZEMPTREE", "HEIGHT")};
 }
 
 PaneSizes shown(CMainFrame& frame) {
-    return {frame.pcTree()->width(), frame.pcTree()->height(), frame.pcList()->width(),
+    return {frame.pcTree()->width(),  frame.pcTree()->height(), frame.pcList()->width(),
             frame.pcList()->height(), frame.mp3Tree()->width(), frame.mp3Tree()->height()};
 }
 

@@ -98,7 +98,7 @@ TEST(SetupEnvironment, TheInitialFolderRules) {
         const char* stored;
         const char* folder;
     } cases[] = {
-        {0, "", ""}, {0, "name.bmp", ""}, {0, "/pictures/a.bmp", "/pictures/"}, {0, "/a.bmp", ""},
+        {0, "", ""},  {0, "name.bmp", ""},  {0, "/pictures/a.bmp", "/pictures/"}, {0, "/a.bmp", ""},
         {1, "", "/"}, {1, "name.bmp", "/"}, {1, "/pictures/a.bmp", "/pictures/"}, {2, "/a.bmp", ""},
     };
     for (const Case& c : cases)
@@ -125,9 +125,12 @@ TEST(Skins, TheViewsTakeUsablePicturesAtTheNextStartAndFallBackOtherwise) {
         std::string path;
         bool takesIt;
     } cases[] = {
-        {"a picture", good, true},          {"a missing file", pictures.file("gone.bmp"), false},
-        {"a read-only file", readOnly, false}, {"a FIFO", fifo, false},
-        {"a 0-byte file", empty, false},     {"a picture too large", huge, false},
+        {"a picture", good, true},
+        {"a missing file", pictures.file("gone.bmp"), false},
+        {"a read-only file", readOnly, false},
+        {"a FIFO", fifo, false},
+        {"a 0-byte file", empty, false},
+        {"a picture too large", huge, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

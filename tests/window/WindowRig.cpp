@@ -38,7 +38,8 @@ void WindowRig::seedPlayer(const PlayerFile& file) {
     entry.size = static_cast<std::uint32_t>(file.bytes.size());
     std::string error;
     auto writer = volume->beginFile(entry, &error);
-    if (!writer || !writer->append(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size(), &error) ||
+    if (!writer ||
+        !writer->append(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size(), &error) ||
         !writer->commit(&error))
         throw std::runtime_error("cannot seed " + file.name + ": " + error);
 }

@@ -36,10 +36,10 @@ struct RigOptions {
     int languageId = 1033;
     std::vector<PlayerFile> playerFiles{};
     bool cardInserted = true;
-    bool playerPresent = true;      // false: the cable is pulled before the window starts
-    bool show = true;               // show the window (its views make their first display)
+    bool playerPresent = true;  // false: the cable is pulled before the window starts
+    bool show = true;           // show the window (its views make their first display)
     QRect geometry{0, 0, 1024, 700};
-    QString converterProgram{};     // the converter the Convert command starts
+    QString converterProgram{};  // the converter the Convert command starts
 };
 
 class WindowRig {

@@ -80,7 +80,8 @@ TEST(FatForeignEntries, LongNamesThatDoNotBelongToTheirFileAreIgnored) {
     {
         auto volume = FatVolume::create(image, 4 << 20, 512, nullptr);
         ASSERT_TRUE(volume);
-        ASSERT_EQ(writeFile(*volume, newFile("broken  mp3", "checksum no longer matches.mp3", 10), patternBytes(10, 1)), "");
+        ASSERT_EQ(writeFile(*volume, newFile("broken  mp3", "checksum no longer matches.mp3", 10), patternBytes(10, 1)),
+                  "");
         ASSERT_EQ(writeFile(*volume, newFile("headlessmp3", "a sequence without its first entry.mp3", 10),
                             patternBytes(10, 2)),
                   "");

@@ -56,7 +56,8 @@ TEST(FatGeometry, TypeFollowsTheClusterCountAtEveryBoundary) {
         EXPECT_EQ(layout.clusters, clusters);
         // A file over several clusters reads back through mtools only when mtools reads
         // the FAT with entries of the same width.
-        std::uint32_t size = std::min<std::uint32_t>(3 * c.clusterBytes - 1, static_cast<std::uint32_t>(volume->freeBytes()));
+        std::uint32_t size =
+            std::min<std::uint32_t>(3 * c.clusterBytes - 1, static_cast<std::uint32_t>(volume->freeBytes()));
         ASSERT_EQ(writeFile(*volume, newFile("three   bin", "three clusters.bin", size), patternBytes(size, 1)), "");
         EXPECT_TRUE(toolsAgree(image, *volume));
     }

@@ -19,7 +19,8 @@ constexpr std::uint64_t kVolumeBytes = 2u << 20;
 constexpr std::uint32_t kClusterBytes = 1024;
 constexpr std::uint32_t kFileBytes = 100;
 
-const std::string kTakenByShortName = "refused: a file of that name exists: PLAYLIST.MP3 is the short name of another file";
+const std::string kTakenByShortName =
+    "refused: a file of that name exists: PLAYLIST.MP3 is the short name of another file";
 const std::string kTakenByLongName = "refused: a file of that name exists";
 
 class FatNameClash : public ::testing::Test {
@@ -33,7 +34,8 @@ protected:
     std::string store(const std::string& requested, const std::string& longName) {
         std::string outcome =
             writeFile(*volume, newFile(requested, longName, kFileBytes), patternBytes(kFileBytes, ++files));
-        if (!outcome.empty()) return outcome;
+        if (!outcome.empty())
+            return outcome;
         return storedShortName(volume->list().back());
     }
     void expectEachNameLeadsToItsFile() {
@@ -67,7 +69,8 @@ TEST_F(FatNameClash, ALongNameAnotherFileGoesByIsRefused) {
         {"a short name's base alone", "PLAYLIST", "NEW~1   MP3"},
         {"a short name with a shorter extension", "PLAYLIST.MP", "NEW~2   MP3"},
     };
-    for (const Case& c : cases) EXPECT_EQ(store("new     mp3", c.longName), c.outcome) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(store("new     mp3", c.longName), c.outcome) << c.what;
     EXPECT_EQ(volume->list().size(), 6u);
     expectEachNameLeadsToItsFile();
 }
@@ -87,7 +90,8 @@ TEST_F(FatNameClash, ANewShortNameStepsPastOtherFilesLongNames) {
         {"a name without extension, long name in other case", "notes      ", "notes of the day", "NOTES~1    "},
         {"its own long name is no clash", "song    mp3", "song.mp3", "SONG    MP3"},
     };
-    for (const Case& c : cases) EXPECT_EQ(store(c.requested, c.longName), c.stored) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(store(c.requested, c.longName), c.stored) << c.what;
     expectEachNameLeadsToItsFile();
 }
 

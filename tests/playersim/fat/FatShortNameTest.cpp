@@ -16,7 +16,8 @@ namespace {
 
 std::string bytes(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values) s += static_cast<char>(v);
+    for (int v : values)
+        s += static_cast<char>(v);
     return s;
 }
 
@@ -30,7 +31,8 @@ protected:
     // Writes a one-byte file and returns the short name it was stored under.
     std::string store(const std::string& requested, const std::string& longName) {
         std::string outcome = writeFile(*volume, newFile(requested, longName, 1), patternBytes(1, 1));
-        if (!outcome.empty()) return outcome;
+        if (!outcome.empty())
+            return outcome;
         return storedShortName(volume->list().back());
     }
     void expectToolsAgree() { EXPECT_TRUE(toolsAgree(image, *volume)); }
@@ -75,15 +77,10 @@ TEST_F(FatShortName, ClashesGetNumericTails) {
         std::string requested;
         std::string stored;
     } cases[] = {
-        {"song    mp3", "SONG    MP3"},
-        {"SONG    MP3", "SONG~1  MP3"},
-        {"Song    mp3", "SONG~2  MP3"},
-        {"song    wma", "SONG    WMA"},   // another extension is another name
-        {"abcdefghmp3", "ABCDEFGHMP3"},
-        {"abcdefghmp3", "ABCDEF~1MP3"},   // the base gives way to the tail
-        {"abcdefghmp3", "ABCDEF~2MP3"},
-        {std::string(11, '\0'), "_          "},
-        {std::string(11, ' '), "_~1        "},
+        {"song    mp3", "SONG    MP3"}, {"SONG    MP3", "SONG~1  MP3"},         {"Song    mp3", "SONG~2  MP3"},
+        {"song    wma", "SONG    WMA"},                                  // another extension is another name
+        {"abcdefghmp3", "ABCDEFGHMP3"}, {"abcdefghmp3", "ABCDEF~1MP3"},  // the base gives way to the tail
+        {"abcdefghmp3", "ABCDEF~2MP3"}, {std::string(11, '\0'), "_          "}, {std::string(11, ' '), "_~1        "},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -95,7 +92,8 @@ TEST_F(FatShortName, ClashesGetNumericTails) {
 
 TEST_F(FatShortName, TenthClashShortensTheBaseFurtherAndFreedTailsAreReused) {
     std::vector<std::string> stored;
-    for (int i = 0; i <= 10; ++i) stored.push_back(store("abcdefghmp3", "same " + std::to_string(i) + ".mp3"));
+    for (int i = 0; i <= 10; ++i)
+        stored.push_back(store("abcdefghmp3", "same " + std::to_string(i) + ".mp3"));
     EXPECT_EQ(stored[9], "ABCDEF~9MP3");
     EXPECT_EQ(stored[10], "ABCDE~10MP3");
 

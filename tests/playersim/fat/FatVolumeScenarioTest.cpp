@@ -42,14 +42,14 @@ struct FileCase {
 
 std::vector<FileCase> sampleFiles() {
     return {
-        {"SONG    MP3", "", 3000},                              // short name only, several clusters
+        {"SONG    MP3", "", 3000},  // short name only, several clusters
         {"A       mp3", "A.mp3", 1},
-        {"abcdefghmp3", "abcdefgh.mp3", 700},                   // 12 units: one entry with its terminator
-        {"abcdefghmp3", "abcdefghi.mp3", 512},                  // 13 units: one entry filled, no terminator
-        {"abcdefghmp3", std::string(22, 'x') + ".mp3", 513},    // 26 units: two entries filled
-        {"abcdefghmp3", std::string(23, 'y') + ".mp3", 0},      // 27 units, empty file
-        {korean("노래") + "    mp3", "노래 모음 2024.mp3", 5000}, // code-page short name, Korean long name
-        {"longestnmp3", std::string(251, 'z') + ".wma", 1536},  // 255 units: twenty entries
+        {"abcdefghmp3", "abcdefgh.mp3", 700},                      // 12 units: one entry with its terminator
+        {"abcdefghmp3", "abcdefghi.mp3", 512},                     // 13 units: one entry filled, no terminator
+        {"abcdefghmp3", std::string(22, 'x') + ".mp3", 513},       // 26 units: two entries filled
+        {"abcdefghmp3", std::string(23, 'y') + ".mp3", 0},         // 27 units, empty file
+        {korean("노래") + "    mp3", "노래 모음 2024.mp3", 5000},  // code-page short name, Korean long name
+        {"longestnmp3", std::string(251, 'z') + ".wma", 1536},     // 255 units: twenty entries
         {"voice   726", "voice recording 01.726", 2048},
     };
 }
@@ -136,10 +136,13 @@ TEST_P(FatVolumeScenario, EraseFreesClustersAndHolesAreReused) {
     std::string korean = longNameUtf8(files[6]);
     ASSERT_TRUE(volume->erase(6, nullptr));
     ASSERT_TRUE(volume->erase(0, nullptr));
-    auto roundUp = [&](std::uint64_t n) { return (n + GetParam().clusterBytes - 1) / GetParam().clusterBytes * GetParam().clusterBytes; };
+    auto roundUp = [&](std::uint64_t n) {
+        return (n + GetParam().clusterBytes - 1) / GetParam().clusterBytes * GetParam().clusterBytes;
+    };
     EXPECT_EQ(volume->freeBytes(), freeBefore + roundUp(5000) + roundUp(3000));
     expectToolsAgree(*volume, "after erasing");
-    for (const auto& f : volume->list()) EXPECT_NE(longNameUtf8(f), korean);
+    for (const auto& f : volume->list())
+        EXPECT_NE(longNameUtf8(f), korean);
 
     auto data = patternBytes(20000, 99);
     ASSERT_EQ(writeFile(*volume, newFile("fragmenmp3", "fragmented file.mp3", 20000), data), "");
@@ -154,7 +157,8 @@ TEST_P(FatVolumeScenario, EraseFreesClustersAndHolesAreReused) {
     expectToolsAgree(*volume, "after reusing holes");
 
     // Erasing everything gives back every cluster the files held.
-    while (!volume->list().empty()) ASSERT_TRUE(volume->erase(volume->list().size() - 1, nullptr));
+    while (!volume->list().empty())
+        ASSERT_TRUE(volume->erase(volume->list().size() - 1, nullptr));
     std::uint64_t rootGrowth = volume->totalBytes() - volume->freeBytes();
     EXPECT_EQ(rootGrowth % GetParam().clusterBytes, 0u);
     if (GetParam().fatBits != 32) {
@@ -174,7 +178,8 @@ TEST_P(FatVolumeScenario, StreamedReadFollowsAFragmentedChainUntilItsFileIsErase
     auto indexOf = [&](const std::string& name) {
         const auto files = volume->list();
         for (std::size_t i = 0; i < files.size(); ++i)
-            if (longNameUtf8(files[i]) == name) return i;
+            if (longNameUtf8(files[i]) == name)
+                return i;
         return files.size();
     };
 
@@ -308,12 +313,17 @@ TEST_P(FatVolumeScenario, DatesAndTimesGoIntoTheEntry) {
     file.time = 0x3920;  // 07:09:00
     ASSERT_EQ(writeFile(*volume, file, patternBytes(10, 1)), "");
     const auto e = volume->list().at(0).shortEntry;
-    for (std::size_t at : {16u, 18u, 24u}) EXPECT_EQ(e[at] | e[at + 1] << 8, 0x3939) << "date at " << at;
-    for (std::size_t at : {14u, 22u}) EXPECT_EQ(e[at] | e[at + 1] << 8, 0x3920) << "time at " << at;
-    EXPECT_NE(mdirLine(image, "dated.mp3").find("2008-09-25   7:09"), std::string::npos) << mdirLine(image, "dated.mp3");
+    for (std::size_t at : {16u, 18u, 24u})
+        EXPECT_EQ(e[at] | e[at + 1] << 8, 0x3939) << "date at " << at;
+    for (std::size_t at : {14u, 22u})
+        EXPECT_EQ(e[at] | e[at + 1] << 8, 0x3920) << "time at " << at;
+    EXPECT_NE(mdirLine(image, "dated.mp3").find("2008-09-25   7:09"), std::string::npos)
+        << mdirLine(image, "dated.mp3");
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, FatVolumeScenario, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<VolumeKind>& kind) { return std::string(kind.param.label); });
+                         [](const ::testing::TestParamInfo<VolumeKind>& kind) {
+                             return std::string(kind.param.label);
+                         });
 
 }  // namespace

@@ -23,13 +23,16 @@ std::string writeFile(playersim::FatVolume& volume, const playersim::FatNewFile&
                       const std::vector<std::uint8_t>& data) {
     std::string error;
     auto writer = volume.beginFile(file, &error);
-    if (!writer) return "refused: " + error;
+    if (!writer)
+        return "refused: " + error;
     // Pieces that never line up with clusters.
     for (std::size_t at = 0, piece = 1; at < data.size(); at += piece, piece = piece * 7 % 65521 + 1) {
         piece = std::min(piece, data.size() - at);
-        if (!writer->append(data.data() + at, piece, &error)) return "append failed: " + error;
+        if (!writer->append(data.data() + at, piece, &error))
+            return "append failed: " + error;
     }
-    if (!writer->commit(&error)) return "commit failed: " + error;
+    if (!writer->commit(&error))
+        return "commit failed: " + error;
     return {};
 }
 
@@ -56,18 +59,22 @@ std::string displayName(const playersim::FatFileInfo& info) {
 std::vector<std::string> toolDisagreements(const std::string& image, const playersim::FatVolume& volume) {
     using namespace testsupport;
     std::vector<std::string> problems;
-    for (const std::string& finding : fsckFindings(image)) problems.push_back("fsck.fat: " + finding);
+    for (const std::string& finding : fsckFindings(image))
+        problems.push_back("fsck.fat: " + finding);
 
     std::vector<playersim::FatFileInfo> files = volume.list();
     std::vector<std::string> listed;
     listed.reserve(files.size());
-    for (const auto& f : files) listed.push_back(displayName(f));
+    for (const auto& f : files)
+        listed.push_back(displayName(f));
     std::vector<std::string> seen = mdirNames(image);
     if (seen != listed) {
         std::string text = "mdir shows";
-        for (const auto& s : seen) text += " [" + s + "]";
+        for (const auto& s : seen)
+            text += " [" + s + "]";
         text += " but the volume lists";
-        for (const auto& s : listed) text += " [" + s + "]";
+        for (const auto& s : listed)
+            text += " [" + s + "]";
         problems.push_back(text);
     }
 
@@ -78,8 +85,10 @@ std::vector<std::string> toolDisagreements(const std::string& image, const playe
             problems.push_back("readFile " + listed[i] + ": " + error);
             continue;
         }
-        if (ours.size() != files[i].size) problems.push_back("readFile size differs for " + listed[i]);
-        if (files[i].size == 0) continue;  // mdir showed its name; there are no bytes to compare
+        if (ours.size() != files[i].size)
+            problems.push_back("readFile size differs for " + listed[i]);
+        if (files[i].size == 0)
+            continue;  // mdir showed its name; there are no bytes to compare
         bool extracted = false;
         theirs = mcopyOut(image, listed[i], &extracted);
         if (!extracted)
@@ -108,7 +117,8 @@ std::vector<std::string> toolDisagreements(const std::string& image, const playe
             continue;
         }
         std::vector<std::string> names = {shortNameShown(files[i])};
-        if (!files[i].longName.empty()) names.push_back(longNameUtf8(files[i]));
+        if (!files[i].longName.empty())
+            names.push_back(longNameUtf8(files[i]));
         for (const std::string& name : names) {
             bool extracted = false;
             const std::vector<std::uint8_t> theirs = testsupport::mcopyOut(image, name, &extracted);
@@ -118,7 +128,8 @@ std::vector<std::string> toolDisagreements(const std::string& image, const playe
                 problems.push_back("mcopy ::" + name + " extracts another file than " + displayName(files[i]));
         }
     }
-    if (problems.empty()) return ::testing::AssertionSuccess();
+    if (problems.empty())
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << ::testing::PrintToString(problems);
 }
 

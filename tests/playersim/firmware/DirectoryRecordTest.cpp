@@ -52,14 +52,14 @@ class DirectoryRecords : public SimFixture {};
 TEST_F(DirectoryRecords, LongNameSlotsInReadingOrderWithOneZeroUnitAfterAShortName) {
     struct Case {
         std::string name;
-        bool ends;                          // a 0x0000 unit follows the name
-        std::vector<std::uint8_t> sequence; // sequence bytes of the used slots
-        std::size_t programLength;          // L as the program counts it
+        bool ends;                           // a 0x0000 unit follows the name
+        std::vector<std::uint8_t> sequence;  // sequence bytes of the used slots
+        std::size_t programLength;           // L as the program counts it
     };
     const std::vector<Case> cases = {
         {"a.mp3", true, {0x41}, 6},
         {"twelve_c.mp3", true, {0x41}, 13},
-        {"thirteen.mp3x", false, {0x41}, 13},         // fills slot 0 exactly
+        {"thirteen.mp3x", false, {0x41}, 13},  // fills slot 0 exactly
         {"fourteen_c.mp3", true, {0x01, 0x42}, 15},
         {"twenty-six__characters.mp3", false, {0x01, 0x42}, 26},
     };

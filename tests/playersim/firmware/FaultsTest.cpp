@@ -172,8 +172,8 @@ TEST_F(Faults, ClosingTheHandleInTheMiddleOfAReadStartsTheNextOpenClean) {
     send(Memory::Internal, "long read.mp3", patternBytes(100000));
     const Listing l = listMemory(*link, Memory::Internal);
     ASSERT_EQ(l.records.size(), 1u);
-    const auto command =
-        playerlink::buildReadFile(link->f_internal, entryName(l.records[0]).shortText, entryName(l.records[0]).longName);
+    const auto command = playerlink::buildReadFile(link->f_internal, entryName(l.records[0]).shortText,
+                                                   entryName(l.records[0]).longName);
     Reply reply{};
     Bytes block(4096);
     ASSERT_TRUE(link->B_StartCmd() && link->B_ExtCmd(0) && link->B_WriteBulk(command.data(), 1024) &&

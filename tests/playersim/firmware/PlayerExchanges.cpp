@@ -21,8 +21,8 @@ Listing listMemory(PlayerLink& link, Memory memory) {
     Listing l;
     const auto directory = playerlink::buildDirectory(link.f_internal);
     const auto finish = playerlink::buildFinish();
-    bool ok = link.B_StartCmd() && link.B_WriteBulk(directory.data(), 64) &&
-              link.B_ReadBulk(l.directoryReply.data(), 64);
+    bool ok =
+        link.B_StartCmd() && link.B_WriteBulk(directory.data(), 64) && link.B_ReadBulk(l.directoryReply.data(), 64);
     l.v = static_cast<unsigned>(l.directoryReply[6] << 8 | l.directoryReply[7]);
     ok = ok && link.B_InCmd() && link.B_EndCmd() && link.B_StartCmd() && link.B_WriteBulk(finish.data(), 64) &&
          link.B_ReadBulk(l.finishReply.data(), 64);
@@ -84,8 +84,8 @@ std::array<std::uint8_t, 1024> writeFileCommand(Memory memory, const NewFile& fi
         for (int i = 0; i < 8; ++i)
             sn[i] = i < static_cast<int>(base.size()) ? static_cast<std::uint8_t>(base[i]) : ' ';
         for (int i = 0; i < 3; ++i)
-            sn[8 + i] = i < static_cast<int>(ext.size()) ? static_cast<std::uint8_t>(ext[i])
-                                                         : (base.size() > 8 ? 0xFF : 0);
+            sn[8 + i] =
+                i < static_cast<int>(ext.size()) ? static_cast<std::uint8_t>(ext[i]) : (base.size() > 8 ? 0xFF : 0);
         for (int i = 8; i < 11; ++i)
             if (sn[i] >= 'A' && sn[i] <= 'Z')
                 sn[i] = static_cast<std::uint8_t>(sn[i] - 'A' + 'a');
@@ -178,7 +178,8 @@ std::vector<Bytes> dataWrites(Memory memory, const Bytes& data, std::uint32_t cl
     if (memory == Memory::Internal) {
         const std::size_t q = size / clusterBytes, r = size % clusterBytes;
         for (std::size_t b = 0; b < q * clusterBytes / 4096; ++b)
-            writes.emplace_back(data.begin() + static_cast<long>(4096 * b), data.begin() + static_cast<long>(4096 * b + 4096));
+            writes.emplace_back(data.begin() + static_cast<long>(4096 * b),
+                                data.begin() + static_cast<long>(4096 * b + 4096));
         Bytes tail(data.end() - static_cast<long>(r), data.end());
         tail.resize((r + 511) / 512 * 512, 0);
         for (std::size_t at = 0; at < tail.size(); at += 64)
@@ -236,8 +237,8 @@ Upload readWholeFile(PlayerLink& link, Memory memory, const EntryName& name) {
     const int n = u.reply[2];
     ok = ok && n >= 3 && n <= 62;  // outside, the reply cannot be read
     if (ok) {
-        const std::uint32_t size = static_cast<std::uint32_t>(u.reply[n - 3] << 24 | u.reply[n - 2] << 16 |
-                                                              u.reply[n - 1] << 8 | u.reply[n]);
+        const std::uint32_t size =
+            static_cast<std::uint32_t>(u.reply[n - 3] << 24 | u.reply[n - 2] << 16 | u.reply[n - 1] << 8 | u.reply[n]);
         const std::uint32_t cluster = 512u << u.reply[n + 1];
         const std::uint32_t q = size / cluster, r = size % cluster;
         auto readPiece = [&](unsigned length) {

@@ -79,8 +79,8 @@ TEST_F(Refusals, DataInTheWrongFormIsRefused) {
         const char* what;
         Memory memory;
         std::size_t size;
-        std::size_t replace;     // data write to replace ...
-        std::size_t length;      // ... by one of this many bytes; 0: add a write after the last
+        std::size_t replace;  // data write to replace ...
+        std::size_t length;   // ... by one of this many bytes; 0: add a write after the last
     };
     const std::vector<Case> cases = {
         {"64-byte piece where a block is due", Memory::Internal, 20000, 0, 64},
@@ -261,15 +261,12 @@ TEST_F(Refusals, ExchangesOutOfOrderAreRefused) {
          },
          "expected 64"},
         {"a second command before the reply",
-         [&] {
-             return l.B_StartCmd() && l.B_WriteBulk(identify.data(), 64) && l.B_WriteBulk(identify.data(), 64);
-         },
+         [&] { return l.B_StartCmd() && l.B_WriteBulk(identify.data(), 64) && l.B_WriteBulk(identify.data(), 64); },
          "before the reply"},
         {"Read file without ExtCmd", [&] { return l.B_StartCmd() && l.B_WriteBulk(readFile.data(), 1024); },
          "without ExtCmd"},
         {"Write file as one write of 1024",
-         [&] { return l.B_StartCmd() && l.B_ExtCmd(0) && l.B_WriteBulk(writeCommand.data(), 1024); },
-         "16 pieces"},
+         [&] { return l.B_StartCmd() && l.B_ExtCmd(0) && l.B_WriteBulk(writeCommand.data(), 1024); }, "16 pieces"},
         {"data before OutCmd",
          [&] {
              bool ok = l.B_StartCmd() && l.B_ExtCmd(0);
@@ -287,8 +284,8 @@ TEST_F(Refusals, ExchangesOutOfOrderAreRefused) {
          "OutCmd"},
         {"a read with nothing to deliver", [&] { return l.B_StartCmd() && l.B_ReadBulk(reply.data(), 64); },
          "nothing to deliver"},
-        {"ExtCmd after a command", [&] { return l.B_StartCmd() && l.B_WriteBulk(identify.data(), 64) && l.B_ExtCmd(0); },
-         "ExtCmd"},
+        {"ExtCmd after a command",
+         [&] { return l.B_StartCmd() && l.B_WriteBulk(identify.data(), 64) && l.B_ExtCmd(0); }, "ExtCmd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

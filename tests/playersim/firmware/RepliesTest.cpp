@@ -63,8 +63,8 @@ TEST_F(Replies, DirectoryAndFinishOfAnEmptyMemoryGiveVOf8AndTheVolumeFigures) {
 }
 
 TEST_F(Replies, FinishAfterFilesCountsTheirClustersAsUsed) {
-    send(Memory::Internal, "one.mp3", patternBytes(20000));   // 2 clusters
-    send(Memory::Internal, "two.mp3", patternBytes(16384));   // 1 cluster
+    send(Memory::Internal, "one.mp3", patternBytes(20000));  // 2 clusters
+    send(Memory::Internal, "two.mp3", patternBytes(16384));  // 1 cluster
     const Listing l = listMemory(*link, Memory::Internal);
     ASSERT_TRUE(l.ok);
     EXPECT_EQ(l.directoryReply, replyWith({{7, 8 + 2 * 32}}));

@@ -24,10 +24,9 @@ class Transfers : public SimFixture {};
 
 TEST_F(Transfers, EverySizeArrivesWholeAndReadsBackPaddedToTheEndOfItsLastCluster) {
     const std::vector<SizeCase> cases = {
-        {Memory::Internal, 1},     {Memory::Internal, 511},   {Memory::Internal, 512},
-        {Memory::Internal, 4096},  {Memory::Internal, 16384}, {Memory::Internal, 16385},
-        {Memory::Internal, 40000}, {Memory::Card, 1},         {Memory::Card, 512},
-        {Memory::Card, 32768},     {Memory::Card, 40000},     {Memory::Card, 100000},
+        {Memory::Internal, 1},     {Memory::Internal, 511},   {Memory::Internal, 512},   {Memory::Internal, 4096},
+        {Memory::Internal, 16384}, {Memory::Internal, 16385}, {Memory::Internal, 40000}, {Memory::Card, 1},
+        {Memory::Card, 512},       {Memory::Card, 32768},     {Memory::Card, 40000},     {Memory::Card, 100000},
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(caseName(c));
@@ -71,8 +70,8 @@ TEST_F(Transfers, AnEmptyFileReadsAsOneZeroCluster) {
 
 TEST_F(Transfers, LongNamesSurviveAsMtoolsListsThem) {
     // Two long names with the same 8.3 form get distinct short names, the long names stay.
-    const std::vector<std::string> names = {"Morning Song.mp3", "Morning Songs.mp3", "memo01.726",
-                                            "abcdefghij.mp", "dotlessname"};
+    const std::vector<std::string> names = {"Morning Song.mp3", "Morning Songs.mp3", "memo01.726", "abcdefghij.mp",
+                                            "dotlessname"};
     for (const std::string& n : names)
         send(Memory::Internal, n, patternBytes(3000));
     EXPECT_EQ(mdirNames(image(Memory::Internal)), names);

@@ -37,10 +37,10 @@ TEST(PlayersimCommandLine, CtlTakesTheDeviceAndTheCommandWords) {
 
 TEST(PlayersimCommandLine, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {},                                        // no folder
-        {"--dir"},                                 // no value
+        {},                                            // no folder
+        {"--dir"},                                     // no value
         {"--dir", "d", "--internal-cluster", "3000"},  // not a power of two
-        {"--dir", "d", "--card-cluster", "128K"},  // above 64 KiB
+        {"--dir", "d", "--card-cluster", "128K"},      // above 64 KiB
         {"--dir", "d", "--card-size", "12X"},
         {"--dir", "d", "--internal-size", "0"},
         {"--dir", "d", "--bogus", "1"},
@@ -57,8 +57,9 @@ TEST(PlayersimCommandLine, RefusesWhatItCannotUse) {
 TEST(PlayersimCommandLine, OffersOnlyMemoriesTheProgramCanUse) {
     const std::string clusters =
         "a cluster is a power of two from 4K to 64K bytes (the program moves whole clusters in 4096-byte blocks)";
-    const std::string sizes = "a memory is at most 4294967295 bytes (the program reads its total and free bytes as "
-                              "32-bit numbers)";
+    const std::string sizes =
+        "a memory is at most 4294967295 bytes (the program reads its total and free bytes as "
+        "32-bit numbers)";
     struct Case {
         std::string option;
         std::string value;
@@ -90,7 +91,8 @@ TEST(PlayersimCommandLine, OffersOnlyMemoriesTheProgramCanUse) {
             continue;
         }
         ASSERT_TRUE(a.serve) << error;
-        const MemoryOptions& m = c.option.rfind("--internal", 0) == 0 ? a.serve->options.internal : a.serve->options.card;
+        const MemoryOptions& m =
+            c.option.rfind("--internal", 0) == 0 ? a.serve->options.internal : a.serve->options.card;
         EXPECT_EQ(c.option.find("cluster") != std::string::npos ? m.clusterBytes : m.sizeBytes, c.accepted);
     }
 }

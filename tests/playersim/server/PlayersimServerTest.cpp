@@ -18,11 +18,11 @@
 #include <sys/stat.h>
 
 using namespace simtest;
-using testsupport::FsckReport;
-using testsupport::RunningPlayersim;
 using testsupport::fsckImage;
+using testsupport::FsckReport;
 using testsupport::mcopyOut;
 using testsupport::mdirNames;
+using testsupport::RunningPlayersim;
 
 namespace {
 
@@ -49,7 +49,7 @@ void makeImage(const std::string& path, std::uint64_t sizeBytes, std::uint32_t c
 }
 
 mode_t modeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 0777;
 }
