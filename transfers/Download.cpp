@@ -310,13 +310,8 @@ int DownloadRun::run() {
     ui_.setStatusText(PaneState, "Processing");
     frame_.CancelCheck = 0;
     frame_.report.begin();
-    if (!link_.OpenDevice()) {
-        frame_.report.fail("the player cannot be reached");
-        box(texts_.szMsgDisconnect, MessageIcon::Error);
-        ui_.setStatusText(PaneState, "Failed");
-        ui_.armPollTimer();
-        return 0;
-    }
+    if (!link_.OpenDevice())
+        return stopBeforeStart("the player cannot be reached", texts_.szMsgDisconnect);
     // However the run leaves, the device goes with it; the failure exit closes it before
     // its message, and the closing listing uses it and closes it itself.
     const platform::ScopeExit closeDevice([this] { link_.CloseDevice(); });

@@ -17,6 +17,17 @@ protected:
     // A message box captioned with the program's title.
     void box(const std::string& text, playerfiles::MessageIcon icon) { ui_.messageBox(text, texts_.AppTitle, icon); }
 
+    // The exit of a run that stops before its first request (no player, nothing selected):
+    // the report says why, an error box shows `message`, pane 3 says "Failed", the poll is
+    // armed again; 0.
+    int stopBeforeStart(const std::string& why, const std::string& message) {
+        frame_.report.fail(why);
+        box(message, playerfiles::MessageIcon::Error);
+        ui_.setStatusText(playerfiles::PaneState, "Failed");
+        ui_.armPollTimer();
+        return 0;
+    }
+
     playerfiles::PlayerFrame& frame_;
     playerfiles::FrameServices& ui_;
     playerlink::PlayerLink& link_;

@@ -168,21 +168,11 @@ int UploadRun::run() {
     ui_.stopPreview();
     ui_.setStatusText(PaneState, "Processing");
     frame_.report.begin();
-    if (!link_.OpenDevice()) {
-        frame_.report.fail("the player cannot be reached");
-        box(texts_.szMsgDisconnect, MessageIcon::Error);
-        ui_.setStatusText(PaneState, "Failed");
-        ui_.armPollTimer();
-        return 0;
-    }
+    if (!link_.OpenDevice())
+        return stopBeforeStart("the player cannot be reached", texts_.szMsgDisconnect);
     const std::vector<int> rows = ui_.playerSelectedRows();
-    if (rows.empty()) {
-        frame_.report.fail("no file selected");
-        box(texts_.szMsgUploadSelect, MessageIcon::Error);
-        ui_.setStatusText(PaneState, "Failed");
-        ui_.armPollTimer();
-        return 0;
-    }
+    if (rows.empty())
+        return stopBeforeStart("no file selected", texts_.szMsgUploadSelect);
     // From here on, however the run leaves, the device goes with it; the exits close it
     // before their message or listing.
     const platform::ScopeExit closeDevice([this] { link_.CloseDevice(); });
