@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-fuzz/ (override with FUZZ_BUILD_DIR) and runs each
+# UndefinedBehaviorSanitizer into build-fuzz/ (override with FUZZ_BUILD_DIR), through the
+# compiler cache as scripts/build.sh does, and runs each
 # for a bounded number of inputs from its seeds in tests/fuzz/corpus/<target>/. Any crash,
 # read past a buffer, undefined behaviour, broken decoder rule or input slower than
 # FUZZ_TIMEOUT seconds fails the run; the input that did it is kept in the build folder's
@@ -10,14 +11,18 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 "$root/scripts/setup.sh"
+source "$root/scripts/compiler-cache.sh"
 runs=${FUZZ_RUNS:-100000}
 timeout=${FUZZ_TIMEOUT:-10}
 targets=(directory_record read_file_reply listing_replies mp3_scan wma_bitrate bus_frame)
 (($#)) && targets=("$@")
 
+# Line tables are all the debug information a finding's report needs (function, file, line).
 CXX=${FUZZ_CXX:-clang++-14} cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPLAYERDESK_FUZZ=ON >/dev/null
+  -DPLAYERDESK_FUZZ=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "${compiler_cache_args[@]}" >/dev/null
+compiler_cache_begin
 cmake --build "$build" --target fuzz_targets -j "$(nproc)"
+compiler_cache_report "fuzz build"
 
 findings="$build/fuzz-findings"
 mkdir -p "$findings"

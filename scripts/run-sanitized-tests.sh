@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer (g++) into
-# build-sanitize/ (override with SANITIZE_BUILD_DIR) and runs the test suites under them,
-# the widget suite on Qt's offscreen platform included. Any report from either sanitizer
-# ends the test that caused it, so the run fails.
+# Builds the test suites with AddressSanitizer and UndefinedBehaviorSanitizer (g++) into
+# build-sanitize/ (override with SANITIZE_BUILD_DIR), through the compiler cache as
+# scripts/build.sh does, and runs them under the sanitizers, the widget suite on Qt's
+# offscreen platform included. Any report from either sanitizer ends the test that caused
+# it, so the run fails. Only the suites and the programs they start are built.
 #
 # Left out: cli_program_tests. Each of its tests starts the simulated player and the
 # command-line program as processes of their own and makes audio with SoX and ffmpeg; it is
@@ -14,6 +15,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
 "$root/scripts/setup.sh"
+source "$root/scripts/compiler-cache.sh"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -21,9 +23,13 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizers/lsan.sup
 export QT_QPA_PLATFORM=offscreen
 
 # The test programs are listed at build time by running them, so the options above are set
-# before the build.
+# before the build. The same optimisation as the normal build; of the debug information only
+# the line tables, which is all a sanitizer's report names (function, file, line) and a
+# quarter less compile time.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAYERDESK_SANITIZE=ON \
-  -DPLAYERDESK_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+  -DPLAYERDESK_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "${compiler_cache_args[@]}" >/dev/null
+compiler_cache_begin
+cmake --build "$build" --target in_process_suites -j "$(nproc)"
+compiler_cache_report "sanitized build"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE '^cli_program_tests$'

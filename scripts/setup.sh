@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, only those that are missing.
+# Installs the Debian packages the project needs, only those that are missing. Package
+# names as arguments install those alone (the formatting check needs only clang-format).
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev
@@ -13,8 +14,9 @@ packages=(
   dosfstools mtools sox ffmpeg
   g++-mingw-w64-x86-64
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
-  xvfb xauth fonts-nanum imagemagick
+  xvfb xauth fonts-nanum imagemagick python3
 )
+(($#)) && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
