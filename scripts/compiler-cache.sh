@@ -11,8 +11,11 @@
 # caches the same way:
 #   base_dir    the clone's root, so that absolute paths in the compile commands do not
 #               keep two clones in different folders from sharing results;
-#   hash_dir    off, for the same reason with debug information (objects taken from the
-#               cache may name the other clone's folder as their compile folder);
+#   depend_mode on: the compiler's own list of the headers it read (-MD, which every build
+#               here writes) identifies a compile, so a miss costs no extra preprocessor run;
+#   hash_dir    off, for the same reason as base_dir, with debug information (objects
+#               taken from the cache may name the other clone's folder as their compile
+#               folder);
 #   sloppiness  headers' times left out, so that the headers of a fresh clone, all as new
 #               as the build, do not keep its compiles out of the cache;
 #   max_size    10 GB, room for the three builds (normal, sanitized, fuzz) of a few clones.
@@ -24,7 +27,7 @@ compiler_cache_on=
 if command -v ccache >/dev/null; then
   compiler_cache_on=1
   compiler_cache_args=(
-    "-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$compiler_cache_root;CCACHE_NOHASHDIR=1;CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime;CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G};ccache"
+    "-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$compiler_cache_root;CCACHE_NOHASHDIR=1;CCACHE_DEPEND=1;CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime;CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G};ccache"
   )
 fi
 

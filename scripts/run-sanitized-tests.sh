@@ -32,4 +32,5 @@ compiler_cache_begin
 cmake --build "$build" --target in_process_suites -j "$(nproc)"
 compiler_cache_report "sanitized build"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE '^cli_program_tests$'
+# cli_program_tests is not built here, so CTest stands a placeholder test in for its list.
+ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE '^cli_program_tests$' -E '^cli_program_tests_NOT_BUILT$'
