@@ -16,6 +16,9 @@
 #   hash_dir    off, for the same reason as base_dir, with debug information (objects
 #               taken from the cache may name the other clone's folder as their compile
 #               folder);
+#   ignore_options
+#               Qt's test-data folders (-DQT_TESTCASE_*), which the test programs undefine
+#               again (cmake/Testing.cmake), so they change nothing that is compiled;
 #   sloppiness  headers' times left out, so that the headers of a fresh clone, all as new
 #               as the build, do not keep its compiles out of the cache;
 #   max_size    10 GB, room for the three builds (normal, sanitized, fuzz) of a few clones.
@@ -27,7 +30,7 @@ compiler_cache_on=
 if command -v ccache >/dev/null; then
   compiler_cache_on=1
   compiler_cache_args=(
-    "-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$compiler_cache_root;CCACHE_NOHASHDIR=1;CCACHE_DEPEND=1;CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime;CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G};ccache"
+    "-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$compiler_cache_root;CCACHE_NOHASHDIR=1;CCACHE_DEPEND=1;CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*;CCACHE_SLOPPINESS=include_file_mtime,include_file_ctime;CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G};ccache"
   )
 fi
 

@@ -21,7 +21,7 @@ constexpr int WaitMs = 20000;
 constexpr double FrameSeconds = 1152.0 / 44100;
 
 std::vector<std::string> convertArgv(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {PLAYERDESK_CLI_PATH, "convert"};
+    std::vector<std::string> argv = {testsupport::builtProgram("cli/playerdesk-cli"), "convert"};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }

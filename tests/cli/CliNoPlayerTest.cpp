@@ -28,7 +28,9 @@ void leaveDeadSocket(const std::string& path) {
     ::close(fd);
 }
 
-ProgramRun cliAt(const std::string& device) { return runProgram({PLAYERDESK_CLI_PATH, "--device", device, "ls"}); }
+ProgramRun cliAt(const std::string& device) {
+    return runProgram({testsupport::builtProgram("cli/playerdesk-cli"), "--device", device, "ls"});
+}
 
 }  // namespace
 
@@ -90,14 +92,14 @@ TEST(CliWithoutPlayer, ADeviceServedByAnotherUserIsNotThePlayer) {
 }
 
 TEST(CliWithoutPlayer, HelpVersionAndUsageErrorsNeedNoPlayer) {
-    const ProgramRun help = runProgram({PLAYERDESK_CLI_PATH, "--help"});
+    const ProgramRun help = runProgram({testsupport::builtProgram("cli/playerdesk-cli"), "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(contains(help.out, "Usage: playerdesk-cli")) << help.out;
-    const ProgramRun version = runProgram({PLAYERDESK_CLI_PATH, "--version"});
+    const ProgramRun version = runProgram({testsupport::builtProgram("cli/playerdesk-cli"), "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(contains(version.out, "playerdesk-cli 1.")) << version.out;
-    const ProgramRun emptyDevice = runProgram({PLAYERDESK_CLI_PATH, "--device", "", "ls"});
+    const ProgramRun emptyDevice = runProgram({testsupport::builtProgram("cli/playerdesk-cli"), "--device", "", "ls"});
     EXPECT_EQ(emptyDevice.status, 2);
     EXPECT_TRUE(contains(emptyDevice.err, "the device path is empty")) << emptyDevice.err;
-    EXPECT_EQ(runProgram({PLAYERDESK_CLI_PATH, "dance"}).status, 2);
+    EXPECT_EQ(runProgram({testsupport::builtProgram("cli/playerdesk-cli"), "dance"}).status, 2);
 }

@@ -6,13 +6,14 @@
 namespace clitest {
 
 PlayerForCli::PlayerForCli(std::vector<std::string> args)
-    : sim_(PLAYERSIM_PATH, dir_.path(), dir_.file("Vexlink0"), std::move(args)) {
+    : sim_(testsupport::builtProgram("playersim/server/playersim"), dir_.path(), dir_.file("Vexlink0"),
+           std::move(args)) {
     if (!sim_.ready())
         throw std::runtime_error("playersim did not start: " + sim_.log());
 }
 
 std::vector<std::string> PlayerForCli::cliArgv(const std::vector<std::string>& args) const {
-    std::vector<std::string> argv = {PLAYERDESK_CLI_PATH, "--device", device()};
+    std::vector<std::string> argv = {testsupport::builtProgram("cli/playerdesk-cli"), "--device", device()};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }

@@ -1,6 +1,7 @@
 #include "BusPeerProcess.h"
 
 #include "BusTestMessages.h"
+#include "support/ProgramRunner.h"
 
 #include <QFile>
 
@@ -17,8 +18,9 @@ constexpr int EndLimitMs = 20000;
 
 BusPeerProcess::BusPeerProcess(const QString& title) : title_(title) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(BUS_TEST_PEER_PATH), {QStringLiteral("--title"), title, QStringLiteral("--log"),
-                                                        QString::fromStdString(dir_.file("log"))});
+    process_.start(
+        QString::fromStdString(testsupport::builtProgram("tests/platform/bus_test_peer")),
+        {QStringLiteral("--title"), title, QStringLiteral("--log"), QString::fromStdString(dir_.file("log"))});
     if (!process_.waitForStarted(StartLimitMs))
         return;
     while (!process_.canReadLine() && process_.waitForReadyRead(StartLimitMs)) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -88,6 +89,20 @@ constexpr int PollMs = 10;
 int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 }  // namespace
+
+std::string builtProgram(const std::string& inBuildFolder) {
+    namespace fs = std::filesystem;
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    for (fs::path folder = self.parent_path(); folder != folder.root_path(); folder = folder.parent_path()) {
+        if (!fs::exists(folder / "CMakeCache.txt"))
+            continue;
+        const fs::path program = folder / inBuildFolder;
+        if (!fs::exists(program))
+            throw std::runtime_error(program.string() + " is not built");
+        return program.string();
+    }
+    throw std::runtime_error("no build folder holds " + self.string());
+}
 
 ProgramRun runProgram(const std::vector<std::string>& argv) {
     TempDir scratch;

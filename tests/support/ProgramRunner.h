@@ -19,6 +19,13 @@ struct ProgramRun {
     std::string err;
 };
 
+// The path of a program this build made, by its place in the build folder
+// ("cli/playerdesk-cli"). The build folder is the one that holds the running test program
+// (the nearest folder above it with a CMakeCache.txt). No path is compiled into the tests,
+// so that they are the same in every clone and the compiler cache serves them. Throws
+// (failing the test with the reason) when the program is not there.
+std::string builtProgram(const std::string& inBuildFolder);
+
 // Runs `argv` (looked up on PATH) with standard input from /dev/null and waits for its end.
 ProgramRun runProgram(const std::vector<std::string>& argv);
 

@@ -11,6 +11,7 @@
 #include "platform/MessageBus.h"
 #include "skins/CListCtrlImg.h"
 #include "support/Patterned.h"
+#include "support/ProgramRunner.h"
 #include "views/CPcListView.h"
 #include "views/CTopView.h"
 
@@ -68,7 +69,7 @@ RigOptions withConverter(const QString& program) {
 }  // namespace
 
 TEST(ConversionHandoff, AMixedSelectionHandsOverItsVoiceFilesAndTheListShowsTheirMp3s) {
-    WindowRig rig(withConverter(QStringLiteral(SOUNDSHIFT_PATH)));
+    WindowRig rig(withConverter(QString::fromStdString(testsupport::builtProgram("shell/SoundShift"))));
     for (const char* name : {"Voice/MEMO01.G726", "Voice/memo02.g726", "Voice/song.mp3"})
         rig.writePcFile(name, testsupport::patterned(8000, 1));
     showPcFolder(rig, QStringLiteral("Voice"));
@@ -110,7 +111,7 @@ TEST(ConversionHandoff, AConverterThatShowsNoWindowIsReported) {
 }
 
 TEST(ConversionHandoff, AConverterKilledMidBatchEndsTheWaitAndTheListIsRefilled) {
-    WindowRig rig(withConverter(QStringLiteral(SOUNDSHIFT_PATH)));
+    WindowRig rig(withConverter(QString::fromStdString(testsupport::builtProgram("shell/SoundShift"))));
     rig.writePcFile("Voice/long.g726", testsupport::patterned(4000 * 600, 2));  // ten minutes
     showPcFolder(rig, QStringLiteral("Voice"));
     pcList(rig)->selectRows({0});

@@ -31,7 +31,8 @@ const std::vector<std::string> SmallMemories = {"--internal-size", "8M", "--card
 class Playersim : public ::testing::Test {
 protected:
     std::unique_ptr<RunningPlayersim> startPlayer(std::vector<std::string> args = SmallMemories) {
-        auto p = std::make_unique<RunningPlayersim>(PLAYERSIM_PATH, dir.path(), device, std::move(args));
+        auto p = std::make_unique<RunningPlayersim>(testsupport::builtProgram("playersim/server/playersim"), dir.path(),
+                                                    device, std::move(args));
         EXPECT_TRUE(p->ready()) << p->log();
         return p;
     }
@@ -163,7 +164,8 @@ TEST_F(Playersim, CtlCausesEachFaultOnTheRunningPlayer) {
 
 TEST_F(Playersim, DefaultsTheDevicePathAndMemoriesAndStartsWithoutACard) {
     // No --device: the path comes from VEXLINK_DEVICE; no sizes: the default memories.
-    RunningPlayersim player(PLAYERSIM_PATH, dir.path(), "", {"--no-card"}, {"VEXLINK_DEVICE=" + device});
+    RunningPlayersim player(testsupport::builtProgram("playersim/server/playersim"), dir.path(), "", {"--no-card"},
+                            {"VEXLINK_DEVICE=" + device});
     ASSERT_TRUE(player.ready()) << player.log();
     EXPECT_EQ(playerlink::B_Invoke(link), 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file("card.img")));
@@ -182,7 +184,8 @@ TEST_F(Playersim, DefaultsTheDevicePathAndMemoriesAndStartsWithoutACard) {
 TEST_F(Playersim, RefusesASecondPlayerOnTheSamePath) {
     auto first = startPlayer();
     testsupport::TempDir other;
-    RunningPlayersim second(PLAYERSIM_PATH, other.path(), device, SmallMemories);
+    RunningPlayersim second(testsupport::builtProgram("playersim/server/playersim"), other.path(), device,
+                            SmallMemories);
     EXPECT_EQ(second.stop(0), 1);  // it has already ended
     EXPECT_NE(second.log().find("another player already serves"), std::string::npos) << second.log();
     EXPECT_EQ(playerlink::B_Invoke(link), 3);
@@ -194,7 +197,8 @@ TEST_F(Playersim, ASecondPlayerOnTheSameImagesRefusesToStart) {
     ASSERT_TRUE(sendFile(link, Memory::Internal, NewFile{"before.mp3"}, before));
 
     // Another device, the same folder: the images are the first player's.
-    RunningPlayersim second(PLAYERSIM_PATH, dir.path(), dir.file("sock/Vexlink1"), SmallMemories);
+    RunningPlayersim second(testsupport::builtProgram("playersim/server/playersim"), dir.path(),
+                            dir.file("sock/Vexlink1"), SmallMemories);
     EXPECT_FALSE(second.ready());
     EXPECT_EQ(second.stop(SIGTERM), 1);
     const std::string refusal =
@@ -237,7 +241,8 @@ TEST_F(Playersim, RefusesImagesWhoseMemoryTheProgramCannotUse) {
         testsupport::TempDir folder;
         makeImage(folder.file(c.image), c.sizeBytes, c.clusterBytes);
 
-        RunningPlayersim player(PLAYERSIM_PATH, folder.path(), folder.file("sock/Vexlink0"), SmallMemories);
+        RunningPlayersim player(testsupport::builtProgram("playersim/server/playersim"), folder.path(),
+                                folder.file("sock/Vexlink0"), SmallMemories);
         EXPECT_FALSE(player.ready());
         EXPECT_EQ(player.stop(SIGTERM), 1);
         const std::string refusal = folder.file(c.image) + " has " + c.reason;
