@@ -70,11 +70,22 @@ int PlayerLink::B_WriteBulk(const unsigned char* data, unsigned length) {
 }
 
 int PlayerLink::B_ReadBulk(unsigned char* buffer, unsigned length) {
+    unsigned delivered = 0;
+    // The count is not compared here: a short reply leaves the caller's zeros, which the
+    // replies' unused padding may be. File data is read with the count (below).
+    return B_ReadBulk(buffer, length, delivered);
+}
+
+int PlayerLink::B_ReadBulk(unsigned char* buffer, unsigned length, unsigned& delivered) {
+    delivered = 0;
     if (!hDevice)
         return fail();
     const unsigned timeout = f_internal == InternalMemorySelected ? InternalBulkTimeoutMs : ExternalReadTimeoutMs;
-    // The count actually delivered is not compared: a short read leaves the caller's zeros.
-    return hDevice->read(buffer, length, timeout, nullptr) ? 1 : fail();
+    std::uint32_t transferred = 0;
+    if (!hDevice->read(buffer, length, timeout, &transferred))
+        return fail();
+    delivered = transferred;
+    return 1;
 }
 
 }  // namespace playerlink

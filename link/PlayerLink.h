@@ -27,6 +27,8 @@ public:
     // The time-out of the bulk requests follows the memory selected when they are made.
     [[nodiscard]] int B_WriteBulk(const unsigned char* data, unsigned length);
     [[nodiscard]] int B_ReadBulk(unsigned char* buffer, unsigned length);
+    // The same read, telling how many bytes the device delivered (a short read succeeds).
+    [[nodiscard]] int B_ReadBulk(unsigned char* buffer, unsigned length, unsigned& delivered);
 
     bool deviceOpen() const { return hDevice != nullptr; }
     // Arms the link poll; for callers whose failure is not a failed request (an open).

@@ -17,7 +17,9 @@
 
 namespace transfers {
 
-enum class PhaseResult { Done, Cancelled, Failed };
+// ShortReply: a data reply of the player carried fewer of the file's bytes than asked, so
+// the file cannot be complete (its missing bytes are never taken as zeros).
+enum class PhaseResult { Done, Cancelled, Failed, ShortReply };
 
 // `sectorsLeft` starts at the sectors per cluster and drops with every tail sector (and,
 // on the card, every zero pad).

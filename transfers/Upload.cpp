@@ -111,6 +111,8 @@ RowOutcome UploadRun::transferRow(int row, const std::string& name, const std::s
     const PhaseResult phase = receiveFileData(frame_, progress_, *parsed, output);
     if (phase == PhaseResult::Cancelled)
         return RowOutcome::Cancelled;  // no B_EndCmd: closing the device abandons the exchange
+    if (phase == PhaseResult::ShortReply)
+        return RowOutcome::BadReply;  // the temporary file is removed; nothing is committed
     if (phase == PhaseResult::Failed || !link_.B_EndCmd())
         return RowOutcome::LinkFailed;
     if (link_.f_internal != playerlink::InternalMemorySelected)

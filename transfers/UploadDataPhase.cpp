@@ -27,9 +27,11 @@ PhaseResult receiveFileData(playerfiles::PlayerFrame& frame, TransferProgress& p
             return PhaseResult::Cancelled;
         }
         frame.ui.pumpMessages();
-        block.fill(0);  // a short read leaves zeros
-        if (!link.B_ReadBulk(block.data(), BlockBytes))
+        unsigned delivered = 0;
+        if (!link.B_ReadBulk(block.data(), BlockBytes, delivered))
             return PhaseResult::Failed;
+        if (delivered < BlockBytes)
+            return PhaseResult::ShortReply;
         fileBytes += BlockBytes;
         progress.addBytes(BlockBytes);
         progress.advanceControl(1);
@@ -42,15 +44,21 @@ PhaseResult receiveFileData(playerfiles::PlayerFrame& frame, TransferProgress& p
     for (std::uint64_t s = 0; s < tailSectors; ++s) {
         for (std::uint32_t p = 0; p < PiecesPerSector; ++p) {
             piece.fill(0);
-            if (!link.B_ReadBulk(piece.data(), PieceBytes))
+            unsigned delivered = 0;
+            if (!link.B_ReadBulk(piece.data(), PieceBytes, delivered))
                 return PhaseResult::Failed;
             const std::uint64_t before = fileBytes;
+            // The file's own bytes in this piece; past them is the cluster's fill, whose
+            // bytes are not used, so a reply short only there is harmless.
+            const auto fileBytesHere =
+                static_cast<std::size_t>(before < size ? std::min<std::uint64_t>(PieceBytes, size - before) : 0);
+            if (delivered < fileBytesHere)
+                return PhaseResult::ShortReply;
             fileBytes += PieceBytes;
             progress.addBytes(PieceBytes);
             progress.advanceControl(1);
-            if (before < size)
-                target.write(piece.data(),
-                             static_cast<std::size_t>(std::min<std::uint64_t>(PieceBytes, size - before)));
+            if (fileBytesHere > 0)
+                target.write(piece.data(), fileBytesHere);
             progress.update(true);
         }
         --sectorsLeft;

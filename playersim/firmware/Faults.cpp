@@ -6,11 +6,12 @@
 namespace playersim {
 
 namespace {
-constexpr std::array<std::pair<CorruptionKind, std::string_view>, 4> Names = {{
+constexpr std::array<std::pair<CorruptionKind, std::string_view>, 5> Names = {{
     {CorruptionKind::DirectoryCount, "wrong-v"},
     {CorruptionKind::ClusterExponent, "cluster-exponent"},
     {CorruptionKind::ReadLengthByte, "read-n"},
     {CorruptionKind::ManyRecords, "many-records"},
+    {CorruptionKind::ShortData, "short-data"},
 }};
 }
 

@@ -17,6 +17,8 @@ enum class CorruptionKind {
     ReadLengthByte,   // "read-n": the next Read file reply has byte 2 = 63, or the value given
     ManyRecords,      // "many-records": the next Directory announces 300 records, or the value
                       //   given, and delivers filler records after the real ones
+    ShortData,        // "short-data": the first file-data read after the next Read file
+                      //   delivers 2048 bytes fewer than asked, or the value given
 };
 
 struct Corruption {

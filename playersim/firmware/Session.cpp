@@ -54,6 +54,7 @@ void Session::dropExchange(const char* how) {
     reader_.reset();
     readAhead_ = {};
     readAheadFrom_ = streamLength_ = streamPosition_ = 0;
+    shortenNextDataRead_ = 0;
     receiver_ = DataReceiver();
 }
 
@@ -202,6 +203,11 @@ RequestResult Session::streamFileData(std::size_t length) {
         std::copy_n(readAhead_.begin() + static_cast<std::ptrdiff_t>(from), take,
                     bytes.begin() + static_cast<std::ptrdiff_t>(done));
         done += take;
+    }
+    if (shortenNextDataRead_ > 0) {
+        // The player's position moves on as if the whole read had been delivered.
+        bytes.resize(bytes.size() - std::min<std::size_t>(shortenNextDataRead_, bytes.size()));
+        shortenNextDataRead_ = 0;
     }
     streamPosition_ += length;
     if (streamPosition_ == streamLength_) {

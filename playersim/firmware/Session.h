@@ -115,6 +115,7 @@ private:
     std::uint64_t readAheadFrom_ = 0;  // file offset of readAhead_[0]
     std::uint64_t streamLength_ = 0;
     std::uint64_t streamPosition_ = 0;
+    std::uint32_t shortenNextDataRead_ = 0;  // bytes the next file-data read leaves out (a fault)
     std::unique_ptr<FatFileWriter> writer_;
     Memory writeMemory_ = Memory::Internal;
     std::string writeName_;

@@ -163,6 +163,11 @@ RequestResult Session::readFile(Memory memory, const std::uint8_t* packet) {
             n = static_cast<std::uint8_t>(c->value.value_or(63));
         damage = " (damaged: " + describe(*c) + ")";
     }
+    shortenNextDataRead_ = 0;
+    if (auto c = host_.takeCorruption({CorruptionKind::ShortData})) {
+        shortenNextDataRead_ = c->value.value_or(2048);
+        damage += " (its first data read damaged: " + describe(*c) + ")";
+    }
     const std::uint32_t size = reader->size();
     reply_.assign(ReplySize, 0);
     // A damaged n moves where the client looks, not where the fields stand.

@@ -10,7 +10,7 @@ const char* const Usage =
     "usage: playersim --dir DIR [--internal-size BYTES] [--internal-cluster BYTES]\n"
     "                 [--card-size BYTES] [--card-cluster BYTES] [--no-card] [--device PATH]\n"
     "       playersim ctl [--device PATH] pull|plug|eject|insert|stall|fail-nth N|\n"
-    "                     corrupt wrong-v|cluster-exponent|read-n|many-records [VALUE]|status\n"
+    "                     corrupt wrong-v|cluster-exponent|read-n|many-records|short-data [VALUE]|status\n"
     "Sizes in bytes, or with K, M or G. A memory is at most 4294967295 bytes (just under\n"
     "4G) with clusters of 4K, 8K, 16K, 32K or 64K; images already in DIR (or a card image\n"
     "at insert) outside these are refused. The images are locked while playersim runs: a\n"

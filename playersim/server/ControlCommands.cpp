@@ -63,7 +63,7 @@ std::string runControlCommand(Player& player, std::string_view line) {
     if (verb == "corrupt" && (args == 1 || args == 2)) {
         const auto kind = corruptionFromName(words[1]);
         if (!kind)
-            return "error: corrupt wants wrong-v, cluster-exponent, read-n or many-records";
+            return "error: corrupt wants wrong-v, cluster-exponent, read-n, many-records or short-data";
         Corruption c{*kind, std::nullopt};
         if (args == 2) {
             c.value = number(words[2]);

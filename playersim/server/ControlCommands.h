@@ -4,7 +4,7 @@
 //
 //   pull | plug | eject | insert | stall | fail-nth N | corrupt KIND [VALUE] | status
 //
-// KIND is one of wrong-v, cluster-exponent, read-n, many-records.
+// KIND is one of wrong-v, cluster-exponent, read-n, many-records, short-data.
 
 #include "playersim/firmware/Player.h"
 

@@ -6,6 +6,7 @@
 #include "support/FileBytes.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -167,6 +168,21 @@ TEST_F(CliRefusals, GetAndRmFindNamesIgnoringCaseOrByTheirShortNameAndKeepTheOrd
     ProgramRun rm = player.cli({"rm", "Gamma.mp3", "betason.mp3"});
     EXPECT_EQ(rm.status, 0) << rm.err;
     EXPECT_EQ(mdirNames(player.image("internal")), std::vector<std::string>{"alpha.mp3"});
+}
+
+// A player whose data reply comes short never gets its missing bytes written as zeros.
+TEST_F(CliRefusals, GetFailsAFileWhoseDataCameShortAndWritesNothing) {
+    ASSERT_EQ(player.cli({"put", pcFile("big.mp3", patterned(200000, 4))}).status, 0);
+    ASSERT_EQ(player.ctl("corrupt short-data 2048").status, 0);
+    testsupport::TempDir back;
+    ProgramRun get = player.cli({"get", "big.mp3", "--to", back.path()});
+    EXPECT_EQ(get.status, 1);
+    EXPECT_TRUE(contains(get.err, "0 copied, 1 failed: big.mp3")) << get.err;
+    EXPECT_TRUE(std::filesystem::is_empty(back.path())) << "a file or a temporary file was left";
+
+    ProgramRun again = player.cli({"get", "big.mp3", "--to", back.path()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(readFileText(back.file("big.mp3")), patterned(200000, 4));
 }
 
 TEST_F(CliRefusals, ListingsForScriptsPeopleAndPrograms) {

@@ -308,3 +308,43 @@ TEST(Upload, RepliesThatCannotBeReadTakeTheFailureExitVisibly) {
         EXPECT_EQ(rig.countSinceMark("read 4096"), 0);
     }
 }
+
+// A data reply shorter than asked never leaves zeros in the file: a short read of the file's
+// own bytes takes the failure exit and the PC's file stays as it was; a reply short only in
+// the cluster's fill after the file's last byte is harmless, as those bytes are not used.
+TEST(Upload, ADataReplyShorterThanAskedFailsTheFileUnlessOnlyTheFillIsShort) {
+    struct Case {
+        const char* label;
+        std::size_t fileBytes;
+        std::uint32_t missing;
+        bool harmless;
+    };
+    const Case cases[] = {
+        {"a whole-cluster read 2048 bytes short", 200000, 2048, false},
+        {"a whole-cluster read 1 byte short", 200000, 1, false},
+        {"a tail piece of file bytes 1 byte short", 1000, 1, false},
+        {"an empty file, whose reads are all fill", 0, 2048, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TransferRig rig(true);
+        const Bytes content = patternBytes(c.fileBytes, 37);
+        // Put on the memory directly: a download would not send an empty file.
+        rig.putOnPlayer(playersim::Memory::Internal, "A       BIN", u"a.bin", content);
+        static_cast<void>(rig.list());
+        rig.writePcFile("a.bin", Bytes{5});
+        rig.player().corruptNextReply({playersim::CorruptionKind::ShortData, c.missing});
+        if (c.harmless) {
+            EXPECT_EQ(rig.upload({"a.bin"}), 1);
+            EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Completed");
+            EXPECT_EQ(rig.readPcFile("a.bin"), content);
+        } else {
+            EXPECT_EQ(rig.upload({"a.bin"}), 0);
+            EXPECT_EQ(rig.ui.boxTexts().back(), transfers::playerReplyFailText("a.bin", rig.frame.languageId()));
+            EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
+            EXPECT_EQ(rig.readPcFile("a.bin"), Bytes{5});
+            EXPECT_FALSE(rig.link.deviceOpen());
+        }
+        EXPECT_EQ(rig.pcFolderNames(), std::vector<std::string>{"a.bin"});  // no temporary file left
+    }
+}

@@ -12,6 +12,7 @@
 #include "support/FatImageTools.h"
 #include "support/FileBytes.h"
 #include "support/Patterned.h"
+#include "transfers/TransferTexts.h"
 #include "views/CMp3ListView.h"
 #include "views/CMp3TreeView.h"
 #include "views/CPcListView.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace windowtest;
@@ -210,4 +212,27 @@ TEST(Drags, CancelDuringTheSecondFileKeepsTheFirst) {
               std::vector<std::uint8_t>(first.begin(), first.end()));
     EXPECT_FALSE(frame.progressDialog());
     EXPECT_EQ(frame.hub().CancelCheck, 0);
+}
+
+// A data reply of the player that comes short fails the file and says which one: nothing
+// with zeros in place of the missing bytes reaches the PC folder.
+TEST(Drags, AnUploadWhoseDataCameShortFailsNamingTheFileAndWritesNothing) {
+    RigOptions options;
+    options.playerFiles = {{"big.mp3", patterned(200000, 7)}};
+    WindowRig rig(options);
+    CMainFrame& frame = rig.frame();
+    rig.writePcFile("back/keep.txt", "x");
+    frame.pcList()->f_allfile = 1;
+    frame.pcList()->LoadFolder(QString::fromStdString(rig.pcPath("back/")));
+    rig.player().corruptNextReply({playersim::CorruptionKind::ShortData, 2048});
+    CListCtrlImg* playerList = frame.mp3List()->list();
+    playerList->selectRows({playerRowOf(frame, "big.mp3")});
+    dragRows(frame, playerList, playerRowOf(frame, "big.mp3"), frame.pcList()->list()->viewport(),
+             frame.pcList()->list()->viewport()->rect().center());
+
+    ASSERT_FALSE(rig.boxes.empty());
+    EXPECT_EQ(rig.boxes.back().text, transfers::playerReplyFailText("big.mp3", 1033));
+    EXPECT_EQ(rig.boxes.back().icon, playerfiles::MessageIcon::Error);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.pcPath("back/")), {}), 1)
+        << "only keep.txt: no file and no temporary file";
 }
