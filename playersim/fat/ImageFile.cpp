@@ -33,9 +33,17 @@ ImageFile& ImageFile::operator=(ImageFile&& other) noexcept {
 }
 
 bool ImageFile::openLocked(const std::string& path, int flags, ImageFile& out, std::string* error) {
-    UniqueFd fd(::open(path.c_str(), flags | O_RDWR | O_CLOEXEC, kImageFileMode));
-    if (!fd.valid())
+    // A link is never followed: in a folder others can write, a planted link would make the
+    // player write its memory wherever it points.
+    UniqueFd fd(::open(path.c_str(), flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, kImageFileMode));
+    if (!fd.valid()) {
+        if (errno == ELOOP) {
+            if (error)
+                *error = path + " is a symbolic link; an image must be a plain file";
+            return false;
+        }
         return fail(error, (flags & O_CREAT ? "cannot create " : "cannot open ") + path);
+    }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return fail(error, "cannot inspect " + path);
@@ -55,9 +63,10 @@ bool ImageFile::openLocked(const std::string& path, int flags, ImageFile& out, s
 }
 
 bool ImageFile::create(const std::string& path, std::uint64_t sizeBytes, ImageFile& out, std::string* error) {
-    // No O_TRUNC: the file may be another player's image, and only the lock may tell.
+    // Only a new file: an existing one (a link planted meanwhile, another player's image)
+    // is never emptied.
     ImageFile file;
-    if (!openLocked(path, O_CREAT, file, error))
+    if (!openLocked(path, O_CREAT | O_EXCL, file, error))
         return false;
     // Emptied first, so that none of the old content stays behind the new zeros.
     if (::ftruncate(file.fd_.get(), 0) != 0 || ::ftruncate(file.fd_.get(), static_cast<off_t>(sizeBytes)) != 0)

@@ -43,6 +43,9 @@ std::unique_ptr<FatVolume> MemoryBank::openOrCreate(Memory memory, std::string* 
     const std::string path = imagePath(memory);
     const std::string name(memoryName(memory));
     std::error_code ec;
+    // The link itself, not what it points to: a dangling link is not a missing image.
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::symlink)
+        return refuse(error, path + " is a symbolic link; an image must be a plain file");
     if (std::filesystem::exists(path, ec)) {
         auto volume = FatVolume::open(path, error);
         if (!volume)

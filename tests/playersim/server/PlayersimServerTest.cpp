@@ -219,6 +219,32 @@ TEST_F(Playersim, ASecondPlayerOnTheSameImagesRefusesToStart) {
     EXPECT_EQ(mcopyOut(dir.file("card.img"), "after.mp3"), after);
 }
 
+// In a folder others can write, a link planted as an image must not make the player create
+// or write a memory where it points: a link, dangling or not, is refused and not followed.
+TEST_F(Playersim, RefusesImagesThatAreSymbolicLinks) {
+    for (const bool dangling : {true, false}) {
+        SCOPED_TRACE(dangling ? "dangling link" : "link to an image");
+        testsupport::TempDir folder;
+        testsupport::TempDir elsewhere;
+        const std::string target = elsewhere.file("target.img");
+        if (!dangling)
+            makeImage(target, 8u << 20, 4096);
+        const auto targetBytes = dangling ? 0 : std::filesystem::file_size(target);
+        std::filesystem::create_symlink(target, folder.file("internal.img"));
+
+        RunningPlayersim player(testsupport::builtProgram("playersim/server/playersim"), folder.path(),
+                                folder.file("sock/Vexlink0"), SmallMemories);
+        EXPECT_FALSE(player.ready());
+        EXPECT_EQ(player.stop(SIGTERM), 1);
+        EXPECT_NE(player.log().find(folder.file("internal.img") + " is a symbolic link"), std::string::npos)
+            << player.log();
+        EXPECT_EQ(std::filesystem::exists(target), !dangling);
+        if (!dangling) {
+            EXPECT_EQ(std::filesystem::file_size(target), targetBytes);
+        }
+    }
+}
+
 TEST_F(Playersim, RefusesImagesWhoseMemoryTheProgramCannotUse) {
     const std::string clusters =
         "-byte clusters; a cluster is a power of two from 4K to 64K bytes (the program moves whole clusters in "
