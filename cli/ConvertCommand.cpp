@@ -2,6 +2,7 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/Interrupts.h"
+#include "cli/PrintableText.h"
 #include "cli/TerminalFrame.h"
 #include "cli/TransferSummary.h"
 #include "soundshift/ConversionComponent.h"
@@ -153,7 +154,8 @@ int runConvert(const CliOptions& options) {
             case soundshift::ErrorFileExists: summary.skipped(file.given, "output " + file.output + " exists"); break;
             default:
                 ui.finishProgress(false);
-                std::cerr << "error: " << file.given << ": " << error.number << " " << error.description << std::endl;
+                std::cerr << "error: " << printable(file.given) << ": " << error.number << " "
+                          << printable(error.description) << std::endl;
                 summary.failed(file.given, error.description);
                 break;
             }
@@ -161,7 +163,7 @@ int runConvert(const CliOptions& options) {
         }
         ui.finishProgress(allDone && !cancel);
     }
-    std::cerr << summary.text() << std::endl;
+    std::cerr << printable(summary.text()) << std::endl;
     if (const int signal = InterruptGuard::caughtSignal())
         return exitAfterSignal(signal);
     return summary.everyFileCopied() ? ExitOk : ExitFailed;

@@ -3,6 +3,7 @@
 
 #include "cli/Interrupts.h"
 #include "cli/PlayerNames.h"
+#include "cli/PrintableText.h"
 #include "cli/TransferCommands.h"
 #include "cli/TransferSummary.h"
 #include "transfers/TransferCommands.h"
@@ -19,7 +20,7 @@ int runGet(CliSession& session, const CliOptions& options) {
     std::error_code ec;
     const fs::path folder = fs::absolute(options.toDir.empty() ? fs::path(".") : fs::path(options.toDir), ec);
     if (ec || !fs::is_directory(folder, ec)) {
-        std::cerr << "error: not a folder: " << options.toDir << std::endl;
+        std::cerr << "error: not a folder: " << printable(options.toDir) << std::endl;
         return ExitFailed;
     }
     if (!session.list()) {
@@ -56,7 +57,7 @@ int runGet(CliSession& session, const CliOptions& options) {
             case FileResult::Done: summary.copied(file.name); break;
             case FileResult::Skipped: summary.skipped(file.name, file.reason); break;
             case FileResult::Failed:
-                std::cerr << "error: " << file.name << ": " << file.reason << std::endl;
+                std::cerr << "error: " << printable(file.name) << ": " << printable(file.reason) << std::endl;
                 summary.failed(file.name, file.reason);
                 break;
             case FileResult::Cancelled: summary.failed(file.name, file.reason); break;
@@ -67,7 +68,7 @@ int runGet(CliSession& session, const CliOptions& options) {
         for (std::size_t i = reported; i < named.rows.size(); ++i)
             summary.notCopied(rowNames[i], why);
     }
-    std::cerr << summary.text() << std::endl;
+    std::cerr << printable(summary.text()) << std::endl;
     if (const int signal = InterruptGuard::caughtSignal())
         return exitAfterSignal(signal);
     return summary.everyFileCopied() ? ExitOk : ExitFailed;

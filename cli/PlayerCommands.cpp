@@ -2,6 +2,7 @@
 
 #include "cli/Interrupts.h"
 #include "cli/PlayerNames.h"
+#include "cli/PrintableText.h"
 #include "link/MemoryChoice.h"
 #include "playerfiles/Delete.h"
 #include "playerfiles/Format.h"
@@ -89,9 +90,9 @@ int runList(CliSession& session, const CliOptions& options) {
     }
     for (std::size_t row = 0; row < rows.size(); ++row) {
         if (options.longListing)
-            std::cout << rows[row][0] << '\t' << rows[row][1] << '\t' << rows[row][2] << '\n';
+            std::cout << printable(rows[row][0]) << '\t' << rows[row][1] << '\t' << rows[row][2] << '\n';
         else
-            std::cout << rows[row][0] << '\t' << sizeOf(row) << '\n';
+            std::cout << printable(rows[row][0]) << '\t' << sizeOf(row) << '\n';
     }
     if (options.longListing)
         printCapacity(session);
@@ -103,7 +104,7 @@ int runRemove(CliSession& session, const CliOptions& options) {
         return ExitFailed;
     const NamedRows named = findPlayerRows(session, options.args);
     for (const std::string& name : named.missing)
-        std::cerr << "error: not on the " << session.memoryName() << ": " << name << std::endl;
+        std::cerr << "error: not on the " << session.memoryName() << ": " << printable(name) << std::endl;
     if (!named.missing.empty()) {
         std::cerr << "nothing was deleted" << std::endl;
         return ExitFailed;  // a mistyped name may mean the wrong files were meant
@@ -117,7 +118,7 @@ int runRemove(CliSession& session, const CliOptions& options) {
     const OperationReport& report = session.frame.report;
     if (report.outcome == Outcome::Completed)
         return ExitOk;
-    std::cerr << "error: " << report.reason << std::endl;
+    std::cerr << "error: " << printable(report.reason) << std::endl;
     return ExitFailed;
 }
 
@@ -149,7 +150,7 @@ int runFormat(CliSession& session, const CliOptions& options) {
     switch (report.outcome) {
     case Outcome::Completed: return ExitOk;
     case Outcome::Cancelled: std::cerr << "format: not confirmed, nothing was changed" << std::endl; return ExitFailed;
-    case Outcome::Failed: std::cerr << "error: " << report.reason << std::endl; return ExitFailed;
+    case Outcome::Failed: std::cerr << "error: " << printable(report.reason) << std::endl; return ExitFailed;
     }
     return ExitFailed;
 }

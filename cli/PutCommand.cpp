@@ -4,6 +4,7 @@
 // go on in a new download as long as the player still answers.
 
 #include "cli/Interrupts.h"
+#include "cli/PrintableText.h"
 #include "cli/PutChecks.h"
 #include "cli/TransferCommands.h"
 #include "cli/TransferSummary.h"
@@ -177,7 +178,7 @@ bool PutRun::send(const std::vector<PutFile>& files, std::size_t& sent) {
         case FileResult::Done: summary_.copied(given); break;
         case FileResult::Skipped: summary_.skipped(given, file.reason); break;
         case FileResult::Failed:
-            std::cerr << "error: " << given << ": " << file.reason << std::endl;
+            std::cerr << "error: " << printable(given) << ": " << printable(file.reason) << std::endl;
             summary_.failed(given, file.reason);
             lastFailedAlone = true;
             break;
@@ -233,7 +234,7 @@ int runPut(CliSession& session, const CliOptions& options) {
                 summary.notCopied(files[rest].given, InterruptGuard::caughtSignal() ? "(cancelled)" : "(not tried)");
         begin = goOn ? end : files.size();
     }
-    std::cerr << summary.text() << std::endl;
+    std::cerr << printable(summary.text()) << std::endl;
     if (const int signal = InterruptGuard::caughtSignal())
         return exitAfterSignal(signal);
     return summary.everyFileCopied() ? ExitOk : ExitFailed;

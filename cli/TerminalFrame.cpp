@@ -1,6 +1,7 @@
 #include "cli/TerminalFrame.h"
 
 #include "cli/Interrupts.h"
+#include "cli/PrintableText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +19,8 @@ constexpr std::uint32_t PumpingSleepStepMs = 20;
 constexpr std::size_t DefaultColumns = 80;
 constexpr std::size_t MinNameColumns = 12;
 
-// A message box's text as one clear line: its leading spaces and line breaks go.
+// A message box's text as one clear line: its leading spaces and line breaks go, and what is
+// left of control characters (in the names it holds) is escaped.
 std::string oneLine(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -33,7 +35,7 @@ std::string oneLine(const std::string& text) {
     }
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
-    return out;
+    return printable(out);
 }
 
 const char* prefix(MessageIcon icon) {
@@ -160,7 +162,7 @@ void TerminalFrame::drawProgress(bool force) {
     const std::size_t columns = terminalColumns();
     const std::size_t fixed = counter.size() + std::char_traits<char>::length(figures) + 1;
     const std::size_t nameColumns = columns > fixed + MinNameColumns ? columns - fixed : MinNameColumns;
-    std::string line = counter + fitName(fileName_, nameColumns) + figures;
+    std::string line = counter + fitName(printable(fileName_), nameColumns) + figures;
     const std::size_t width = line.size();
     if (width < lastWidth_)
         line.append(lastWidth_ - width, ' ');  // clears what a longer line left
