@@ -1,6 +1,7 @@
 #include "playersim/server/ControlClient.h"
 
 #include "platform/UniqueFd.h"
+#include "playersim/server/UnixSocket.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +14,9 @@ namespace playersim {
 
 namespace {
 constexpr int AnswerTimeoutMs = 10000;
-}
+// A player's answer is one short line; whatever sends more is not a player.
+constexpr std::size_t MaxAnswerBytes = 64 * 1024;
+}  // namespace
 
 std::optional<std::string> sendControlCommand(const std::string& controlPath, const std::string& line,
                                               std::string* error) {
@@ -36,6 +39,11 @@ std::optional<std::string> sendControlCommand(const std::string& controlPath, co
         const std::string why = std::strerror(errno);
         return fail("no player answers at " + controlPath + ": " + why);
     }
+    // Commands go only to a player of the same user: another user's listener at that path
+    // could take them, and answer anything.
+    unsigned peerUid = 0;
+    if (!peerIsOurUser(fd, &peerUid))
+        return fail(controlPath + " is served by another user (uid " + std::to_string(peerUid) + "); nothing was sent");
     const std::string message = line + "\n";
     if (::send(fd, message.data(), message.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(message.size()))
         return fail("cannot send to " + controlPath);
@@ -50,6 +58,9 @@ std::optional<std::string> sendControlCommand(const std::string& controlPath, co
             continue;
         if (n <= 0)
             break;
+        if (answer.size() + static_cast<std::size_t>(n) > MaxAnswerBytes)
+            return fail("the answer from " + controlPath + " is longer than " + std::to_string(MaxAnswerBytes) +
+                        " bytes: not a player's");
         answer.append(chunk, static_cast<std::size_t>(n));
     }
     while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))

@@ -13,7 +13,8 @@ namespace playersim {
 // `error` set, when the path is in use by a live server or cannot be bound.
 platform::UniqueFd listenAt(const std::string& path, std::string* error);
 
-// The peer of an accepted connection runs as this process's user.
+// The peer of a connection, accepted or made, runs as this process's user; `peerUid`
+// (when given) receives its user id.
 bool peerIsOurUser(int fd, unsigned* peerUid);
 
 }  // namespace playersim

@@ -8,14 +8,20 @@
 #include "platform/SocketDeviceChannel.h"
 #include "playersim/fat/FatVolume.h"
 #include "playersim/firmware/ControlRequests.h"
+#include "playersim/server/UnixSocket.h"
 #include "support/FatImageTools.h"
 #include "support/ProgramRunner.h"
 #include "support/TempDir.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace simtest;
 using testsupport::fsckImage;
@@ -295,4 +301,78 @@ TEST_F(Playersim, RefusesToInsertACardTheProgramCannotUse) {
     makeImage(dir.file("card.img"), 4u << 20, 4096);
     EXPECT_EQ(player->ctl("insert").status, 0);
     EXPECT_EQ(playerlink::B_Invoke(link), 3);
+}
+
+namespace {
+
+// A listener at `path` that accepts one connection and then runs `serve` on it, in a
+// process of its own running as `uid`; ends with the number of bytes it was sent (at most
+// 255), read until the other side closes or for two seconds.
+pid_t controlListener(const std::string& path, uid_t uid, int ready, void (*serve)(int)) {
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    if (uid != ::getuid() && (::setgid(uid) != 0 || ::setuid(uid) != 0))
+        ::_exit(255);
+    std::string error;
+    const platform::UniqueFd listener = playersim::listenAt(path, &error);
+    if (!listener)
+        ::_exit(255);
+    ::chmod(path.c_str(), 0777);
+    ::fcntl(listener.get(), F_SETFL, ::fcntl(listener.get(), F_GETFL) & ~O_NONBLOCK);  // wait in accept
+    [[maybe_unused]] const ssize_t w = ::write(ready, "r", 1);
+    const int peer = ::accept(listener.get(), nullptr, nullptr);
+    if (serve)
+        serve(peer);
+    int received = 0;
+    timeval wait{2, 0};
+    ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char byte = 0;
+    while (received < 255 && ::recv(peer, &byte, 1, 0) == 1)
+        ++received;
+    ::_exit(received);
+}
+
+int endOf(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// `playersim ctl` talks only to a player of its own user, and an answer without end does
+// not make it grow: it gives up past a player's longest answer.
+TEST(PlayersimCtl, RefusesAnotherUsersListenerAndAnAnswerWithoutEnd) {
+    testsupport::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string playersim = testsupport::builtProgram("playersim/server/playersim");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+
+    const std::string device = dir.file("Vexlink0");
+    const pid_t other = controlListener(device + ".ctl", 65534, ready[1], nullptr);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const testsupport::ProgramRun refused = testsupport::runProgram({playersim, "ctl", "--device", device, "format"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find(device + ".ctl is served by another user (uid 65534); nothing was sent"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(endOf(other), 0) << "the other user's listener was sent the command";
+
+    const std::string flooding = dir.file("Vexlink1");
+    const pid_t flood = controlListener(flooding + ".ctl", ::getuid(), ready[1], [](int peer) {
+        const std::string lots(1 << 16, 'x');
+        for (int i = 0; i < 64; ++i)
+            if (::send(peer, lots.data(), lots.size(), MSG_NOSIGNAL) < 0)
+                break;
+    });
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const testsupport::ProgramRun flooded = testsupport::runProgram({playersim, "ctl", "--device", flooding, "status"});
+    endOf(flood);
+    EXPECT_EQ(flooded.status, 2);
+    EXPECT_NE(flooded.err.find("is longer than 65536 bytes"), std::string::npos) << flooded.err;
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
