@@ -19,9 +19,9 @@ function(pd_test name)
 endfunction()
 
 # Qt's test library defines its build and source folders for QFINDTESTDATA and QTEST_MAIN,
-# which these tests do not use (they find their files through PLAYERDESK_SOURCE_DIR). They
-# are undefined again, so the compiled tests do not hold the clone's folder, and the compiler
-# cache leaves the two definitions out of its key (scripts/compiler-cache.sh).
+# which these tests do not use. They are undefined again, so the compiled tests do not hold
+# the clone's folder, and the compiler cache leaves the two definitions out of its key
+# (scripts/compiler-cache.sh).
 function(pd_without_qt_test_folders target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()

@@ -8,9 +8,6 @@ comments, so the text of each of the tree's own files the unit reads is part of 
 as well: a NOLINT that is taken away changes the key. A unit with any finding is never
 remembered, so it is checked again on every run until it is clean.
 
-The compile commands are the build's, less its precompiled headers: clang cannot read
-GCC's, and without them each source must compile on its own includes.
-
 Usage: clang-tidy-units.py --root DIR --build DIR [--all] [FILE...]
 """
 
@@ -23,7 +20,6 @@ import pathlib
 import shlex
 import subprocess
 import sys
-import tempfile
 import time
 
 TIDY = "clang-tidy-14"
@@ -36,23 +32,6 @@ def cache_folder():
     folder = pathlib.Path(base) / "playerdesk" / "clang-tidy"
     folder.mkdir(parents=True, exist_ok=True)
     return folder
-
-
-def without_precompiled_header(arguments):
-    """The compile command less CMake's precompiled header (-Winvalid-pch, -include .../cmake_pch.hxx)."""
-    kept = []
-    skip = False
-    for i, arg in enumerate(arguments):
-        if skip:
-            skip = False
-            continue
-        if arg == "-Winvalid-pch":
-            continue
-        if arg == "-include" and i + 1 < len(arguments) and arguments[i + 1].endswith("cmake_pch.hxx"):
-            skip = True
-            continue
-        kept.append(arg)
-    return kept
 
 
 def preprocessing_command(arguments):
@@ -77,8 +56,7 @@ class Unit:
     def __init__(self, entry, root, build):
         self.file = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
         self.directory = entry["directory"]
-        arguments = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
-        self.arguments = without_precompiled_header(arguments)
+        self.arguments = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
         self.root = root
         self.build = build
 
@@ -119,13 +97,13 @@ class Unit:
         return digest.hexdigest()
 
 
-def check(unit, database, fixed_part, cache, use_cache):
+def check(unit, build, fixed_part, cache, use_cache):
     key = unit.key(fixed_part)
     stamp = cache / key if key else None
     if use_cache and stamp and stamp.exists():
         stamp.touch()
         return unit, "cached", ""
-    result = subprocess.run([TIDY, "-p", database, "--quiet", unit.file],
+    result = subprocess.run([TIDY, "-p", build, "--quiet", unit.file],
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
     output = result.stdout.decode("utf-8", "replace")
     findings = [line for line in output.splitlines() if "warning:" in line or "error:" in line]
@@ -170,20 +148,17 @@ def main():
         if time.time() - stamp.stat().st_mtime > STALE_SECONDS:
             stamp.unlink(missing_ok=True)
 
-    with tempfile.TemporaryDirectory() as database:
-        with open(os.path.join(database, "compile_commands.json"), "w", encoding="utf-8") as f:
-            json.dump([{"directory": u.directory, "file": u.file, "arguments": u.arguments} for u in chosen], f)
-        counts = {"cached": 0, "clean": 0, "findings": 0}
-        failed = []
-        workers = os.cpu_count() or 1
-        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
-            jobs = [pool.submit(check, u, database, fixed_part, cache, not options.all) for u in chosen]
-            for job in concurrent.futures.as_completed(jobs):
-                unit, verdict, output = job.result()
-                counts[verdict] += 1
-                if verdict == "findings":
-                    failed.append(unit.file)
-                    sys.stderr.write(output)
+    counts = {"cached": 0, "clean": 0, "findings": 0}
+    failed = []
+    workers = os.cpu_count() or 1
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        jobs = [pool.submit(check, u, build, fixed_part, cache, not options.all) for u in chosen]
+        for job in concurrent.futures.as_completed(jobs):
+            unit, verdict, output = job.result()
+            counts[verdict] += 1
+            if verdict == "findings":
+                failed.append(unit.file)
+                sys.stderr.write(output)
 
     print(f"run-clang-tidy: {len(chosen)} files: {counts['clean'] + counts['findings']} checked, "
           f"{counts['cached']} unchanged since a clean check")
