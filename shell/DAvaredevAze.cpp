@@ -24,8 +24,11 @@ int DAvaredevAze::InitInstance() {
     if (automationSwitch(app_.arguments()))
         return 0;
     SingleInstance instance(QStringLiteral("PlayerDesk.instance"));
-    if (!instance.claim())
-        return 0;  // the running PlayerDesk comes forward instead
+    switch (instance.claim()) {
+    case SingleInstance::Claim::Forwarded: return 0;  // the running PlayerDesk comes forward instead
+    case SingleInstance::Claim::Unguarded: qWarning("PlayerDesk: %s", qUtf8Printable(instance.problem())); break;
+    case SingleInstance::Claim::First: break;
+    }
 
     CDizuzoreDoc document;
     platform::SocketDeviceChannel device(platform::defaultDevicePath());

@@ -1,54 +1,98 @@
 #include "shell/SingleInstance.h"
 
-#include <QDir>
+#include "platform/MessageBusSocket.h"
+
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace bussocket = platform::bussocket;
 
 namespace {
 
 constexpr int ConnectTimeoutMs = 500;
 constexpr char ComeForward[] = "raise\n";
 
-// $XDG_RUNTIME_DIR (private to the user), else a folder of our own under /tmp, mode 0700.
+// A folder of our own in $XDG_RUNTIME_DIR (private to the user), else under /tmp.
 QString runtimeFolder() {
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return runtime;
-    QString own = QStringLiteral("/tmp/PlayerDesk-%1").arg(::getuid());
-    QDir().mkpath(own);
-    QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return own;
+    if (!runtime.isEmpty())
+        return runtime + QStringLiteral("/playerdesk");
+    return QStringLiteral("/tmp/PlayerDesk-%1").arg(::getuid());
+}
+
+bool ofThisUser(qintptr descriptor) {
+    const std::optional<bussocket::Credentials> peer = bussocket::peerCredentials(descriptor);
+    return peer && peer->uid == ::getuid();
+}
+
+// Who owns `path`, for the message when it is not this user.
+QString ownerOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("unknown");
+    return QStringLiteral("user id %1").arg(st.st_uid);
 }
 
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), path_(runtimeFolder() + '/' + name) {}
+    : QObject(parent), folder_(runtimeFolder()), path_(folder_ + '/' + name) {}
 
-bool SingleInstance::claim() {
+SingleInstance::Claim SingleInstance::claim() {
+    // Made 0700 when missing; an existing one must be a real folder of this user.
+    if (!bussocket::preparePrivateFolder(folder_)) {
+        problem_ = QStringLiteral(
+                       "%1 is not a private folder of this user (owner: %2); "
+                       "running without the one-program-per-user guard")
+                       .arg(folder_, ownerOf(folder_));
+        return Claim::Unguarded;
+    }
     QLocalSocket probe;
     probe.connectToServer(path_);
     if (probe.waitForConnected(ConnectTimeoutMs)) {
-        probe.write(ComeForward);
-        probe.waitForBytesWritten(ConnectTimeoutMs);
-        probe.disconnectFromServer();
-        return false;
+        if (ofThisUser(probe.socketDescriptor())) {
+            probe.write(ComeForward);
+            probe.waitForBytesWritten(ConnectTimeoutMs);
+            probe.disconnectFromServer();
+            return Claim::Forwarded;
+        }
+        // A listener of another user in our own folder: it is told nothing, and its socket
+        // file is replaced by ours below.
+        probe.abort();
     }
-    // A socket file left by a program that was killed is taken over.
+    listen();
+    return server_ ? Claim::First : Claim::Unguarded;
+}
+
+void SingleInstance::listen() {
+    // A socket file left by a program that was killed, or planted by someone else, is
+    // taken over: the folder is ours, so is what is in it.
     QLocalServer::removeServer(path_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path_))
-        return true;  // no way to answer later starts; this program still runs
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path_)) {
+        problem_ = QStringLiteral("cannot listen at %1: %2; running without the one-program-per-user guard")
+                       .arg(path_, server->errorString());
+        delete server;
+        return;
+    }
+    server_ = server;
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            if (!ofThisUser(peer->socketDescriptor())) {
+                peer->abort();  // only a PlayerDesk of this user may call this one forward
+                peer->deleteLater();
+                continue;
+            }
             connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
                 if (peer->readAll().contains("raise"))
                     emit activationRequested();
             });
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         }
     });
-    return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // One PlayerDesk per user: the device takes one manager. The first program listens on a
 // per-user local socket; a second one finds it there, asks it to bring its window forward,
-// and ends.
+// and ends. Only programs of the same user are asked or obeyed, and the socket lives in a
+// folder that only this user can enter: a folder or a listener of someone else never keeps
+// PlayerDesk from starting; it then runs without the single-instance guard.
 
 #include <QObject>
 #include <QString>
@@ -14,15 +16,24 @@ public:
     // `name` names the socket in the user's private runtime folder.
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
 
-    // True when this program is the first: it now answers later starts. False when another
-    // one runs; that one has been asked to come forward.
-    bool claim();
+    enum class Claim {
+        First,      // this program answers later starts
+        Forwarded,  // another PlayerDesk of this user runs and has been asked to come forward
+        Unguarded,  // no safe place for the socket: this program runs, later starts are not caught
+    };
+    Claim claim();
     QString socketPath() const { return path_; }
+    // Why the claim ended Unguarded, for the log.
+    QString problem() const { return problem_; }
 
 signals:
     void activationRequested();
 
 private:
+    void listen();
+
+    QString folder_;
     QString path_;
+    QString problem_;
     QLocalServer* server_ = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/MessageBusFrame.h"
 #include "platform/MessageBusSocket.h"
+#include "support/OtherUser.h"
 
 #include <QFile>
 
@@ -31,7 +32,6 @@ namespace busframe = platform::busframe;
 namespace {
 
 constexpr int SendTimeoutMs = 10000;
-constexpr uid_t NobodyId = 65534;
 constexpr std::int64_t HolderAnswer = 7;
 constexpr mode_t OpenFolderMode = 0711;
 constexpr mode_t PrivateFolderMode = 0700;
@@ -58,26 +58,6 @@ void leaveDeadSocket(const QString& path) {
     const sockaddr_un addr = addressOf(fileName(path));
     EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0) << std::strerror(errno);
     ::close(fd);
-}
-
-// Starts `job` in a child process as user nobody; the job's result is the child's exit
-// status.
-pid_t startAsNobody(const std::function<int()>& job) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0)
-            ::_exit(100);
-        ::_exit(job());
-    }
-    return child;
-}
-
-// The exit status of `child` once it has ended; nothing while it runs (with WNOHANG).
-std::optional<int> endOf(pid_t child, int options) {
-    int status = 0;
-    if (::waitpid(child, &status, options) != child)
-        return std::nullopt;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -165,7 +145,7 @@ TEST_F(BusTest, AProgramOfAnotherUserAtATitlesSocketIsRefused) {
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(hold), 0);
     const QString title = titleFor("another user's");
-    const pid_t server = startAsNobody([&] {
+    const pid_t server = testsupport::startAs(testsupport::NobodyId, [&] {
         // Listens as nobody, then holds the socket open until the test is done.
         ::close(ready[0]);
         ::close(hold[1]);
@@ -192,7 +172,7 @@ TEST_F(BusTest, AProgramOfAnotherUserAtATitlesSocketIsRefused) {
     }
     ::close(hold[1]);
     ::close(ready[0]);
-    EXPECT_EQ(endOf(server, 0), 0);
+    EXPECT_EQ(testsupport::endOf(server, 0), 0);
 }
 
 TEST_F(BusTest, AProgramOfAnotherUserCannotSendToThisOne) {
@@ -232,11 +212,11 @@ TEST_F(BusTest, AProgramOfAnotherUserCannotSendToThisOne) {
             return static_cast<int>(Answered);
         return static_cast<int>(got == 0 || errno == ECONNRESET ? ClosedUnanswered : NotClosed);
     };
-    const pid_t sender = startAsNobody(connectAndSend);
+    const pid_t sender = testsupport::startAs(testsupport::NobodyId, connectAndSend);
     ASSERT_GT(sender, 0);
     // This program's server must run meanwhile to see the connection.
     std::optional<int> outcome;
-    pumpUntil([&] { return (outcome = endOf(sender, WNOHANG)).has_value(); });
+    pumpUntil([&] { return (outcome = testsupport::endOf(sender, WNOHANG)).has_value(); });
     ::chmod(folder.constData(), PrivateFolderMode);
     ::chmod(runtime.constData(), PrivateFolderMode);
     EXPECT_EQ(outcome, static_cast<int>(ClosedUnanswered));

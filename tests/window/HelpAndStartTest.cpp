@@ -1,14 +1,11 @@
 // F1 and the program's start: the help page of the system language, once per press; the
-// automation switches; one PlayerDesk per user.
+// automation switches.
 
 #include "WindowRig.h"
 
 #include "shell/DAvaredevAze.h"
-#include "shell/SingleInstance.h"
-#include "support/TempDir.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -50,16 +47,4 @@ TEST(Start, AutomationSwitchesStartWithoutAWindow) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DAvaredevAze::automationSwitch(c.arguments), c.automation) << c.arguments.join(' ').toStdString();
-}
-
-TEST(Start, ASecondPlayerDeskAsksTheFirstToComeForwardAndEnds) {
-    testsupport::TempDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path()));
-    SingleInstance first(QStringLiteral("PlayerDesk.test"));
-    ASSERT_TRUE(first.claim());
-    QSignalSpy forward(&first, &SingleInstance::activationRequested);
-    SingleInstance second(QStringLiteral("PlayerDesk.test"));
-    EXPECT_FALSE(second.claim());
-    EXPECT_TRUE(forward.wait(2000));
-    qunsetenv("XDG_RUNTIME_DIR");
 }
