@@ -1,7 +1,9 @@
 #include "platform/MessageBus.h"
 
+#include "platform/BusListener.h"
 #include "platform/MessageBusFrame.h"
 #include "platform/MessageBusSocket.h"
+#include "platform/UniqueFd.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -27,6 +29,10 @@ using busframe::Kind;
 
 // Request id 0 is the handshake's; sends count from 1.
 constexpr std::uint32_t HandshakeRequestId = 0;
+// Connections one sending program may hold at once; it needs one per receiver it talks to.
+constexpr std::ptrdiff_t MaxConnectionsPerPeer = 8;
+// Time a sender has for its greeting, and for the rest of a frame once it began one.
+constexpr int StallLimitMs = 5000;
 
 std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
@@ -78,6 +84,7 @@ struct Outbound {
 struct Inbound {
     QPointer<QLocalSocket> socket;
     FrameReader reader;
+    QTimer* stall = nullptr;  // owned by the socket
     bool greeted = false;
     BusPeer peer;
 };
@@ -122,7 +129,7 @@ struct MessageBus::Impl {
     MessageBus* owner;
     QString title;
     Handler handler;
-    QPointer<QLocalServer> server;
+    QPointer<BusListener> server;
     std::map<QLocalSocket*, std::shared_ptr<Inbound>> inbound;
     std::deque<Incoming> incoming;
     std::map<QString, std::shared_ptr<Outbound>> outbound;
@@ -136,48 +143,66 @@ struct MessageBus::Impl {
 
     // --- receiving ---
 
-    void acceptConnections() {
-        while (server && server->hasPendingConnections()) {
-            QLocalSocket* socket = server->nextPendingConnection();
-            socket->setParent(owner);
-            const std::optional<bussocket::Credentials> cred = bussocket::peerCredentials(socket->socketDescriptor());
-            if (!cred || cred->uid != ::getuid()) {
-                socket->abort();  // a program of another user
-                socket->deleteLater();
-                continue;
-            }
-            auto in = std::make_shared<Inbound>();
-            in->socket = socket;
-            in->peer.pid = cred->pid;
-            inbound[socket] = in;
-            std::weak_ptr<Inbound> weak = in;
-            QObject::connect(socket, &QLocalSocket::readyRead, owner, [this, weak] {
-                if (auto alive = weak.lock())
-                    readInbound(alive);
-            });
-            QObject::connect(socket, &QLocalSocket::disconnected, owner, [this, weak] {
-                if (auto alive = weak.lock())
-                    dropInbound(alive);
-            });
-            QObject::connect(socket, &QLocalSocket::errorOccurred, owner, [this, weak] {
-                if (auto alive = weak.lock();
-                    alive && alive->socket && alive->socket->state() != QLocalSocket::ConnectedState)
-                    dropInbound(alive);
-            });
-            readInbound(in);
+    void accept(int descriptor) {
+        UniqueFd fd(descriptor);
+        const std::optional<bussocket::Credentials> cred = bussocket::peerCredentials(fd.get());
+        if (!cred || cred->uid != ::getuid())
+            return;  // a program of another user
+        const auto fromSamePeer = std::count_if(inbound.begin(), inbound.end(),
+                                                [&](const auto& entry) { return entry.second->peer.pid == cred->pid; });
+        if (fromSamePeer >= MaxConnectionsPerPeer)
+            return;  // one program cannot take every descriptor of this one
+        auto* socket = new QLocalSocket(owner);
+        if (!socket->setSocketDescriptor(fd.get())) {
+            delete socket;
+            return;
         }
+        static_cast<void>(fd.release());  // the socket owns it now
+        auto in = std::make_shared<Inbound>();
+        in->socket = socket;
+        in->peer.pid = cred->pid;
+        // A sender that does not finish its greeting, or a frame it began, in time is cut off.
+        in->stall = new QTimer(socket);
+        in->stall->setSingleShot(true);
+        in->stall->setInterval(StallLimitMs);
+        inbound[socket] = in;
+        std::weak_ptr<Inbound> weak = in;
+        QObject::connect(in->stall, &QTimer::timeout, owner, [this, weak] {
+            if (auto alive = weak.lock())
+                dropInbound(alive);
+        });
+        QObject::connect(socket, &QLocalSocket::readyRead, owner, [this, weak] {
+            if (auto alive = weak.lock())
+                readInbound(alive);
+        });
+        QObject::connect(socket, &QLocalSocket::disconnected, owner, [this, weak] {
+            if (auto alive = weak.lock())
+                dropInbound(alive);
+        });
+        QObject::connect(socket, &QLocalSocket::errorOccurred, owner, [this, weak] {
+            if (auto alive = weak.lock();
+                alive && alive->socket && alive->socket->state() != QLocalSocket::ConnectedState)
+                dropInbound(alive);
+        });
+        in->stall->start();
+        readInbound(in);
     }
 
     void readInbound(const std::shared_ptr<Inbound>& in) {
-        if (!in->socket)
+        if (!in->socket || in->socket->bytesAvailable() <= 0)
             return;
         const QByteArray data = in->socket->readAll();
         in->reader.append(data.constData(), static_cast<std::size_t>(data.size()));
         Frame frame;
         for (;;) {
             const FrameReader::Result result = in->reader.next(frame);
-            if (result == FrameReader::Result::NeedMore)
+            if (result == FrameReader::Result::NeedMore) {
+                if (in->greeted && !in->reader.holdsPart())
+                    in->stall->stop();
+                else if (!in->stall->isActive())
+                    in->stall->start();  // the clock runs from the first byte, not the last
                 return;
+            }
             if (result == FrameReader::Result::Malformed) {
                 dropInbound(in);
                 return;
@@ -320,8 +345,8 @@ struct MessageBus::Impl {
     }
 
     void readOutbound(const std::shared_ptr<Outbound>& link) {
-        if (!link->socket)
-            return;
+        if (!link->socket || link->socket->bytesAvailable() <= 0)
+            return;  // (a socket closing under us warns when read empty)
         const QByteArray data = link->socket->readAll();
         link->reader.append(data.constData(), static_cast<std::size_t>(data.size()));
         Frame frame;
@@ -380,13 +405,12 @@ bool MessageBus::registerWindow(const QString& title, Handler handler) {
         break;
     case bussocket::Probe::Absent: break;
     }
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+    auto* server = new BusListener(this);
     if (!server->listen(path)) {
         delete server;
         return false;
     }
-    connect(server, &QLocalServer::newConnection, this, [this] { impl_->acceptConnections(); });
+    connect(server, &BusListener::accepted, this, [this](int descriptor) { impl_->accept(descriptor); });
     impl_->server = server;
     impl_->title = title;
     impl_->handler = std::move(handler);

@@ -69,6 +69,8 @@ public:
     // The next whole frame into `frame`; Malformed once a length or a body is bad, after
     // which the connection is to be closed.
     Result next(Frame& frame);
+    // Bytes of a frame not yet complete are held.
+    bool holdsPart() const { return !buffer_.empty(); }
 
 private:
     std::vector<std::uint8_t> buffer_;

@@ -1,16 +1,23 @@
 // Sends that cannot be handled: a receiver that freezes, one that ends mid-send, nobody
-// under the title, another process under it, and frames the bus refuses.
+// under the title, another process under it, frames the bus refuses, senders that stall,
+// and a receiver flooded with connections until it runs out of descriptors.
 
 #include "BusPeerProcess.h"
 #include "BusTestRig.h"
 
 #include "platform/MessageBusFrame.h"
 #include "platform/MessageBusSocket.h"
+#include "platform/UniqueFd.h"
 
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -28,6 +35,8 @@ constexpr int ShortTimeoutMs = 300;
 // Far beyond the moments the tests wait for, so a time-out is never mistaken for them.
 constexpr int LongTimeoutMs = 60000;
 constexpr int RawAnswerLimitSeconds = 10;
+// The time the receiver gives a sender to finish its greeting or a frame it began.
+constexpr int StallLimitMs = 5000;
 
 struct RawAnswer {
     bool closed = false;    // the other end closed the connection
@@ -174,4 +183,114 @@ TEST_F(BusTest, FramesTheBusRefusesCloseTheConnectionAndTheReceiverGoesOn) {
     const SendResult r = bus.sendMessage(peer.title(), message(Count), SendTimeoutMs);
     ASSERT_EQ(r.status, SendStatus::Handled);
     EXPECT_EQ(r.result, 1);
+}
+
+namespace {
+
+// A connection of a sender that stops sending: it connects, sends `bytes` and then waits.
+class StalledSender {
+public:
+    StalledSender(const QString& path, const std::vector<std::uint8_t>& bytes)
+        : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::copy(name.begin(), name.end(), addr.sun_path);
+        connected_ = ::connect(fd_.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                     ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    bool connected() const { return connected_; }
+    // Reads until the receiver closes or `limitSeconds` pass; true when it closed.
+    bool closedWithin(int limitSeconds) const {
+        timeval limit{limitSeconds, 0};
+        ::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        char buffer[256];
+        ssize_t got = 0;
+        while ((got = ::recv(fd_.get(), buffer, sizeof buffer, 0)) > 0) {
+        }
+        return got == 0 || errno == ECONNRESET;
+    }
+
+private:
+    platform::UniqueFd fd_;
+    bool connected_ = false;
+};
+
+// The descriptors `pid` holds open.
+std::size_t openDescriptors(qint64 pid) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(BusTest, ASenderThatStallsInItsGreetingOrAFrameIsCutOff) {
+    BusPeerProcess peer(titleFor("peer"));
+    ASSERT_TRUE(peer.ready());
+    const QString path = platform::bussocket::socketPath(peer.title());
+    const std::vector<std::uint8_t> hello = helloFor(peer.title());
+    const std::vector<std::uint8_t> request = countRequest();
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"nothing sent", {}},
+        {"half a greeting", {hello.begin(), hello.begin() + static_cast<std::ptrdiff_t>(hello.size() / 2)}},
+        {"a greeting and half a request",
+         hello + std::vector<std::uint8_t>(request.begin(), request.begin() + busframe::LengthFieldSize + 1)},
+    };
+    // All at once: each is cut off after the same few seconds.
+    std::vector<std::unique_ptr<StalledSender>> senders;
+    for (const auto& c : cases)
+        senders.push_back(std::make_unique<StalledSender>(path, c.bytes));
+    for (std::size_t i = 0; i < senders.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        ASSERT_TRUE(senders[i]->connected());
+        EXPECT_TRUE(senders[i]->closedWithin(RawAnswerLimitSeconds));
+    }
+    // A sender that finished its frames keeps its connection between sends.
+    ASSERT_EQ(bus.sendMessage(peer.title(), message(Count), SendTimeoutMs).status, SendStatus::Handled);
+    QTest::qWait(StallLimitMs + 1000);
+    const SendResult again = bus.sendMessage(peer.title(), message(Count), SendTimeoutMs);
+    ASSERT_EQ(again.status, SendStatus::Handled);
+    EXPECT_EQ(again.result, 2);
+    EXPECT_EQ(peer.log().size(), 2);
+}
+
+TEST_F(BusTest, AReceiverOutOfDescriptorsKeepsListeningAndAnswersOnceTheyAreFree) {
+    BusPeerProcess peer(titleFor("peer"));
+    ASSERT_TRUE(peer.ready());
+    const QString path = platform::bussocket::socketPath(peer.title());
+    // Leave the receiver only a few descriptors beyond those it holds.
+    const std::size_t held = openDescriptors(peer.pid());
+    const rlimit low{held + 3, held + 3};
+    ASSERT_EQ(::prlimit(static_cast<pid_t>(peer.pid()), RLIMIT_NOFILE, &low, nullptr), 0) << std::strerror(errno);
+
+    constexpr int Flood = 300;
+    std::vector<platform::UniqueFd> flood;
+    for (int i = 0; i < Flood; ++i) {
+        platform::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::copy(name.begin(), name.end(), addr.sun_path);
+        static_cast<void>(::connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+        flood.push_back(std::move(fd));
+    }
+    EXPECT_TRUE(pumpUntil([&] { return openDescriptors(peer.pid()) >= held + 3; }, SendTimeoutMs))
+        << "the receiver never ran out of descriptors";
+    // The flood's connections stay open; the receiver cuts them off and answers again.
+    SendResult r;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            r = bus.sendMessage(peer.title(), message(Count), SendTimeoutMs);
+            return r.status == SendStatus::Handled;
+        },
+        3 * StallLimitMs))
+        << "last status " << static_cast<int>(r.status);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_TRUE(QFile::exists(path));
 }
