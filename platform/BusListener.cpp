@@ -41,7 +41,9 @@ bool BusListener::listen(const QString& path) {
     struct stat st {};
     if (::chmod(name.constData(), UserOnlySocketMode) != 0 || ::lstat(name.constData(), &st) != 0 ||
         ::listen(fd.get(), Backlog) != 0) {
+        const int error = errno;  // the caller tells why
         ::unlink(name.constData());
+        errno = error;
         return false;
     }
     path_ = path;

@@ -14,7 +14,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <unistd.h>
@@ -390,16 +392,19 @@ MessageBus::~MessageBus() {
         impl_->closeOutbound(link);
 }
 
-bool MessageBus::registerWindow(const QString& title, Handler handler) {
+Registration MessageBus::registerWindow(const QString& title, Handler handler) {
+    using Status = Registration::Status;
     unregisterWindow();
     if (title.isEmpty() || static_cast<std::size_t>(title.toUtf8().size()) > busframe::MaxTitleBytes)
-        return false;
-    if (!bussocket::preparePrivateFolder(socketFolder()))
-        return false;
+        return {Status::BadTitle, QStringLiteral("the title is empty or too long")};
+    QString problem;
+    if (!bussocket::preparePrivateFolder(socketFolder(), &problem))
+        return {Status::FolderUnusable, problem};
     const QString path = bussocket::socketPath(title);
     switch (bussocket::probeSocket(path)) {
-    case bussocket::Probe::Live:
-    case bussocket::Probe::NotSocket: return false;
+    case bussocket::Probe::Live: return {Status::TitleHeld, QStringLiteral("another program holds the title")};
+    case bussocket::Probe::NotSocket:
+        return {Status::SocketUnusable, path + QStringLiteral(" is there and is no socket")};
     case bussocket::Probe::Stale:
         QLocalServer::removeServer(path);  // left by a program that ended without removing it
         break;
@@ -407,14 +412,15 @@ bool MessageBus::registerWindow(const QString& title, Handler handler) {
     }
     auto* server = new BusListener(this);
     if (!server->listen(path)) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
         delete server;
-        return false;
+        return {Status::SocketUnusable, path + QStringLiteral(" cannot be listened at: ") + why};
     }
     connect(server, &BusListener::accepted, this, [this](int descriptor) { impl_->accept(descriptor); });
     impl_->server = server;
     impl_->title = title;
     impl_->handler = std::move(handler);
-    return true;
+    return {};
 }
 
 void MessageBus::unregisterWindow() {

@@ -52,6 +52,17 @@ struct SendResult {
     explicit operator bool() const { return status == SendStatus::Handled; }
 };
 
+// How registering a title went. TitleHeld: a live program of this user holds it.
+// FolderUnusable: the bus folder is not a private folder of this user. SocketUnusable: the
+// socket cannot be made (a file that is no socket at its path, or a system error).
+// `problem` says why in words, naming a folder's owner.
+struct Registration {
+    enum class Status { Registered, BadTitle, TitleHeld, FolderUnusable, SocketUnusable };
+    Status status = Status::Registered;
+    QString problem;
+    explicit operator bool() const { return status == Status::Registered; }
+};
+
 constexpr std::uint32_t WmCopyData = 0x004A;
 constexpr std::uint32_t WmUser = 0x0400;
 
@@ -66,7 +77,7 @@ public:
 
     // Listens under `title`. False when a live program of this user holds the title already
     // (or the socket cannot be made); a socket left by a dead program is taken over.
-    bool registerWindow(const QString& title, Handler handler);
+    Registration registerWindow(const QString& title, Handler handler);
     void unregisterWindow();
 
     // The process that holds `title`, when one answers.

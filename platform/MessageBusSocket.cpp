@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::bussocket {
 
@@ -23,19 +25,40 @@ constexpr mode_t OthersBits = 0077;
 // Hex digits of the title's hash in a socket name: 128 bits, far from any collision, and
 // the handshake confirms the title anyway.
 constexpr int SocketNameHexDigits = 32;
+constexpr std::size_t PasswdBufferBytes = 16384;
 
 }  // namespace
 
-bool preparePrivateFolder(const QString& folder) {
+bool preparePrivateFolder(const QString& folder, QString* problem) {
+    const auto fail = [&](const QString& why) {
+        if (problem)
+            *problem = folder + QStringLiteral(" ") + why;
+        return false;
+    };
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), PrivateFolderMode) != 0 && errno != EEXIST)
-        return false;
+        return fail(QStringLiteral("cannot be made: ") + QString::fromLocal8Bit(std::strerror(errno)));
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return false;
+    if (::lstat(path.constData(), &st) != 0)
+        return fail(QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(st.st_mode))
+        return fail(QStringLiteral("is a link, not a folder"));
+    if (!S_ISDIR(st.st_mode))
+        return fail(QStringLiteral("is not a folder"));
+    if (st.st_uid != ::getuid())
+        return fail(QStringLiteral("belongs to ") + userName(st.st_uid));
     if ((st.st_mode & OthersBits) != 0 && ::chmod(path.constData(), PrivateFolderMode) != 0)
-        return false;
+        return fail(QStringLiteral("cannot be made private: ") + QString::fromLocal8Bit(std::strerror(errno)));
     return true;
+}
+
+QString userName(uid_t uid) {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(PasswdBufferBytes);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QStringLiteral("user %1 (%2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(uid);
+    return QStringLiteral("user %1").arg(uid);
 }
 
 QString socketPath(const QString& title) {

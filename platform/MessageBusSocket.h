@@ -11,8 +11,12 @@ namespace platform::bussocket {
 
 // Makes `folder` (mode 0700) when it is missing; an existing one must be a real folder
 // (not a link) owned by this user, and is made private again when it is not. False when
-// the folder cannot be used.
-bool preparePrivateFolder(const QString& folder);
+// the folder cannot be used; `problem` then says why (naming the owner of a folder of
+// another user).
+bool preparePrivateFolder(const QString& folder, QString* problem = nullptr);
+
+// "user NAME (UID)", or "user UID" when the name is not known.
+QString userName(uid_t uid);
 
 // The socket of `title` in the bus folder: a hash of the title, since socket paths are
 // short and titles are not.

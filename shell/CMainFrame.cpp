@@ -181,13 +181,15 @@ void CMainFrame::registerOnBus() {
     bus_ = std::make_unique<platform::MessageBus>();
     // The converter finds this window by its exact title. Only the converter that a running
     // handoff started is listened to.
-    bus_->registerWindow(
+    const platform::Registration registration = bus_->registerWindow(
         text(hub_.texts.AppTitle),
         [this](const platform::BusMessage& message, const platform::BusPeer& sender) -> std::int64_t {
             if (message.id == conversion::WM_CNV_COMPLETED && converterPid_ && sender.pid == *converterPid_)
                 OnCompleted();
             return 0;  // WM_USER + 5 and anything else: accepted, nothing done
         });
+    if (!registration)  // the converter's completion will not reach this window
+        qWarning("PlayerDesk: not on the message bus: %s", qUtf8Printable(registration.problem));
 }
 
 void CMainFrame::OnG726() { ConversionHandoff(*this).run(this); }

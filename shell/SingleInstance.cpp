@@ -6,7 +6,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bussocket = platform::bussocket;
@@ -29,14 +28,6 @@ bool ofThisUser(qintptr descriptor) {
     return peer && peer->uid == ::getuid();
 }
 
-// Who owns `path`, for the message when it is not this user.
-QString ownerOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QStringLiteral("unknown");
-    return QStringLiteral("user id %1").arg(st.st_uid);
-}
-
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
@@ -44,11 +35,9 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent)
 
 SingleInstance::Claim SingleInstance::claim() {
     // Made 0700 when missing; an existing one must be a real folder of this user.
-    if (!bussocket::preparePrivateFolder(folder_)) {
-        problem_ = QStringLiteral(
-                       "%1 is not a private folder of this user (owner: %2); "
-                       "running without the one-program-per-user guard")
-                       .arg(folder_, ownerOf(folder_));
+    QString why;
+    if (!bussocket::preparePrivateFolder(folder_, &why)) {
+        problem_ = why + QStringLiteral("; running without the one-program-per-user guard");
         return Claim::Unguarded;
     }
     QLocalSocket probe;

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     };
     soundshift::frmDialog form(std::make_unique<soundshift::ConversionComponent>(), seams);
 
-    const bool registered =
+    const platform::Registration registered =
         bus.registerWindow(QString::fromUtf8(conversion::ConverterTitle),
                            [&form, &batchSender](const platform::BusMessage& message, const platform::BusPeer& sender) {
                                if (message.id == conversion::WM_CNV_COUNT || message.id == conversion::WM_COPYDATA)
@@ -45,8 +45,12 @@ int main(int argc, char** argv) {
                                return form.WindowProc(message, sender);
                            });
     if (!registered) {
-        QMessageBox::critical(nullptr, QStringLiteral("SoundShift"),
-                              QStringLiteral("Another converter is running already; this one ends."));
+        // Only a converter already running is the usual reason; anything else is named.
+        const QString text =
+            registered.status == platform::Registration::Status::TitleHeld
+                ? QStringLiteral("Another converter is running already; this one ends.")
+                : QStringLiteral("PlayerDesk cannot reach the converter: %1. This one ends.").arg(registered.problem);
+        QMessageBox::critical(nullptr, QStringLiteral("SoundShift"), text);
         return 1;
     }
     form.show();

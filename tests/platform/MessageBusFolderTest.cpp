@@ -1,5 +1,5 @@
 // The folder of the bus's sockets: made private, made private again, and refused when it
-// is a link, not a folder, or another user's.
+// is a link, not a folder, or another user's, saying which (and whose).
 
 #include "platform/MessageBusSocket.h"
 #include "support/TempDir.h"
@@ -37,23 +37,24 @@ TEST(MessageBusFolder, ItIsMadePrivateAndRefusedWhenNotPlainlyThisUsersOwn) {
         std::function<void(const std::string&)> prepare;
         bool usable;
         bool needsRoot;
+        const char* problem;  // what the refusal says after the folder's path
     };
     const Case cases[] = {
-        {"missing", [](const std::string&) {}, true, false},
-        {"open to others", [](const std::string& p) { ::mkdir(p.c_str(), OpenMode); }, true, false},
+        {"missing", [](const std::string&) {}, true, false, ""},
+        {"open to others", [](const std::string& p) { ::mkdir(p.c_str(), OpenMode); }, true, false, ""},
         {"a link to a private folder",
          [&](const std::string& p) {
              ::mkdir(privateFolder.c_str(), PrivateMode);
              [[maybe_unused]] int r = ::symlink(privateFolder.c_str(), p.c_str());
          },
-         false, false},
-        {"a file", [](const std::string& p) { std::ofstream(p) << "x"; }, false, false},
+         false, false, " is a link, not a folder"},
+        {"a file", [](const std::string& p) { std::ofstream(p) << "x"; }, false, false, " is not a folder"},
         {"another user's",
          [](const std::string& p) {
              ::mkdir(p.c_str(), PrivateMode);
              [[maybe_unused]] int r = ::chown(p.c_str(), NobodyId, NobodyId);
          },
-         false, true},
+         false, true, " belongs to user nobody (65534)"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -62,9 +63,11 @@ TEST(MessageBusFolder, ItIsMadePrivateAndRefusedWhenNotPlainlyThisUsersOwn) {
             continue;
         const std::string folder = dir.file("bus" + std::to_string(n++));
         c.prepare(folder);
-        EXPECT_EQ(preparePrivateFolder(QString::fromStdString(folder)), c.usable);
+        QString problem;
+        EXPECT_EQ(preparePrivateFolder(QString::fromStdString(folder), &problem), c.usable);
         if (c.usable) {
             EXPECT_EQ(folderMode(folder), PrivateMode);
         }
+        EXPECT_EQ(problem.toStdString(), c.usable ? "" : folder + c.problem);
     }
 }

@@ -66,7 +66,8 @@ TEST_F(BusTest, ATitleHeldByALiveProgramCannotBeRegisteredAgain) {
     BusPeerProcess holder(titleFor("held"));
     ASSERT_TRUE(holder.ready());
     MessageBus other;
-    EXPECT_FALSE(other.registerWindow(holder.title(), answering(HolderAnswer)));
+    EXPECT_EQ(other.registerWindow(holder.title(), answering(HolderAnswer)).status,
+              platform::Registration::Status::TitleHeld);
     BusPeerProcess second(holder.title());
     EXPECT_TRUE(second.refusedTitle());
     holder.freeze();  // a frozen program still holds its title
