@@ -35,6 +35,12 @@ public:
     // Creates `path` for writing when no file is there yet. Not open when that fails;
     // `existed` then tells whether a file at `path` was the reason.
     static PcFile createNew(const std::string& path, bool& existed);
+    // Creates a file without a name in `folder`, which vanishes with the program unless
+    // linkAs() gives it one. Not open where the system or the file system has no such files.
+    static PcFile createUnnamed(const std::string& folder);
+    // Gives a file made by createUnnamed() the name `path`, where nothing is yet; false
+    // when that fails (`existed`: something was at `path`).
+    bool linkAs(const std::string& path, bool& existed) const;
 
     bool isOpen() const { return handle_ != NoHandle; }
     void close();
@@ -70,6 +76,9 @@ private:
 
     Handle handle_ = NoHandle;
 };
+
+// Why the last PC file call of this thread failed, in words (the system's error text).
+std::string lastPcErrorText();
 
 // Something (a file, a folder, a link) is at `path`.
 bool pcPathExists(const std::string& path);

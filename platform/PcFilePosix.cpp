@@ -3,6 +3,7 @@
 #include "platform/UniqueFd.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,18 @@ PcFile PcFile::createNew(const std::string& path, bool& existed) {
     PcFile file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode));
     existed = !file.isOpen() && errno == EEXIST;
     return file;
+}
+
+PcFile PcFile::createUnnamed(const std::string& folder) {
+    return PcFile(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode));
+}
+
+bool PcFile::linkAs(const std::string& path, bool& existed) const {
+    // The file's own entry in /proc names it for linkat, which needs no privilege that way.
+    const std::string self = "/proc/self/fd/" + std::to_string(fdOf(handle_));
+    const bool linked = isOpen() && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    existed = !linked && errno == EEXIST;
+    return linked;
 }
 
 void PcFile::close() {
@@ -94,6 +107,8 @@ bool pcPathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
+
+std::string lastPcErrorText() { return std::strerror(errno); }
 
 bool replacePcFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 

@@ -43,6 +43,15 @@ PcFile PcFile::createNew(const std::string& path, bool& existed) {
     return PcFile(reinterpret_cast<std::intptr_t>(file));
 }
 
+PcFile PcFile::createUnnamed(const std::string&) {
+    return PcFile();  // no nameless files here: the transfers fall back to a named temporary file
+}
+
+bool PcFile::linkAs(const std::string&, bool& existed) const {
+    existed = false;
+    return false;
+}
+
 void PcFile::close() {
     if (isOpen())
         ::CloseHandle(handleOf(handle_));
@@ -105,6 +114,25 @@ std::optional<std::tm> PcFile::localCreationTime() const {
     if (::localtime_s(&local, &seconds) != 0)
         return std::nullopt;
     return local;
+}
+
+std::string lastPcErrorText() {
+    const DWORD code = ::GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string words;
+    if (length > 0) {
+        const int bytes =
+            ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        words.resize(static_cast<std::size_t>(std::max(bytes, 0)));
+        ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), words.data(), bytes, nullptr, nullptr);
+    }
+    ::LocalFree(text);
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.'))
+        words.pop_back();
+    return words.empty() ? "error " + std::to_string(code) : words;
 }
 
 bool pcPathExists(const std::string& path) {

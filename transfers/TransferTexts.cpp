@@ -14,9 +14,10 @@ std::string unsafeNameText(const std::string& name, int languageId) {
                                               : " cannot be used as a file name on the PC.!");
 }
 
-std::string pcWriteFailText(const std::string& name, int languageId) {
+std::string pcWriteFailText(const std::string& name, const std::string& cause, int languageId) {
     return quoted(name) +
-           (korean(languageId) ? " 파일을 PC에 저장하지 못했습니다.!" : " could not be written to the PC.!");
+           (korean(languageId) ? " 파일을 PC에 저장하지 못했습니다" : " could not be written to the PC") +
+           (cause.empty() ? "" : " (" + cause + ")") + ".!";
 }
 
 std::string playerReplyFailText(const std::string& name, int languageId) {

@@ -29,7 +29,9 @@ constexpr std::uint32_t ExternalAfterFileWaitMs = 1000;
 constexpr std::uint32_t ExternalCancelWaitMs = 5000;
 constexpr std::uint32_t CancelWaitMs = 1000;
 
-enum class RowOutcome { Transferred, Skipped, FileFailed, Cancelled, LinkFailed, BadReply };
+// CopiedThenLinkFailed: the file arrived whole and was put in place, but the request that
+// closes its exchange failed.
+enum class RowOutcome { Transferred, Skipped, FileFailed, Cancelled, LinkFailed, BadReply, CopiedThenLinkFailed };
 
 // The PC name of a player file: a name ending in "726" is written ending in "g726".
 std::string targetPathFor(const std::string& pcPath) {
@@ -56,6 +58,7 @@ private:
     long fileNumber_ = 1;
     int transferred_ = 0;
     int failedFiles_ = 0;
+    std::string pcFailure_;  // why the last PC file failed
 };
 
 RowOutcome UploadRun::uploadRow(int row, std::uint64_t units) {
@@ -75,7 +78,10 @@ RowOutcome UploadRun::uploadRow(int row, std::uint64_t units) {
     switch (outcome) {
     case RowOutcome::Transferred: frame_.report.file(name, FileResult::Done); break;
     case RowOutcome::FileFailed:
-        frame_.report.file(name, FileResult::Failed, "the PC file could not be written");
+        frame_.report.file(name, FileResult::Failed, "the PC file could not be written: " + pcFailure_);
+        break;
+    case RowOutcome::CopiedThenLinkFailed:
+        frame_.report.file(name, FileResult::Done, "copied whole; the link failed as its exchange was closed");
         break;
     case RowOutcome::Cancelled:
         frame_.report.file(name, FileResult::Cancelled, "cancelled while it was being copied");
@@ -113,12 +119,15 @@ RowOutcome UploadRun::transferRow(int row, const std::string& name, const std::s
         return RowOutcome::Cancelled;  // no B_EndCmd: closing the device abandons the exchange
     if (phase == PhaseResult::ShortReply)
         return RowOutcome::BadReply;  // the temporary file is removed; nothing is committed
-    if (phase == PhaseResult::Failed || !link_.B_EndCmd())
+    if (phase == PhaseResult::Failed)
         return RowOutcome::LinkFailed;
+    if (!link_.B_EndCmd())
+        return output.committed() ? RowOutcome::CopiedThenLinkFailed : RowOutcome::LinkFailed;
     if (link_.f_internal != playerlink::InternalMemorySelected)
         ui_.sleep(ExternalAfterFileWaitMs);
     if (!output.committed()) {
-        box(pcWriteFailText(name, frame_.languageId()), MessageIcon::Error);
+        pcFailure_ = output.failure();
+        box(pcWriteFailText(name, pcFailure_, frame_.languageId()), MessageIcon::Error);
         return RowOutcome::FileFailed;
     }
     return RowOutcome::Transferred;
@@ -196,6 +205,7 @@ int UploadRun::run() {
         case RowOutcome::Skipped: break;
         case RowOutcome::FileFailed: ++failedFiles_; break;
         case RowOutcome::Cancelled: return endOfUpload(true);
+        case RowOutcome::CopiedThenLinkFailed: ++transferred_; return failureExit(true, {});
         case RowOutcome::LinkFailed: return failureExit(true, {});
         case RowOutcome::BadReply: return failureExit(false, ui_.playerRowText(rows[i], 0));
         }

@@ -18,6 +18,26 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// ".NAME.XXXXXXXX.part" beside `target`, with a fresh random part each call.
+class TemporaryNames {
+public:
+    explicit TemporaryNames(const std::string& target) : random_(std::random_device()()) {
+        const std::size_t slash = target.rfind('/');
+        const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+        prefix_ = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
+                  base.substr(0, MaxBaseInTempName) + ".";
+    }
+    std::string next() {
+        char suffix[16];
+        std::snprintf(suffix, sizeof(suffix), "%08x", static_cast<unsigned>(random_()));
+        return prefix_ + suffix + ".part";
+    }
+
+private:
+    std::string prefix_;
+    std::mt19937 random_;
+};
+
 }  // namespace
 
 bool isSafePlayerName(const std::string& name) {
@@ -27,16 +47,16 @@ bool isSafePlayerName(const std::string& name) {
 }
 
 UploadTarget::UploadTarget(std::string targetPath) : target_(std::move(targetPath)) {
-    const std::size_t slash = target_.rfind('/');
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    const std::string prefix = (slash == std::string::npos ? std::string() : target_.substr(0, slash + 1)) + "." +
-                               base.substr(0, MaxBaseInTempName) + ".";
-    std::random_device seed;
-    std::mt19937 random(seed());
+    file_ = PcFile::createUnnamed(folderOf(target_));
+    unnamed_ = file_.isOpen();
+    if (!unnamed_)
+        createNamedTemporary();
+}
+
+void UploadTarget::createNamedTemporary() {
+    TemporaryNames names(target_);
     for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof(suffix), "%08x", static_cast<unsigned>(random()));
-        const std::string candidate = prefix + suffix + ".part";
+        const std::string candidate = names.next();
         bool taken = false;
         PcFile file = PcFile::createNew(candidate, taken);
         if (file.isOpen()) {
@@ -45,8 +65,30 @@ UploadTarget::UploadTarget(std::string targetPath) : target_(std::move(targetPat
             return;
         }
         if (!taken)
-            return;
+            break;
     }
+    noteFailure();
+}
+
+bool UploadTarget::nameTemporary() {
+    TemporaryNames names(target_);
+    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+        const std::string candidate = names.next();
+        bool taken = false;
+        if (file_.linkAs(candidate, taken)) {
+            tempPath_ = candidate;
+            return true;
+        }
+        if (!taken)
+            break;
+    }
+    noteFailure();
+    return false;
+}
+
+void UploadTarget::noteFailure() {
+    if (failure_.empty())
+        failure_ = platform::lastPcErrorText();
 }
 
 void UploadTarget::write(const std::uint8_t* data, std::size_t count) {
@@ -65,8 +107,10 @@ void UploadTarget::write(const std::uint8_t* data, std::size_t count) {
 }
 
 void UploadTarget::writeGathered() {
-    if (healthy() && !gathered_.empty() && !file_.writeAll(gathered_.data(), gathered_.size()))
+    if (healthy() && !gathered_.empty() && !file_.writeAll(gathered_.data(), gathered_.size())) {
+        noteFailure();
         healthy_ = false;
+    }
     written_ += gathered_.size();
     gathered_.clear();
     if (healthy() && written_ - writeBackFrom_ >= WriteBackBytes) {
@@ -83,14 +127,37 @@ bool UploadTarget::commit() {
         return false;
     }
     file_.takeAccessRightsOf(target_);
-    const bool flushed = file_.flush();
+    if (!file_.flush()) {
+        noteFailure();
+        abandon();
+        return false;
+    }
+    if (unnamed_) {
+        // A new file gets its name in one step; a file that replaces another is named
+        // beside it first and then renamed over it.
+        bool existed = false;
+        if (file_.linkAs(target_, existed)) {
+            file_.close();
+            return finishCommit();
+        }
+        if (!existed || !nameTemporary()) {
+            noteFailure();
+            abandon();
+            return false;
+        }
+    }
     file_.close();
-    if (!flushed || !platform::replacePcFile(tempPath_, target_)) {
+    if (!platform::replacePcFile(tempPath_, target_)) {
+        noteFailure();
         platform::removePcFile(tempPath_);
         tempPath_.clear();
         return false;
     }
     tempPath_.clear();
+    return finishCommit();
+}
+
+bool UploadTarget::finishCommit() {
     committed_ = true;
     platform::flushPcFolder(folderOf(target_));
     return true;

@@ -1,7 +1,10 @@
 #pragma once
-// Where an uploaded file is written: a temporary file beside the target, renamed over the
-// target only once the whole file has arrived and is on disk. Until then the target (a file
+// Where an uploaded file is written: a temporary file beside the target, put in the target's
+// place only once the whole file has arrived and is on disk. Until then the target (a file
 // the user agreed to overwrite) stays as it was; an abandoned transfer leaves nothing.
+// Where the file system allows, the temporary file has no name until then, so that even a
+// program killed mid-transfer leaves nothing behind; elsewhere it is a hidden
+// ".NAME.XXXXXXXX.part" beside the target.
 //
 // The blocks are gathered into large writes, and the disk is asked to start writing each
 // few MiB back as soon as they are written, so that the flush before the rename finds
@@ -45,8 +48,16 @@ public:
 
     // True once the file was renamed over the target.
     bool committed() const { return committed_; }
+    // Why the file could not be created, written or put in place, in the system's words.
+    const std::string& failure() const { return failure_; }
 
 private:
+    void createNamedTemporary();
+    // Gives the nameless file a temporary name beside the target; false when none was free.
+    bool nameTemporary();
+    bool finishCommit();
+    // Keeps the first failure's cause.
+    void noteFailure();
     // Writes what is gathered, and starts the write-back of what is written since the last start.
     void writeGathered();
 
@@ -55,6 +66,8 @@ private:
     PcFile file_;
     bool healthy_ = true;
     bool committed_ = false;
+    bool unnamed_ = false;
+    std::string failure_;
     std::vector<std::uint8_t> gathered_;
     std::uint64_t written_ = 0;        // bytes written to the file
     std::uint64_t writeBackFrom_ = 0;  // where the write-back not yet started begins

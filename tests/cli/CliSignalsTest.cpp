@@ -1,6 +1,6 @@
 // playerdesk-cli and the signals people send it: Ctrl-C, SIGTERM and SIGHUP cancel a
-// transfer and end it with 128 + the signal, leaving no partial file; a format cannot be
-// cut short and says so.
+// transfer and end it with 128 + the signal, leaving no partial file (nor does a kill); a
+// format cannot be cut short and says so.
 
 #include "CliRig.h"
 #include "support/FatImageTools.h"
@@ -30,25 +30,42 @@ std::vector<std::string> folderNames(const std::string& folder) {
     return names;
 }
 
+std::size_t countOf(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
 }  // namespace
 
-TEST(CliSignals, SigtermDuringGetLeavesNoFileBehind) {
+TEST(CliSignals, SigtermOrAKillDuringGetLeavesNoFileBehind) {
     PlayerForCli player(RoomyMemories);
-    testsupport::TempDir pc, back;
+    testsupport::TempDir pc;
     testsupport::writeFileText(pc.file("big.bin"), patterned(BigFile, 1));
     ASSERT_EQ(player.cli({"put", pc.file("big.bin")}).status, 0);
 
-    StartedProgram get(player.cliArgv({"get", "big.bin", "--to", back.path()}));
-    // The data are arriving once the temporary file is there.
-    ASSERT_TRUE(StartedProgram::waitUntil([&] { return !folderNames(back.path()).empty(); }, WaitMs));
-    get.signal(SIGTERM);
-    const ProgramRun run = get.finish();
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        testsupport::TempDir back;
+        const std::size_t readsBefore = countOf(player.log(), "read BIG     .BIN");
+        StartedProgram get(player.cliArgv({"get", "big.bin", "--to", back.path()}));
+        // The data are arriving once the player has begun to send them.
+        ASSERT_TRUE(
+            StartedProgram::waitUntil([&] { return countOf(player.log(), "read BIG     .BIN") > readsBefore; }, WaitMs))
+            << player.log();
+        get.signal(signal);
+        const ProgramRun run = get.finish();
 
-    EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
-    EXPECT_TRUE(contains(run.err, "cancelling...")) << run.err;
-    EXPECT_TRUE(contains(run.err, "0 copied, 1 failed: big.bin cancelled")) << run.err;
-    EXPECT_EQ(folderNames(back.path()), std::vector<std::string>{});
-    EXPECT_EQ(player.cli({"ls"}).status, 0);  // the player still serves
+        if (signal == SIGTERM) {
+            EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+            EXPECT_TRUE(contains(run.err, "cancelling...")) << run.err;
+            EXPECT_TRUE(contains(run.err, "0 copied, 1 failed: big.bin cancelled")) << run.err;
+        }
+        // Not even a hidden temporary file: it had no name while the data arrived.
+        EXPECT_EQ(folderNames(back.path()), std::vector<std::string>{});
+        EXPECT_EQ(player.cli({"ls"}).status, 0);  // the player still serves
+    }
 }
 
 TEST(CliSignals, CtrlCDuringPutCancelsAndTheNextFilesAreNotSent) {

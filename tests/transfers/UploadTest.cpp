@@ -244,8 +244,10 @@ TEST(Upload, TargetThatCannotBeWrittenIsDrainedAndReportedFailed) {
     struct Case {
         const char* label;
         bool folderMissing;
+        const char* cause;  // in the system's words
     };
-    for (const Case c : {Case{"folder gone", true}, Case{"a folder holds the name", false}}) {
+    for (const Case c : {Case{"folder gone", true, "No such file or directory"},
+                         Case{"a folder holds the name", false, "Is a directory"}}) {
         SCOPED_TRACE(c.label);
         TransferRig rig(true);
         const Bytes second = patternBytes(5000, 35);
@@ -266,10 +268,10 @@ TEST(Upload, TargetThatCannotBeWrittenIsDrainedAndReportedFailed) {
             if (b.icon == MessageIcon::Error)
                 errors.push_back(b.text);
         const int language = rig.frame.languageId();
-        const std::string failText = transfers::pcWriteFailText("blocked.bin", language);
-        EXPECT_EQ(errors, c.folderMissing
-                              ? (std::vector<std::string>{failText, transfers::pcWriteFailText("second.bin", language)})
-                              : std::vector<std::string>{failText});
+        const std::string failText = transfers::pcWriteFailText("blocked.bin", c.cause, language);
+        EXPECT_EQ(errors, c.folderMissing ? (std::vector<std::string>{
+                                                failText, transfers::pcWriteFailText("second.bin", c.cause, language)})
+                                          : std::vector<std::string>{failText});
         EXPECT_EQ(rig.ui.status(playerfiles::PaneState), "Failed");
         if (!c.folderMissing) {
             EXPECT_EQ(rig.readPcFile("second.bin"), second);
