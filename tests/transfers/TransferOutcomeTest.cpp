@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 using namespace transfertest;
 using playerfiles::FileResult;
@@ -39,6 +41,8 @@ struct Case {
 };
 
 constexpr std::size_t FourClusters = 4 * 32768;
+// The reads of 64 bytes that take the fill after a file's data (16 KiB).
+constexpr unsigned FillReads = 256;
 
 }  // namespace
 
@@ -140,6 +144,20 @@ TEST(TransferOutcome, Upload) {
          Outcome::Failed,
          0,
          {FileResult::Failed}},
+        {"the link fails once the file is whole, as its exchange is closed",
+         [](TransferRig& rig) {
+             // Armed once, a block before the last: the last block and the fill's reads go
+             // through, the request that ends the exchange fails.
+             auto armed = std::make_shared<bool>(false);
+             onBlocks(rig, "read 4096", FourClusters / 4096 - 1, [&rig, armed] {
+                 if (!std::exchange(*armed, true))
+                     rig.player().failNthRequest(1 + FillReads + 1);
+             });
+             return std::vector<std::string>{"song.bin"};
+         },
+         Outcome::Failed,
+         0,
+         {FileResult::Done}},
         {"nothing selected", [](TransferRig&) { return std::vector<std::string>{}; }, Outcome::Failed, 0, {}},
         {"no player",
          [](TransferRig& rig) {
@@ -153,11 +171,16 @@ TEST(TransferOutcome, Upload) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TransferRig rig(true);
-        rig.seedPlayer({{"song.bin", patternBytes(FourClusters, 6)}});
+        const Bytes song = patternBytes(FourClusters, 6);
+        rig.seedPlayer({{"song.bin", song}});
         const std::vector<std::string> names = c.arrange(rig);
         EXPECT_EQ(rig.upload(names), c.result);
         expectOutcome(rig.frame.report, c.outcome);
         EXPECT_EQ(resultsOf(rig.frame.report), c.files);
+        // A file reported copied is on the PC whole.
+        if (c.files == std::vector<FileResult>{FileResult::Done}) {
+            EXPECT_EQ(rig.readPcFile("song.bin"), song);
+        }
     }
 }
 
