@@ -11,7 +11,7 @@ packages=(
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-libav gstreamer1.0-plugins-ugly
   libspandsp-dev libmp3lame-dev libsamplerate0-dev libsoxr-dev
-  dosfstools mtools sox ffmpeg
+  dosfstools mtools strace sox ffmpeg
   g++-mingw-w64-x86-64
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   xvfb xauth fonts-nanum imagemagick python3

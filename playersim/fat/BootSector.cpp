@@ -150,4 +150,6 @@ bool isFsInfo(const Sector& s) {
            platform::loadLittleEndian32(&s[508]) == 0xAA550000;
 }
 
+std::uint32_t fsInfoFreeCount(const Sector& s) { return platform::loadLittleEndian32(&s[488]); }
+
 }  // namespace playersim

@@ -23,5 +23,8 @@ std::optional<FatGeometry> parseBootSector(const Sector& sector, std::uint64_t i
 // FAT32 free-count sector; `nextFree` is a hint where to look for a free cluster.
 Sector encodeFsInfo(std::uint32_t freeClusters, std::uint32_t nextFree);
 bool isFsInfo(const Sector& sector);
+// The free count of a sector that holds none.
+inline constexpr std::uint32_t kUnknownFreeCount = 0xFFFFFFFF;
+std::uint32_t fsInfoFreeCount(const Sector& sector);
 
 }  // namespace playersim

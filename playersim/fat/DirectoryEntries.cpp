@@ -188,4 +188,24 @@ std::vector<EntryNames> directoryNames(const std::uint8_t* entries, std::size_t 
     return names;
 }
 
+std::vector<std::size_t> strayLongNameEntries(const std::uint8_t* entries, std::size_t count) {
+    // The long-name entries a short entry takes as its own lie from its first entry to it.
+    std::vector<bool> owned(count, false);
+    walkDirectory(
+        entries, count,
+        [&](const std::uint8_t*, std::size_t index, std::size_t firstEntry, const std::vector<std::uint16_t>&) {
+            std::fill(owned.begin() + static_cast<std::ptrdiff_t>(firstEntry),
+                      owned.begin() + static_cast<std::ptrdiff_t>(index), true);
+        });
+    std::vector<std::size_t> stray;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* e = entries + i * kDirEntryBytes;
+        if (e[0] == kEntryEnd)
+            break;
+        if (e[0] != kEntryDeleted && (e[11] & 0x3F) == kAttrLongName && !owned[i])
+            stray.push_back(i);
+    }
+    return stray;
+}
+
 }  // namespace playersim

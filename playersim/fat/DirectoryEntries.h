@@ -66,4 +66,9 @@ std::vector<DirectoryFile> scanDirectory(const std::uint8_t* entries, std::size_
 // The names of every file, folder and label among `count` entries, read the same way.
 std::vector<EntryNames> directoryNames(const std::uint8_t* entries, std::size_t count);
 
+// The long-name entries among `count` entries, up to the end mark, that belong to no
+// entry: not part of a complete sequence whose checksum matches the short entry right
+// after it. What a write of a file's entries cut short leaves behind, in directory order.
+std::vector<std::size_t> strayLongNameEntries(const std::uint8_t* entries, std::size_t count);
+
 }  // namespace playersim

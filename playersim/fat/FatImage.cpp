@@ -1,7 +1,9 @@
 #include "playersim/fat/FatImage.h"
 
 #include "playersim/fat/BootSector.h"
+#include "playersim/fat/LostClusters.h"
 
+#include <algorithm>
 #include <random>
 
 namespace playersim {
@@ -26,6 +28,18 @@ std::string printableText(std::string text) {
             c = '?';
     }
     return text;
+}
+
+// "1 cluster", "3 clusters".
+std::string counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "cluster 7", "clusters 7 to 9".
+std::string span(std::size_t first, std::size_t last, const char* one, const char* many) {
+    if (first == last)
+        return std::string(one) + " " + std::to_string(first);
+    return std::string(many) + " " + std::to_string(first) + " to " + std::to_string(last);
 }
 
 }  // namespace
@@ -56,7 +70,8 @@ std::shared_ptr<FatImage> FatImage::create(const std::string& path, std::uint64_
     return image;
 }
 
-std::shared_ptr<FatImage> FatImage::open(const std::string& path, std::string* error) {
+std::shared_ptr<FatImage> FatImage::open(const std::string& path, std::string* error,
+                                         std::vector<std::string>* repairs) {
     ImageFile file;
     if (!ImageFile::open(path, file, error))
         return nullptr;
@@ -76,17 +91,81 @@ std::shared_ptr<FatImage> FatImage::open(const std::string& path, std::string* e
         return nullptr;
     FatTable fat(geometry->fatBits, geometry->clusterCount, std::move(raw));
 
+    std::uint32_t fsInfoFree = kUnknownFreeCount;
     if (geometry->fsInfoSector != 0) {
         Sector info{};
         if (!file.read(std::uint64_t{geometry->fsInfoSector} * kSectorBytes, info.data(), info.size(), error))
             return nullptr;
-        if (!isFsInfo(info))
+        if (isFsInfo(info))
+            fsInfoFree = fsInfoFreeCount(info);
+        else
             geometry->fsInfoSector = 0;  // none to keep up to date
     }
     RootDirectory root;
     if (!RootDirectory::load(file, *geometry, fat, root, error))
         return nullptr;
-    return std::shared_ptr<FatImage>(new FatImage(std::move(file), *geometry, std::move(fat), std::move(root)));
+    std::shared_ptr<FatImage> image(new FatImage(std::move(file), *geometry, std::move(fat), std::move(root)));
+    std::vector<std::string> done;
+    if (!image->repairCutChanges(fsInfoFree, done, error))
+        return nullptr;
+    if (repairs)
+        *repairs = std::move(done);
+    return image;
+}
+
+bool FatImage::repairCutChanges(std::uint32_t fsInfoFree, std::vector<std::string>& repairs, std::string* error) {
+    const auto lost = lostClusters(image_, geometry_, fat_, root_, nullptr);
+    if (!lost)
+        return true;  // damage no cut-short change leaves: served as it is
+
+    // Each step leaves what a later open still puts right, should this one be killed too.
+    // Where the FATs differ, the first holds the newer state, as every change writes it
+    // first. Copied over the others, it may hold a chain that no entry reaches yet (a new
+    // file's) or any more (an erased file's), which the freeing below takes back.
+    const std::size_t fatBytes = static_cast<std::size_t>(fatBytesFor(geometry_.fatBits, geometry_.clusterCount + 2));
+    std::vector<std::uint8_t> other(fatBytes);
+    for (std::uint32_t copy = 1; copy < geometry_.fatCount; ++copy) {
+        if (!image_.read(geometry_.fatOffset(copy), other.data(), other.size(), error))
+            return false;
+        const auto differs = std::mismatch(other.begin(), other.end(), fat_.bytes().begin()).first;
+        if (differs == other.end())
+            continue;
+        const auto begin = static_cast<std::size_t>(differs - other.begin());
+        std::size_t end = fatBytes;
+        while (other[end - 1] == fat_.bytes()[end - 1])
+            --end;
+        if (!image_.write(geometry_.fatOffset(copy) + begin, &fat_.bytes()[begin], end - begin, error))
+            return false;
+        repairs.push_back("FAT " + std::to_string(copy + 1) + " differed from the first in " +
+                          span(begin, end - 1, "byte", "bytes") + "; copied the first over them");
+    }
+
+    const std::vector<std::size_t> stray = strayLongNameEntries(root_.entries(), root_.entryCount());
+    for (std::size_t index : stray)
+        if (!root_.markDeleted(image_, index, error))
+            return false;
+    if (!stray.empty())
+        repairs.push_back("marked " + counted(stray.size(), "long-name entry", "long-name entries") +
+                          " deleted that belonged to no file (root directory " +
+                          span(stray.front(), stray.back(), "entry", "entries") + ")");
+
+    if (!lost->empty()) {
+        for (std::uint32_t c : *lost)
+            fat_.set(c, 0);
+        if (!flushFat(error))
+            return false;
+        repairs.push_back("freed " + counted(lost->size(), "cluster", "clusters") +
+                          " that no directory entry reached (" +
+                          span(lost->front(), lost->back(), "cluster", "clusters") + ")");
+    }
+
+    if (geometry_.fsInfoSector != 0 && fsInfoFree != kUnknownFreeCount && fsInfoFree != fat_.freeCount()) {
+        if (lost->empty() && !writeFsInfo(error))
+            return false;
+        repairs.push_back("the free count of the FSInfo sector said " + counted(fsInfoFree, "cluster", "clusters") +
+                          "; set it to " + std::to_string(fat_.freeCount()));
+    }
+    return true;
 }
 
 bool FatImage::writeFreshVolume(std::uint32_t volumeId, std::string* error) {
@@ -190,7 +269,9 @@ bool FatImage::readData(std::uint32_t cluster, std::uint32_t offset, void* data,
 bool FatImage::erase(const DirectoryFile& file, std::string* error) {
     // Readers of the file stop before its clusters can be given to another.
     voidReads(entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32));
-    for (std::size_t i = file.firstEntry; i <= file.shortEntry; ++i)
+    // The short entry goes first: cut short after it, the file is gone and what is left
+    // (long-name entries of no file, a chain no entry reaches) is put right at the next open.
+    for (std::size_t i = file.shortEntry + 1; i-- > file.firstEntry;)
         if (!root_.markDeleted(image_, i, error))
             return false;
     std::uint32_t cluster = entryFirstCluster(file.info.shortEntry.data(), geometry_.fatBits == 32);

@@ -23,7 +23,11 @@ class FatImage {
 public:
     static std::shared_ptr<FatImage> create(const std::string& path, std::uint64_t sizeBytes,
                                             std::uint32_t clusterBytes, std::string* error);
-    static std::shared_ptr<FatImage> open(const std::string& path, std::string* error);
+    // Opens an existing image and puts right what a process killed in the middle of a
+    // change left on it (repairCutChanges); says what it did, a line per repair, in
+    // `repairs` when given.
+    static std::shared_ptr<FatImage> open(const std::string& path, std::string* error,
+                                          std::vector<std::string>* repairs = nullptr);
 
     const FatGeometry& geometry() const { return geometry_; }
     std::uint64_t imageBytes() const { return image_.size(); }
@@ -72,6 +76,16 @@ private:
     FatImage(ImageFile image, const FatGeometry& geometry, FatTable fat, RootDirectory root);
 
     bool writeFreshVolume(std::uint32_t volumeId, std::string* error);
+    // A change reaches the image in this order: a new file's data (and the zeroed clusters
+    // the root directory grows by), the first FAT, the other FAT, the free count, the
+    // long-name entries and last the short entry; an erase marks the short entry deleted
+    // first, then its long-name entries, then frees the chain in the first FAT and the other.
+    // Cut short anywhere, the change leaves at most: FATs that differ (the first is the newer
+    // one), clusters in a chain that no entry reaches, long-name entries without their short
+    // entry, a wrong free count. This puts those right, so that the file is there whole
+    // (its short entry was written) or not at all, and says what it did in `repairs`. An image
+    // whose chains show other damage is left as it is.
+    bool repairCutChanges(std::uint32_t fsInfoFree, std::vector<std::string>& repairs, std::string* error);
     bool flushFat(std::string* error);
     bool writeFsInfo(std::string* error);
     std::vector<EntryNames> names() const;

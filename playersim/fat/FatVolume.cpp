@@ -119,8 +119,9 @@ std::unique_ptr<FatVolume> FatVolume::create(const std::string& imagePath, std::
     return std::make_unique<ImageFatVolume>(std::move(image));
 }
 
-std::unique_ptr<FatVolume> FatVolume::open(const std::string& imagePath, std::string* error) {
-    auto image = FatImage::open(imagePath, error);
+std::unique_ptr<FatVolume> FatVolume::open(const std::string& imagePath, std::string* error,
+                                           std::vector<std::string>* repairs) {
+    auto image = FatImage::open(imagePath, error, repairs);
     if (!image)
         return nullptr;
     return std::make_unique<ImageFatVolume>(std::move(image));

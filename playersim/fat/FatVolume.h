@@ -4,7 +4,8 @@
 // the firmware (playersim/firmware) is its only user.
 //
 // Every change is written through to the image file before the call returns, so the
-// image is consistent (fsck.fat -n clean, readable by mtools) between any two calls.
+// image is consistent (fsck.fat -n clean, readable by mtools) between any two calls. A
+// process killed within a call leaves an image that the next open puts right.
 
 #include <array>
 #include <cstdint>
@@ -41,7 +42,12 @@ public:
     static std::unique_ptr<FatVolume> create(const std::string& imagePath, std::uint64_t sizeBytes,
                                              std::uint32_t clusterBytes, std::string* error);
     // Opens an existing image; null with `error` set when it is not a volume we can use.
-    static std::unique_ptr<FatVolume> open(const std::string& imagePath, std::string* error);
+    // What a change cut short by a killed process left on the image (FATs that differ,
+    // clusters no entry reaches, long-name entries of no file, a wrong free count) is put
+    // right first, so that such a file is there whole or not at all; `repairs` gets a line
+    // per repair. Damage of any other kind is left as it is.
+    static std::unique_ptr<FatVolume> open(const std::string& imagePath, std::string* error,
+                                           std::vector<std::string>* repairs = nullptr);
 
     virtual ~FatVolume() = default;
 

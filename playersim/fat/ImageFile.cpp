@@ -1,8 +1,10 @@
 #include "playersim/fat/ImageFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -11,6 +13,18 @@ namespace playersim {
 namespace {
 
 constexpr mode_t kImageFileMode = 0644;
+
+// Writes made so far, and the count at which writes stop reaching the images.
+std::atomic<std::uint64_t> writeCount{0};
+std::atomic<std::uint64_t> writeCut{std::numeric_limits<std::uint64_t>::max()};
+
+// Whether the next write may reach its image; counts it when it may.
+bool takeWrite() {
+    if (writeCount.load() >= writeCut.load())
+        return false;
+    ++writeCount;
+    return true;
+}
 
 bool fail(std::string* error, const std::string& what) {
     if (error)
@@ -112,6 +126,8 @@ bool ImageFile::write(std::uint64_t offset, const void* data, std::size_t length
             *error = "write beyond the end of " + path_;
         return false;
     }
+    if (!takeWrite())
+        return true;  // dropped: the process counts as killed before this write
     const auto* p = static_cast<const char*>(data);
     while (length > 0) {
         ssize_t n = ::pwrite(fd_.get(), p, length, static_cast<off_t>(offset));
@@ -137,6 +153,12 @@ bool ImageFile::zero(std::uint64_t offset, std::uint64_t length, std::string* er
         length -= part;
     }
     return true;
+}
+
+std::uint64_t ImageFile::writesMade() { return writeCount.load(); }
+
+void ImageFile::dropWritesAfter(std::optional<std::uint64_t> writes) {
+    writeCut = writes ? writeCount.load() + *writes : std::numeric_limits<std::uint64_t>::max();
 }
 
 }  // namespace playersim

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace playersim {
@@ -36,6 +37,15 @@ public:
     bool write(std::uint64_t offset, const void* data, std::size_t length, std::string* error);
     // Writes `length` zero bytes.
     bool zero(std::uint64_t offset, std::uint64_t length, std::string* error);
+
+    // Writes that reached an image in this process so far, over every image: each write()
+    // and each 64 KiB piece of a zero() counts once.
+    static std::uint64_t writesMade();
+    // Lets `writes` more writes reach their images and drops every later one, reporting it
+    // done: the images then stay as a process killed at that write leaves them, while the
+    // caller goes on as if nothing happened. nullopt lets every write through again. The
+    // tests use it to cut a change short at each of its writes in turn.
+    static void dropWritesAfter(std::optional<std::uint64_t> writes);
 
 private:
     // Opens `path` with `flags` and locks it.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace playersim {
 
@@ -47,9 +48,12 @@ std::unique_ptr<FatVolume> MemoryBank::openOrCreate(Memory memory, std::string* 
     if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::symlink)
         return refuse(error, path + " is a symbolic link; an image must be a plain file");
     if (std::filesystem::exists(path, ec)) {
-        auto volume = FatVolume::open(path, error);
+        std::vector<std::string> repairs;
+        auto volume = FatVolume::open(path, error, &repairs);
         if (!volume)
             return refuse(error, namingImage(path, error ? *error : std::string()));
+        for (const std::string& repair : repairs)
+            log_(name + ": repaired " + path + ": " + repair);
         // An image made elsewhere may have clusters or a size the program cannot use.
         if (auto why = offerProblem(volume->imageBytes(), volume->clusterBytes()))
             return refuse(error, path + " has " + *why);

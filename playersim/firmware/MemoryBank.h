@@ -2,7 +2,8 @@
 // The player's memories: the internal memory, always there, and the card, which can be
 // taken out and put back. Each is a FAT volume in an image file of the player's folder;
 // a missing image is created and formatted with the memory's options, an existing one is
-// used as it is. Either way the memory must be one the program can use (MemoryLimits.h):
+// used as it is, once what a killed player left half done on it is put right (a log line
+// per repair, naming the image). Either way the memory must be one the program can use (MemoryLimits.h):
 // an image with other clusters or a larger size is refused, naming the file and why.
 
 #include "playersim/fat/FatVolume.h"

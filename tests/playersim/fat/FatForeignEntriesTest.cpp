@@ -1,5 +1,6 @@
 // Entries the volume did not write itself: what mtools adds to an image (label, folder,
-// files with its own long names) and long-name entries that no longer fit their file.
+// files with its own long names) and long-name entries that no longer fit their file, which
+// opening the image marks deleted.
 
 #include "VolumeHelpers.h"
 #include "playersim/fat/FatVolume.h"
@@ -41,9 +42,15 @@ TEST(FatForeignEntries, ImagesChangedByMtoolsListTheirFilesOnly) {
         ToolResult copy = runTool("mcopy -i " + img + " " + shellQuote(source) + " '::Written By Mtools.txt'");
         ASSERT_EQ(copy.status, 0) << copy.output;
 
+        // Put a file into the folder too: its clusters are reached through the folder's.
+        copy = runTool("mcopy -i " + img + " " + shellQuote(source) + " '::Folder/Inside The Folder.txt'");
+        ASSERT_EQ(copy.status, 0) << copy.output;
+
         std::string error;
-        auto volume = FatVolume::open(image, &error);
+        std::vector<std::string> repairs;
+        auto volume = FatVolume::open(image, &error, &repairs);
         ASSERT_TRUE(volume) << error;
+        EXPECT_EQ(repairs, std::vector<std::string>{}) << "nothing to repair on a sound image";
         auto files = volume->list();
         ASSERT_EQ(files.size(), 2u);
         EXPECT_EQ(longNameUtf8(files[0]), "ours.mp3");
@@ -97,8 +104,13 @@ TEST(FatForeignEntries, LongNamesThatDoNotBelongToTheirFileAreIgnored) {
         f.put(static_cast<char>(0xE5));  // the first entry of HEADLESS's long name is gone
     }
     std::string error;
-    auto volume = FatVolume::open(image, &error);
+    std::vector<std::string> repairs;
+    auto volume = FatVolume::open(image, &error, &repairs);
     ASSERT_TRUE(volume) << error;
+    // The long-name entries of no file are marked deleted, as fsck.fat would.
+    EXPECT_EQ(repairs, std::vector<std::string>{"marked 5 long-name entries deleted that belonged to no file "
+                                                "(root directory entries 0 to 6)"});
+    EXPECT_EQ(fsckFindings(image), std::vector<std::string>{});
     auto files = volume->list();
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(storedShortName(files[0]), "CROKEN  MP3");
