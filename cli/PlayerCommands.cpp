@@ -40,10 +40,15 @@ json capacityJson(const CliSession& session) {
 }
 
 bool listOrSay(CliSession& session) {
-    if (session.list())
-        return true;
-    std::cerr << "error: the " << session.memoryName() << " could not be listed" << std::endl;
-    return false;
+    if (!session.list()) {
+        std::cerr << "error: the " << session.memoryName() << " could not be listed" << std::endl;
+        return false;
+    }
+    const int announced = session.frame.table.announcedFiles;
+    if (announced > playerfiles::MaxPlayerFiles)
+        std::cerr << "note: the player announced " << announced << " files; only the first "
+                  << playerfiles::MaxPlayerFiles << " are listed and can be worked on" << std::endl;
+    return true;
 }
 
 }  // namespace
@@ -52,6 +57,18 @@ int runInfo(CliSession& session, const CliOptions& options) {
     const unsigned char presence = session.presence();
     const bool internal = playerlink::internalOffered(presence);
     const bool card = playerlink::cardOffered(presence);
+    if (!internal && !card) {
+        // Nothing to select or list: say so rather than name a memory that is not there.
+        if (options.json) {
+            printJson({{"device", session.channel.path()},
+                       {"memories", {{"internal", false}, {"card", false}}},
+                       {"selected", nullptr},
+                       {"capacity", nullptr}});
+        } else {
+            std::cout << "internal memory: absent\ncard: absent\nselected: none (the player offers no memory)\n";
+        }
+        return ExitOk;
+    }
     if (!listOrSay(session))
         return ExitFailed;
     if (options.json) {

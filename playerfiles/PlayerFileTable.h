@@ -21,6 +21,8 @@ struct PlayerFileTable {
     std::uint32_t ul_totalmemory = 0;
     std::uint32_t ul_availmemory = 0;
     unsigned char uc_MemoryType = 0;
+    // Files the player's last directory announced; beyond MaxPlayerFiles they are not held.
+    int announcedFiles = 0;
 };
 
 // The nominal memory size of a reported total, for the capacity display and the format

@@ -98,6 +98,7 @@ int B_RefreshRoot(PlayerFrame& frame) {
     if (!link.B_ReadBulk(reply, ReplySize))
         return failed(frame, "the player did not answer the directory request");
     const int count = announcedRecordCount(reply);
+    table.announcedFiles = count > 0 ? count : 0;
 
     if (!link.B_InCmd() || !link.B_EndCmd() || !link.B_StartCmd())
         return failed(frame, "the link failed after the directory request");

@@ -1,12 +1,14 @@
 // playerdesk-cli when no player answers: it says why, naming the device path, and how to
-// start the simulated player.
+// start the simulated player; and when a player answers but offers no memory.
 
 #include "CliRig.h"
 #include "support/FileBytes.h"
+#include "support/ScriptedPeer.h"
 
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -102,4 +104,19 @@ TEST(CliWithoutPlayer, HelpVersionAndUsageErrorsNeedNoPlayer) {
     EXPECT_EQ(emptyDevice.status, 2);
     EXPECT_TRUE(contains(emptyDevice.err, "the device path is empty")) << emptyDevice.err;
     EXPECT_EQ(runProgram({testsupport::builtProgram("cli/playerdesk-cli"), "dance"}).status, 2);
+}
+
+TEST(CliWithoutPlayer, InfoSaysSoWhenThePlayerOffersNoMemory) {
+    testsupport::TempDir dir;
+    // Answers every request with zeros: its identify reply names no memory.
+    testsupport::ScriptedPeer peer(dir.file("device"), testsupport::ScriptedPeer::plainAnswer);
+    const std::string cli = testsupport::builtProgram("cli/playerdesk-cli");
+    const ProgramRun info = runProgram({cli, "--device", peer.path(), "info"});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out, "internal memory: absent\ncard: absent\nselected: none (the player offers no memory)\n");
+    const ProgramRun json = runProgram({cli, "--device", peer.path(), "info", "--json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    const nlohmann::json about = nlohmann::json::parse(json.out);
+    EXPECT_TRUE(about["selected"].is_null());
+    EXPECT_EQ(about["memories"]["internal"], false);
 }

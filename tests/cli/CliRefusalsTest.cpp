@@ -218,3 +218,61 @@ TEST_F(CliRefusals, ListingsForScriptsPeopleAndPrograms) {
     EXPECT_EQ(about["capacity"]["nominalBytes"], 16777216);
     EXPECT_GT(about["capacity"]["freeBytes"].get<long>(), 7000000);
 }
+
+TEST_F(CliRefusals, FilesAnnouncedBeyondTheListAreCounted) {
+    ASSERT_EQ(player.cli({"put", pcFile("a.mp3", patterned(1000, 5))}).status, 0);
+    ASSERT_EQ(player.ctl("corrupt many-records 2047").status, 0);
+    ProgramRun ls = player.cli({"ls"});
+    EXPECT_EQ(ls.status, 0) << ls.err;
+    EXPECT_TRUE(contains(ls.err, "note: the player announced 2047 files; only the first 255 are listed")) << ls.err;
+    ProgramRun plain = player.cli({"ls"});
+    EXPECT_EQ(plain.err, "");
+}
+
+TEST(CliNames, ControlCharactersInAPlayersNamesArePrintedEscaped) {
+    testsupport::TempDir images;
+    testsupport::TempDir pc;
+    testsupport::writeFileText(pc.file("aQb.mp3"), "x");
+    testsupport::writeFileText(pc.file("cWd.mp3"), "y");
+    {
+        PlayerForCli maker(SmallMemories, images.path());
+        ASSERT_EQ(maker.cli({"put", pc.file("aQb.mp3"), pc.file("cWd.mp3")}).status, 0);
+    }
+    // The player refuses such names, so they are put into the image's long names afterwards.
+    const std::string image = images.file("internal.img");
+    std::string bytes = testsupport::readFileText(image);
+    const auto patch = [&bytes](const std::string& from, const std::string& to) {
+        const std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << "not in the image";
+        bytes.replace(at, from.size(), to);
+    };
+    patch(std::string("a\0Q\0b\0", 6), std::string("a\0\x1b\0b\0", 6));
+    patch(std::string("c\0W\0d\0", 6), std::string("c\0\n\0d\0", 6));
+    testsupport::writeFileText(image, bytes);
+
+    PlayerForCli player(SmallMemories, images.path());
+    ProgramRun ls = player.cli({"ls"});
+    ASSERT_EQ(ls.status, 0) << ls.err;
+    EXPECT_EQ(ls.out, "a\\033b.mp3\t1\nc\\nd.mp3\t1\n");
+    testsupport::TempDir back;
+    ProgramRun get = player.cli({"get",
+                                 "a\x1b"
+                                 "b.mp3",
+                                 "--to", back.path()});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(readFileText(back.file("a\x1b"
+                                     "b.mp3")),
+              "x");  // the PC file has the player's name
+    // The question and the summary name the file escaped.
+    ProgramRun again = player.cli({"get",
+                                   "a\x1b"
+                                   "b.mp3",
+                                   "--to", back.path()});
+    EXPECT_TRUE(contains(again.err, "'a\\033b.mp3' File already exists in PC.")) << again.err;
+    EXPECT_TRUE(contains(again.err, "0 copied, 1 skipped: a\\033b.mp3 exists")) << again.err;
+    EXPECT_EQ(again.err.find('\x1b'), std::string::npos) << again.err;
+    ProgramRun json = player.cli({"ls", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["files"][0]["name"],
+              "a\x1b"
+              "b.mp3");
+}

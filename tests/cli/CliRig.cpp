@@ -5,9 +5,11 @@
 
 namespace clitest {
 
-PlayerForCli::PlayerForCli(std::vector<std::string> args)
-    : sim_(testsupport::builtProgram("playersim/server/playersim"), dir_.path(), dir_.file("Vexlink0"),
-           std::move(args)) {
+PlayerForCli::PlayerForCli(std::vector<std::string> args) : PlayerForCli(std::move(args), std::string()) {}
+
+PlayerForCli::PlayerForCli(std::vector<std::string> args, const std::string& folder)
+    : sim_(testsupport::builtProgram("playersim/server/playersim"), folder.empty() ? dir_.path() : folder,
+           (folder.empty() ? dir_.path() : folder) + "/Vexlink0", std::move(args)) {
     if (!sim_.ready())
         throw std::runtime_error("playersim did not start: " + sim_.log());
 }

@@ -18,6 +18,8 @@ inline const std::vector<std::string> SmallMemories = {"--internal-size", "16M",
 class PlayerForCli {
 public:
     explicit PlayerForCli(std::vector<std::string> args = SmallMemories);
+    // The same on the images (and device socket) in `folder`, which outlives the player.
+    PlayerForCli(std::vector<std::string> args, const std::string& folder);
 
     const std::string& device() const { return sim_.device(); }
     std::string image(const std::string& memory) const { return sim_.image(memory); }

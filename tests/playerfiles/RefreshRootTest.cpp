@@ -235,6 +235,7 @@ TEST(RefreshRoot, MoreThan255RecordsAreAllReadAndTheFirst255Kept) {
         // The exchange stayed in step: it ends like any complete listing.
         EXPECT_EQ(Timeline(t.end() - 2, t.end()), (Timeline{"end", "close"}));
         ASSERT_EQ(rig.ui.rows.size(), 255u);
+        EXPECT_EQ(rig.frame.table.announcedFiles, records);
         EXPECT_EQ(rig.ui.rows[0][0], "F0000000.MP3");
         EXPECT_EQ(rig.ui.armCount, 0);
         EXPECT_TRUE(rig.player().logLines().empty() || !rig.player().logContains("refused"));
