@@ -2,6 +2,7 @@
 
 #include "platform/MessageBus.h"
 #include "platform/UniqueFd.h"
+#include "platform/UserName.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,7 +25,6 @@ constexpr mode_t OthersBits = 0077;
 // Hex digits of the title's hash in a socket name: 128 bits, far from any collision, and
 // the handshake confirms the title anyway.
 constexpr int SocketNameHexDigits = 32;
-constexpr std::size_t PasswdBufferBytes = 16384;
 
 }  // namespace
 
@@ -52,14 +51,7 @@ bool preparePrivateFolder(const QString& folder, QString* problem) {
     return true;
 }
 
-QString userName(uid_t uid) {
-    passwd entry{};
-    passwd* found = nullptr;
-    std::vector<char> buffer(PasswdBufferBytes);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QStringLiteral("user %1 (%2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(uid);
-    return QStringLiteral("user %1").arg(uid);
-}
+QString userName(uid_t uid) { return QString::fromStdString(platform::userName(uid)); }
 
 QString socketPath(const QString& title) {
     const QByteArray hash = QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha256).toHex();

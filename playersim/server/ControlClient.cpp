@@ -1,6 +1,7 @@
 #include "playersim/server/ControlClient.h"
 
 #include "platform/UniqueFd.h"
+#include "platform/UserName.h"
 #include "playersim/server/UnixSocket.h"
 
 #include <cerrno>
@@ -43,7 +44,7 @@ std::optional<std::string> sendControlCommand(const std::string& controlPath, co
     // could take them, and answer anything.
     unsigned peerUid = 0;
     if (!peerIsOurUser(fd, &peerUid))
-        return fail(controlPath + " is served by another user (uid " + std::to_string(peerUid) + "); nothing was sent");
+        return fail(controlPath + " is served by " + platform::userName(peerUid) + "; nothing was sent");
     const std::string message = line + "\n";
     if (::send(fd, message.data(), message.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(message.size()))
         return fail("cannot send to " + controlPath);

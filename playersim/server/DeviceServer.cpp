@@ -1,6 +1,7 @@
 #include "playersim/server/DeviceServer.h"
 
 #include "platform/LinkWire.h"
+#include "platform/UserName.h"
 #include "playersim/server/ControlCommands.h"
 #include "playersim/server/UnixSocket.h"
 
@@ -117,7 +118,7 @@ void DeviceServer::acceptDevice() {
             return;
         unsigned uid = 0;
         if (!peerIsOurUser(fd.get(), &uid)) {
-            log_("refused a connection from user " + std::to_string(uid));
+            log_("refused a connection from " + platform::userName(uid));
             continue;
         }
         const auto session = player_.open();
@@ -140,7 +141,7 @@ void DeviceServer::acceptControl() {
             return;
         unsigned uid = 0;
         if (!peerIsOurUser(fd.get(), &uid)) {
-            log_("refused a control connection from user " + std::to_string(uid));
+            log_("refused a control connection from " + platform::userName(uid));
             continue;
         }
         Connection c;

@@ -1,8 +1,11 @@
 #include "playersim/server/UnixSocket.h"
 
+#include "platform/UserName.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,9 +29,22 @@ bool fillAddress(const std::string& path, sockaddr_un& addr, std::string* error)
     return true;
 }
 
-bool someoneAnswers(const sockaddr_un& addr) {
+// Who answers at `addr`: nothing when nobody listens there.
+std::optional<uid_t> whoAnswers(const sockaddr_un& addr) {
     const platform::UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    return probe && ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
+    if (!probe || ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0)
+        return std::nullopt;
+    ucred cred{};
+    socklen_t length = sizeof(cred);
+    if (::getsockopt(probe.get(), SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0)
+        return ::getuid();  // cannot tell: taken as ours
+    return cred.uid;
+}
+
+// " (held by user NAME (UID))" when `path` is another user's, else nothing.
+std::string heldBy(const std::string& path) {
+    const std::string owner = platform::otherOwnerOf(path);
+    return owner.empty() ? std::string() : " (held by " + owner + ")";
 }
 
 }  // namespace
@@ -44,7 +60,7 @@ platform::UniqueFd listenAt(const std::string& path, std::string* error) {
         std::filesystem::create_directories(folder, ec);
         if (ec || ::chmod(folder.c_str(), 0700) != 0) {
             if (error)
-                *error = "cannot make the socket folder " + folder.string();
+                *error = "cannot make the socket folder " + folder.string() + heldBy(folder.parent_path());
             return {};
         }
     }
@@ -53,12 +69,13 @@ platform::UniqueFd listenAt(const std::string& path, std::string* error) {
     if (::lstat(path.c_str(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
             if (error)
-                *error = path + " exists and is not a socket";
+                *error = path + " exists and is not a socket" + heldBy(path);
             return {};
         }
-        if (someoneAnswers(addr)) {
+        if (const std::optional<uid_t> server = whoAnswers(addr)) {
             if (error)
-                *error = "another player already serves " + path;
+                *error = *server == ::getuid() ? "another player already serves " + path
+                                               : path + " is served by " + platform::userName(*server);
             return {};
         }
         ::unlink(path.c_str());  // left behind by a player that was killed
@@ -81,8 +98,9 @@ platform::UniqueFd listenAt(const std::string& path, std::string* error) {
     if (::bind(socket.get(), reinterpret_cast<sockaddr*>(&tempAddr), sizeof(tempAddr)) != 0 ||
         ::chmod(temporary.c_str(), 0600) != 0 || ::listen(socket.get(), ListenBacklog) != 0 ||
         ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
         if (error)
-            *error = "cannot listen at " + path + ": " + std::strerror(errno);
+            *error = "cannot listen at " + path + ": " + why + heldBy(folder.empty() ? "." : folder);
         ::unlink(temporary.c_str());
         return {};
     }

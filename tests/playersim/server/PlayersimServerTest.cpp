@@ -356,8 +356,7 @@ TEST(PlayersimCtl, RefusesAnotherUsersListenerAndAnAnswerWithoutEnd) {
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     const testsupport::ProgramRun refused = testsupport::runProgram({playersim, "ctl", "--device", device, "format"});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_NE(refused.err.find(device + ".ctl is served by another user (uid 65534); nothing was sent"),
-              std::string::npos)
+    EXPECT_NE(refused.err.find(device + ".ctl is served by user nobody (65534); nothing was sent"), std::string::npos)
         << refused.err;
     EXPECT_EQ(endOf(other), 0) << "the other user's listener was sent the command";
 
@@ -373,6 +372,28 @@ TEST(PlayersimCtl, RefusesAnotherUsersListenerAndAnAnswerWithoutEnd) {
     endOf(flood);
     EXPECT_EQ(flooded.status, 2);
     EXPECT_NE(flooded.err.find("is longer than 65536 bytes"), std::string::npos) << flooded.err;
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// A device path another user serves is refused at start, naming that user.
+TEST(PlayersimStart, RefusesADevicePathAnotherUserServesAndNamesThem) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs to serve a socket as another user";
+    testsupport::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const std::string device = dir.file("Vexlink0");
+    const pid_t other = controlListener(device, 65534, ready[1], nullptr);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    testsupport::TempDir images;
+    RunningPlayersim refused(testsupport::builtProgram("playersim/server/playersim"), images.path(), device,
+                             SmallMemories);
+    EXPECT_EQ(refused.stop(0), 1);  // it has already ended
+    EXPECT_NE(refused.log().find(device + " is served by user nobody (65534)"), std::string::npos) << refused.log();
+    endOf(other);
     ::close(ready[0]);
     ::close(ready[1]);
 }
