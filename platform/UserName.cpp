@@ -27,4 +27,14 @@ std::string otherOwnerOf(const std::string& path) {
     return userName(st.st_uid);
 }
 
+std::string heldBy(const std::string& path) {
+    std::string owner = otherOwnerOf(path);
+    struct stat st {};
+    if (owner.empty() && ::lstat(path.c_str(), &st) != 0) {
+        const std::size_t slash = path.rfind('/');
+        owner = otherOwnerOf(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    }
+    return owner.empty() ? std::string() : " (held by " + owner + ")";
+}
+
 }  // namespace platform

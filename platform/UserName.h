@@ -13,4 +13,9 @@ std::string userName(uid_t uid);
 // is nothing at `path` or it belongs to this user.
 std::string otherOwnerOf(const std::string& path);
 
+// " (held by user NAME (UID))" when `path`, or the folder it would be made in when
+// nothing is there yet, is another user's; empty otherwise. For messages about a path
+// that cannot be used: another user's is the usual reason.
+std::string heldBy(const std::string& path);
+
 }  // namespace platform

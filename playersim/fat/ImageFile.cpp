@@ -1,5 +1,7 @@
 #include "playersim/fat/ImageFile.h"
 
+#include "platform/UserName.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -53,10 +55,13 @@ bool ImageFile::openLocked(const std::string& path, int flags, ImageFile& out, s
     if (!fd.valid()) {
         if (errno == ELOOP) {
             if (error)
-                *error = path + " is a symbolic link; an image must be a plain file";
+                *error = path + " is a symbolic link; an image must be a plain file" + platform::heldBy(path);
             return false;
         }
-        return fail(error, (flags & O_CREAT ? "cannot create " : "cannot open ") + path);
+        const bool refused = fail(error, (flags & O_CREAT ? "cannot create " : "cannot open ") + path);
+        if (error)
+            *error += platform::heldBy(path);
+        return refused;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)

@@ -2,6 +2,8 @@
 
 #include "playersim/firmware/MemoryLimits.h"
 
+#include "platform/UserName.h"
+
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -46,7 +48,7 @@ std::unique_ptr<FatVolume> MemoryBank::openOrCreate(Memory memory, std::string* 
     std::error_code ec;
     // The link itself, not what it points to: a dangling link is not a missing image.
     if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::symlink)
-        return refuse(error, path + " is a symbolic link; an image must be a plain file");
+        return refuse(error, path + " is a symbolic link; an image must be a plain file" + platform::heldBy(path));
     if (std::filesystem::exists(path, ec)) {
         std::vector<std::string> repairs;
         auto volume = FatVolume::open(path, error, &repairs);

@@ -41,12 +41,6 @@ std::optional<uid_t> whoAnswers(const sockaddr_un& addr) {
     return cred.uid;
 }
 
-// " (held by user NAME (UID))" when `path` is another user's, else nothing.
-std::string heldBy(const std::string& path) {
-    const std::string owner = platform::otherOwnerOf(path);
-    return owner.empty() ? std::string() : " (held by " + owner + ")";
-}
-
 }  // namespace
 
 platform::UniqueFd listenAt(const std::string& path, std::string* error) {
@@ -60,7 +54,7 @@ platform::UniqueFd listenAt(const std::string& path, std::string* error) {
         std::filesystem::create_directories(folder, ec);
         if (ec || ::chmod(folder.c_str(), 0700) != 0) {
             if (error)
-                *error = "cannot make the socket folder " + folder.string() + heldBy(folder.parent_path());
+                *error = "cannot make the socket folder " + folder.string() + platform::heldBy(folder.parent_path());
             return {};
         }
     }
@@ -69,7 +63,7 @@ platform::UniqueFd listenAt(const std::string& path, std::string* error) {
     if (::lstat(path.c_str(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
             if (error)
-                *error = path + " exists and is not a socket" + heldBy(path);
+                *error = path + " exists and is not a socket" + platform::heldBy(path);
             return {};
         }
         if (const std::optional<uid_t> server = whoAnswers(addr)) {
@@ -100,7 +94,7 @@ platform::UniqueFd listenAt(const std::string& path, std::string* error) {
         ::rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string why = std::strerror(errno);
         if (error)
-            *error = "cannot listen at " + path + ": " + why + heldBy(folder.empty() ? "." : folder);
+            *error = "cannot listen at " + path + ": " + why + platform::heldBy(folder.empty() ? "." : folder);
         ::unlink(temporary.c_str());
         return {};
     }

@@ -237,6 +237,8 @@ TEST_F(Playersim, RefusesImagesThatAreSymbolicLinks) {
             makeImage(target, 8u << 20, 4096);
         const auto targetBytes = dangling ? 0 : std::filesystem::file_size(target);
         std::filesystem::create_symlink(target, folder.file("internal.img"));
+        // Planted by another user, whom the refusal names.
+        const bool planted = ::getuid() == 0 && ::lchown(folder.file("internal.img").c_str(), 65534, 65534) == 0;
 
         RunningPlayersim player(testsupport::builtProgram("playersim/server/playersim"), folder.path(),
                                 folder.file("sock/Vexlink0"), SmallMemories);
@@ -244,6 +246,9 @@ TEST_F(Playersim, RefusesImagesThatAreSymbolicLinks) {
         EXPECT_EQ(player.stop(SIGTERM), 1);
         EXPECT_NE(player.log().find(folder.file("internal.img") + " is a symbolic link"), std::string::npos)
             << player.log();
+        if (planted) {
+            EXPECT_NE(player.log().find("(held by user nobody (65534))"), std::string::npos) << player.log();
+        }
         EXPECT_EQ(std::filesystem::exists(target), !dangling);
         if (!dangling) {
             EXPECT_EQ(std::filesystem::file_size(target), targetBytes);
