@@ -7,14 +7,14 @@ namespace playerlink {
 
 int memoryAfterIdentify(unsigned char presence, int currentInternal) {
     switch (presence) {
-    case 1: return InternalMemorySelected;  // internal memory only
-    case 2: return CardSelected;            // card only
+    case InternalOnly: return InternalMemorySelected;
+    case CardOnly: return CardSelected;
     default: return currentInternal;
     }
 }
 
-bool cardOffered(unsigned char presence) { return presence != IdentifyFailed && (presence & 2) != 0; }
+bool cardOffered(unsigned char presence) { return presence != IdentifyFailed && (presence & CardBit) != 0; }
 
-bool internalOffered(unsigned char presence) { return presence != IdentifyFailed && (presence & 1) != 0; }
+bool internalOffered(unsigned char presence) { return presence != IdentifyFailed && (presence & InternalBit) != 0; }
 
 }  // namespace playerlink

@@ -5,6 +5,15 @@
 
 namespace playerlink {
 
+// The identify results of a player with its memories: bit 0 the internal memory, bit 1
+// the card.
+constexpr unsigned char NoMemory = 0;
+constexpr unsigned char InternalOnly = 1;
+constexpr unsigned char CardOnly = 2;
+constexpr unsigned char BothMemories = 3;
+constexpr unsigned char InternalBit = 1;
+constexpr unsigned char CardBit = 2;
+
 // The f_internal value after an identify result, given the current one.
 [[nodiscard]] int memoryAfterIdentify(unsigned char presence, int currentInternal);
 

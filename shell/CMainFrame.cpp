@@ -95,21 +95,21 @@ void CMainFrame::OnCreateClient() {
     m_wndSplitter = new QSplitter(Qt::Horizontal, this);
     m_wndSplitter->setObjectName("m_wndSplitter");
     m_wndSplitter->setChildrenCollapsible(false);
-    pcTree_ = new CPcTreeView(*this);
+    pcTree_ = new CPcTreeView(profile_, seams_.volumes);
     m_wndSplitter->addWidget(pcTree_);
     m_wndSplitter2 = new QSplitter(Qt::Vertical, m_wndSplitter);
     m_wndSplitter2->setObjectName("m_wndSplitter2");
     m_wndSplitter2->setChildrenCollapsible(false);
     m_wndSplitter->addWidget(m_wndSplitter2);
-    pcList_ = new CPcListView(*this);
+    pcList_ = new CPcListView(hub_.languageId(), profile_, seams_.previewAudioSink);
     m_wndSplitter2->addWidget(pcList_);
     m_wndSplitter3 = new QSplitter(Qt::Horizontal, m_wndSplitter2);
     m_wndSplitter3->setObjectName("m_wndSplitter3");
     m_wndSplitter3->setChildrenCollapsible(false);
     m_wndSplitter2->addWidget(m_wndSplitter3);
-    mp3Tree_ = new CMp3TreeView(*this);
+    mp3Tree_ = new CMp3TreeView(hub_, busy_);
     m_wndSplitter3->addWidget(mp3Tree_);
-    mp3List_ = new CMp3ListView(*this);
+    mp3List_ = new CMp3ListView(hub_, profile_, busy_);
     m_wndSplitter3->addWidget(mp3List_);
     for (QWidget* view : {static_cast<QWidget*>(pcTree_), static_cast<QWidget*>(pcList_),
                           static_cast<QWidget*>(mp3Tree_), static_cast<QWidget*>(mp3List_)})
@@ -133,7 +133,7 @@ void CMainFrame::wireRowDrags() {
                            },
                            [this] { return mp3List_->list(); },
                            [this] {
-                               Busy busy(*this);
+                               const BusyCounter::Scope busy(busy_);
                                // The operation's boxes and status words have told the user how it went.
                                static_cast<void>(transfers::DownloadByDrop(hub_));
                            }});
@@ -141,16 +141,16 @@ void CMainFrame::wireRowDrags() {
     mp3Drag_ = new RowDrag(*mp3List_, *mp3List_->list(),
                            {nullptr, [this] { return pcList_->list(); },
                             [this] {
-                                Busy busy(*this);
-                                m_wndDlgBar->OnMessage(0, 1);
-                                m_wndDlgBar->OnMessage(0, 2);
-                                m_wndDlgBar->OnMessage(0, 0);
+                                const BusyCounter::Scope busy(busy_);
+                                onCommandBarMessage(CommandBarMessage::Lock);
+                                onCommandBarMessage(CommandBarMessage::UpLoad);
+                                onCommandBarMessage(CommandBarMessage::Unlock);
                             }});
 }
 
 void CMainFrame::OnCreate() {
     // The command bar in its band, aligned to the top.
-    m_wndDlgBar = new CTopView(*this);
+    m_wndDlgBar = new CTopView(hub_.languageId());
     m_wndReBar = new QToolBar(this);
     m_wndReBar->setObjectName("m_wndReBar");
     m_wndReBar->setMovable(false);
@@ -165,13 +165,18 @@ void CMainFrame::OnCreate() {
 
     setWindowTitle(text(hub_.texts.AppTitle));
     m_wndDlgBar->OnInitDialogBar();
+    // Every command available but Delete, which waits for a click on the player file list.
+    commandEnabled_.fill(true);
+    commandEnabled_[static_cast<std::size_t>(BarCommand::Delete)] = false;
+    connectViews();
+    updateCommandState();
 
     registerOnBus();
     help_ = new HelpLauncher(seams_.openUrl, hub_.languageId(), this);
     qApp->installEventFilter(help_);
 
     {
-        Busy busy(*this);
+        const BusyCounter::Scope busy(busy_);
         hub_.table.uc_MemoryType = playerlink::B_Invoke(link_);
     }
     armPollTimer();
@@ -194,6 +199,11 @@ void CMainFrame::registerOnBus() {
 
 void CMainFrame::OnG726() { ConversionHandoff(*this).run(this); }
 
+void CMainFrame::setConversionRunning(bool running) {
+    conversionRunning_ = running;
+    pcList_->setConversionRunning(running);
+}
+
 void CMainFrame::OnPlay() { pcList_->StartPreview(); }
 
 void CMainFrame::OnStop() { pcList_->StopPreview(); }
@@ -214,7 +224,7 @@ void CMainFrame::showEvent(QShowEvent* event) {
         return;
     initialUpdateDone_ = true;
     // The views' first display, in the order the frame made them.
-    Busy busy(*this);
+    const BusyCounter::Scope busy(busy_);
     InitSizeCalc();
     pcTree_->OnInitialUpdate();
     pcList_->OnInitialUpdate();
@@ -309,7 +319,7 @@ void CMainFrame::OnTimer(unsigned id) {
     // would start a second exchange on the device: it does nothing, the timer keeps running.
     if (busy())
         return;
-    Busy busy(*this);
+    const BusyCounter::Scope busy(busy_);
     poll_.OnTimer(id);
 }
 
@@ -407,13 +417,13 @@ void CMainFrame::killPollTimer() {
 }
 
 void CMainFrame::setCommandsLocked(bool locked) {
-    if (locked)
-        m_wndDlgBar->DisableButton();
-    else
-        m_wndDlgBar->EnableButton();
+    onCommandBarMessage(locked ? CommandBarMessage::Lock : CommandBarMessage::Unlock);
 }
 
-void CMainFrame::setMemoryButtonsEnabled(bool enabled) { mp3Tree_->setMemoryButtonsEnabled(enabled); }
+void CMainFrame::setMemoryButtonsEnabled(bool enabled) {
+    memoryButtonsEnabled_ = enabled;
+    updateCommandState();
+}
 
 void CMainFrame::pumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

@@ -13,19 +13,22 @@
 //   | (CPcTree)   | (CMp3Tree)  | (CMp3ListView)     |
 //   +-------------+-------------+--------------------+
 
+#include "desktop/BusyCounter.h"
+#include "desktop/Profile.h"
+#include "desktop/ShellSeams.h"
 #include "link/LinkPoll.h"
 #include "link/PlayerLink.h"
+#include "platform/MessageBus.h"
 #include "playerfiles/FrameServices.h"
 #include "playerfiles/PlayerFrame.h"
 #include "shell/PaintThrottle.h"
-#include "shell/Profile.h"
-#include "shell/ShellSeams.h"
-
-#include "platform/MessageBus.h"
+#include "views/BarCommand.h"
+#include "views/CommandBarMessage.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -78,17 +81,16 @@ public:
 
     // Something talks to the player or waits (a command, a memory choice, a refresh, a
     // listing): the window refuses to close and the poll's ticks do nothing meanwhile.
-    class Busy {
-    public:
-        explicit Busy(CMainFrame& frame) : frame_(frame) { ++frame_.busy_; }
-        ~Busy() { --frame_.busy_; }
-        Busy(const Busy&) = delete;
-        Busy& operator=(const Busy&) = delete;
+    BusyCounter& busyCounter() { return busy_; }
+    bool busy() const { return busy_.busy() || hub_.usbcomm != 0; }
 
-    private:
-        CMainFrame& frame_;
-    };
-    bool busy() const { return busy_ > 0 || hub_.usbcomm != 0; }
+    // --- The commands and which of them are enabled: decided here alone, from what the
+    // views say they saw, and applied to the command bar and the views by
+    // updateCommandState().
+    void runCommand(BarCommand command);
+    void onCommandBarMessage(CommandBarMessage message);
+    void setCommandEnabled(BarCommand command, bool enabled);
+    bool commandEnabled(BarCommand command) const { return commandEnabled_[static_cast<std::size_t>(command)]; }
 
     // The voice conversion: the message bus the frame is registered on under its title,
     // the converter a running handoff talks to (only its completion counts), the flag that
@@ -97,7 +99,8 @@ public:
     void setConverterPid(std::optional<std::int64_t> pid) { converterPid_ = pid; }
     int CnvCompleted = 0;
     // A handoff waits for its converter: a second one (the button or the menu) is refused.
-    bool conversionRunning = false;
+    bool conversionRunning() const { return conversionRunning_; }
+    void setConversionRunning(bool running);
     void OnCompleted() { CnvCompleted = 1; }
     // The PC file list's menu commands.
     void OnPlay();
@@ -159,7 +162,11 @@ private:
     void hideMemoryControls() override;
 
     void OnCreateClient();
+    void connectViews();
     void wireRowDrags();
+    void updateCommandState();
+    // The player memory view is too small: its splitters give it its least size back.
+    void giveMemoryViewItsLeastSize();
     void OnCreate();
     void initialPaneSizes();
     void registerOnBus();
@@ -183,7 +190,13 @@ private:
     PaintThrottle statusThrottle_;
     bool pollArmed_ = false;
     int pollArmCount_ = 0;
-    int busy_ = 0;
+    BusyCounter busy_;
+    // The command state: each command's control, the views (false while a command runs),
+    // the memory view's radio buttons (also off while a format runs).
+    std::array<bool, BarCommandCount> commandEnabled_{};
+    bool viewsEnabled_ = true;
+    bool memoryButtonsEnabled_ = true;
+    bool conversionRunning_ = false;
     int initSize_ = 0;
     bool initialUpdateDone_ = false;
     bool destroyed_ = false;

@@ -1,6 +1,6 @@
 #include "shell/CWorkProcess.h"
 
-#include "shell/DialogUnits.h"
+#include "desktop/DialogUnits.h"
 #include "transfers/TransferProgress.h"
 
 #include <QLabel>

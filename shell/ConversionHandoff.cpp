@@ -5,7 +5,6 @@
 #include "playerfiles/MessageTexts.h"
 #include "shell/CMainFrame.h"
 #include "views/CPcListView.h"
-#include "views/CTopView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,7 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
-#include <QToolButton>
 #include <csignal>
 
 namespace {
@@ -44,7 +42,7 @@ std::vector<std::string> ConversionHandoff::voiceFiles(const std::vector<std::st
 }
 
 void ConversionHandoff::run(QWidget* actingWindow) {
-    if (frame_.conversionRunning)
+    if (frame_.conversionRunning())
         return;  // one handoff at a time
     // One look at the list: the names and the folder handed over are those counted.
     const std::string folder = frame_.pcFolder();
@@ -70,17 +68,16 @@ void ConversionHandoff::run(QWidget* actingWindow) {
     if (paths.empty())
         return;
 
-    QToolButton* convert = frame_.topView()->m_conv;
-    convert->setEnabled(false);
-    frame_.conversionRunning = true;
+    frame_.setCommandEnabled(BarCommand::Convert, false);
+    frame_.setConversionRunning(true);
     frame_.CnvCompleted = 0;  // a completion from before this handoff counts for nothing
     qint64 pid = 0;
     const QString program = frame_.seams().converterProgram;
     const bool started = QProcess::startDetached(program, {}, QFileInfo(program).absolutePath(), &pid);
     if (!started || !waitForConverterWindow(pid)) {
-        frame_.conversionRunning = false;
+        frame_.setConversionRunning(false);
         frame_.showMessage(NoWindow, playerfiles::applicationTitle(), MessageIcon::Information);
-        convert->setEnabled(true);
+        frame_.setCommandEnabled(BarCommand::Convert, true);
         return;
     }
     frame_.setConverterPid(pid);
@@ -105,9 +102,9 @@ void ConversionHandoff::run(QWidget* actingWindow) {
 
     waitForCompletion(pid);
     frame_.setConverterPid(std::nullopt);
-    frame_.conversionRunning = false;
+    frame_.setConversionRunning(false);
     frame_.refillPcList();
-    convert->setEnabled(frame_.hub().usbcomm == 0);
+    frame_.setCommandEnabled(BarCommand::Convert, frame_.hub().usbcomm == 0);
 }
 
 bool ConversionHandoff::waitForConverterWindow(std::int64_t pid) {

@@ -1,7 +1,7 @@
 #include "skins/CSkinDlg.h"
 
-#include "shell/DialogUnits.h"
-#include "shell/Profile.h"
+#include "desktop/DialogUnits.h"
+#include "desktop/Profile.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,16 +1,16 @@
 #include "views/CMp3ListView.h"
 
+#include "desktop/BusyCounter.h"
+#include "desktop/Profile.h"
 #include "platform/LanguageId.h"
+#include "playerfiles/PlayerFrame.h"
 #include "playerfiles/RefreshRoot.h"
-#include "shell/CMainFrame.h"
 #include "skins/CListCtrlImg.h"
 #include "skins/SkinRule.h"
-#include "views/CTopView.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QToolButton>
 #include <iterator>
 
 namespace {
@@ -30,7 +30,8 @@ const Column Columns[] = {
 
 }  // namespace
 
-CMp3ListView::CMp3ListView(CMainFrame& frame) : QWidget(nullptr), frame_(frame), list_(new CListCtrlImg(this)) {
+CMp3ListView::CMp3ListView(playerfiles::PlayerFrame& hub, const Profile& profile, BusyCounter& busy)
+    : QWidget(nullptr), hub_(hub), profile_(profile), busy_(busy), list_(new CListCtrlImg(this)) {
     setObjectName("CMp3ListView");
     list_->setObjectName("Mp3List");
     // Row i is entry i of the player file table: the list keeps the directory's order.
@@ -40,15 +41,15 @@ CMp3ListView::CMp3ListView(CMainFrame& frame) : QWidget(nullptr), frame_(frame),
 }
 
 void CMp3ListView::OnInitialUpdate() {
-    CMainFrame::Busy busy(frame_);
+    const BusyCounter::Scope busy(busy_);
     // One pixel short of the client area until the next resize, as the list first comes.
     list_->setGeometry(0, 0, width() - 1, height() - 1);
-    skins::applySkin(*list_, frame_.profile().GetProfileString(QStringLiteral("SKIN"), QStringLiteral("PLAYER")));
+    skins::applySkin(*list_, profile_.GetProfileString(QStringLiteral("SKIN"), QStringLiteral("PLAYER")));
 
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setAllColumnsShowFocus(true);
 
-    const bool korean = frame_.languageId() == platform::KoreanLanguageId;
+    const bool korean = hub_.languageId() == platform::KoreanLanguageId;
     QStringList headers;
     for (const Column& column : Columns)
         headers << QString::fromUtf8(korean ? column.korean : column.english);
@@ -60,14 +61,10 @@ void CMp3ListView::OnInitialUpdate() {
 
     // The first listing fills the list; without a player it stays empty and the link
     // poll lists it once the player answers.
-    static_cast<void>(playerfiles::B_RefreshRoot(frame_.hub()));
+    static_cast<void>(playerfiles::B_RefreshRoot(hub_));
 }
 
-void CMp3ListView::OnClick() {
-    CTopView* bar = frame_.topView();
-    bar->m_delete->setEnabled(true);
-    bar->m_conv->setEnabled(false);
-}
+void CMp3ListView::OnClick() { emit clicked(); }
 
 bool CMp3ListView::eventFilter(QObject* watched, QEvent* event) {
     // A click is a left button going up where it went down: on a row or below the rows.

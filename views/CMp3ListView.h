@@ -5,28 +5,38 @@
 
 #include <QWidget>
 
-class CMainFrame;
+class BusyCounter;
 class CListCtrlImg;
+class Profile;
+namespace playerfiles {
+struct PlayerFrame;
+}
 
 class CMp3ListView : public QWidget {
     Q_OBJECT
 public:
-    explicit CMp3ListView(CMainFrame& frame);
+    // `hub` runs the first listing (counted in `busy`); `profile` holds the skin.
+    CMp3ListView(playerfiles::PlayerFrame& hub, const Profile& profile, BusyCounter& busy);
 
     // First display: full-row selection, the three columns (Korean headers on a Korean
     // system), then the listing of the selected memory.
     void OnInitialUpdate();
-    // A left click anywhere in the list: Delete becomes available, Convert (PC voice
-    // files only) does not.
+    // A left click anywhere in the list, said upward: Delete becomes available, Convert
+    // (PC voice files only) does not.
     void OnClick();
 
     CListCtrlImg* list() const { return list_; }
+
+signals:
+    void clicked();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CMainFrame& frame_;
+    playerfiles::PlayerFrame& hub_;
+    const Profile& profile_;
+    BusyCounter& busy_;
     CListCtrlImg* list_;
 };

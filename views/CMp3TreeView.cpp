@@ -1,32 +1,24 @@
 #include "views/CMp3TreeView.h"
 
+#include "desktop/BusyCounter.h"
 #include "link/Identify.h"
+#include "link/MemoryChoice.h"
+#include "playerfiles/PlayerFrame.h"
 #include "playerfiles/RefreshRoot.h"
-#include "shell/CMainFrame.h"
-#include "views/CPcTreeView.h"
-#include "views/CTopView.h"
 
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QSvgRenderer>
 #include <QToolButton>
-#include <algorithm>
 
 namespace {
 
-constexpr unsigned char InternalBit = 1;
-constexpr unsigned char CardBit = 2;
-constexpr unsigned char InternalOnly = 1;
-constexpr unsigned char CardOnly = 2;
-constexpr unsigned char BothMemories = 3;
-
-// Messages of the command bar (1034): enable and disable its Delete button.
-constexpr unsigned CommandBarMessage = 0;
-constexpr long EnableDelete = 3;
-constexpr long DisableDelete = 4;
+using playerlink::BothMemories;
+using playerlink::CardOnly;
+using playerlink::InternalOnly;
+using playerlink::NoMemory;
 
 // The pictures are 32 x 32; the Refresh icon has the same size.
 constexpr int PictureSize = 32;
@@ -39,13 +31,6 @@ constexpr int SecondButtonGap = 40;
 constexpr int PictureIndent = 40;
 constexpr int RefreshIndent = 10;
 constexpr int RefreshGap = 50;
-
-// Below these the view takes width or height back from its neighbours.
-constexpr int LeastWidth = 130;
-constexpr int LeastHeight = 220;
-
-constexpr int FolderTreeSplitter = 2;  // PC file list above, this row below
-constexpr int PlayerSplitter = 3;      // this view left, the player file list right
 
 // A 32 x 32 picture from one of the window's SVG icons.
 QPixmap folderPicture(const QString& resource) {
@@ -66,9 +51,10 @@ void showPicture(QLabel* label, const QPixmap& pixmap) {
 
 }  // namespace
 
-CMp3TreeView::CMp3TreeView(CMainFrame& frame)
+CMp3TreeView::CMp3TreeView(playerfiles::PlayerFrame& hub, BusyCounter& busy)
     : QWidget(nullptr),
-      frame_(frame),
+      hub_(hub),
+      busy_(busy),
       internal_(new QRadioButton(QStringLiteral("Internal Memory"), this)),
       external_(new QRadioButton(QStringLiteral("External Memory"), this)),
       refresh_(new QToolButton(this)),
@@ -104,98 +90,80 @@ CMp3TreeView::CMp3TreeView(CMainFrame& frame)
 }
 
 void CMp3TreeView::OnInitialUpdate() {
-    CMainFrame::Busy busy(frame_);
-    const unsigned char status = playerlink::B_Invoke(frame_.link());
-    frame_.armPollTimer();
+    const BusyCounter::Scope busy(busy_);
+    const unsigned char status = playerlink::B_Invoke(hub_.link);
+    hub_.ui.armPollTimer();
 
-    if (status != playerlink::IdentifyFailed) {
-        showInternalControls((status & InternalBit) != 0);
-        showExternalControls((status & CardBit) != 0);
-        enablePlayerCommands(true);
-    } else {
-        showInternalControls(false);
-        showExternalControls(false);
-        enablePlayerCommands(false);
-    }
+    showInternalControls(playerlink::internalOffered(status));
+    showExternalControls(playerlink::cardOffered(status));
+    emit playerCommandsAvailable(status != playerlink::IdentifyFailed);
 
-    frame_.link().f_internal = playerlink::InternalMemorySelected;
     internal_->setChecked(true);
-
-    if (status == InternalOnly || status == BothMemories) {
+    hub_.link.f_internal = playerlink::memoryAfterIdentify(status, playerlink::InternalMemorySelected);
+    if (status == InternalOnly || status == BothMemories)
         DrawSelection(true);
-        frame_.link().f_internal = playerlink::InternalMemorySelected;
-    } else if (status == CardOnly) {
+    else if (status == CardOnly)
         DrawSelection(false);
-        frame_.link().f_internal = playerlink::CardSelected;
-    }
     // The first listing is the player file list's.
 }
 
-void CMp3TreeView::enablePlayerCommands(bool enabled) {
-    CTopView* bar = frame_.topView();
-    for (QWidget* button : {static_cast<QWidget*>(bar->m_download), static_cast<QWidget*>(bar->m_format),
-                            static_cast<QWidget*>(bar->m_delete), static_cast<QWidget*>(bar->m_upload),
-                            static_cast<QWidget*>(bar->m_conv)})
-        button->setEnabled(enabled);
-}
-
 void CMp3TreeView::SelectInternal() {
-    CMainFrame::Busy busy(frame_);
-    frame_.link().f_internal = playerlink::InternalMemorySelected;
+    const BusyCounter::Scope busy(busy_);
+    hub_.link.f_internal = playerlink::InternalMemorySelected;
     // The list shows what the listing found; without a player the link poll takes over.
-    static_cast<void>(playerfiles::B_RefreshRoot(frame_.hub()));
+    static_cast<void>(playerfiles::B_RefreshRoot(hub_));
     DrawSelection(true);
-    frame_.topView()->OnMessage(CommandBarMessage, EnableDelete);
+    emit commandBarMessage(CommandBarMessage::EnableDelete);
 }
 
 void CMp3TreeView::SelectExternal() {
-    CMainFrame::Busy busy(frame_);
-    playerfiles::PlayerFrame& hub = frame_.hub();
-    frame_.link().f_internal = playerlink::CardSelected;
-    hub.table.uc_MemoryType = playerlink::B_Invoke(frame_.link());
+    const BusyCounter::Scope busy(busy_);
+    hub_.link.f_internal = playerlink::CardSelected;
+    hub_.table.uc_MemoryType = playerlink::B_Invoke(hub_.link);
     // The listings show what they found; without a player the link poll takes over.
-    static_cast<void>(playerfiles::B_RefreshRoot(hub));
-    if (hub.table.uc_MemoryType == 0 || hub.table.uc_MemoryType == InternalOnly) {
+    static_cast<void>(playerfiles::B_RefreshRoot(hub_));
+    if (hub_.table.uc_MemoryType == NoMemory || hub_.table.uc_MemoryType == InternalOnly) {
         // No card: back to the internal memory.
-        frame_.link().f_internal = playerlink::InternalMemorySelected;
-        static_cast<void>(playerfiles::B_RefreshRoot(hub));
+        hub_.link.f_internal = playerlink::InternalMemorySelected;
+        static_cast<void>(playerfiles::B_RefreshRoot(hub_));
         internal_->setChecked(true);
         DrawSelection(true);
     } else {
         DrawSelection(false);
     }
-    frame_.topView()->OnMessage(CommandBarMessage, DisableDelete);
+    emit commandBarMessage(CommandBarMessage::DisableDelete);
 }
 
 void CMp3TreeView::RefreshPlayer() {
-    CMainFrame::Busy busy(frame_);
-    playerfiles::PlayerFrame& hub = frame_.hub();
-    if (!frame_.link().OpenDevice()) {
-        frame_.showMessage(hub.texts.szMsgDisconnect, hub.texts.AppTitle, playerfiles::MessageIcon::Error);
-        frame_.armPollTimer();
+    const BusyCounter::Scope busy(busy_);
+    playerlink::PlayerLink& link = hub_.link;
+    if (!link.OpenDevice()) {
+        hub_.ui.messageBox(hub_.texts.szMsgDisconnect, hub_.texts.AppTitle, playerfiles::MessageIcon::Error,
+                           playerfiles::MessageButtons::Ok);
+        hub_.ui.armPollTimer();
         return;
     }
-    hub.table.uc_MemoryType = playerlink::B_Invoke(frame_.link());
-    const unsigned char status = hub.table.uc_MemoryType;
+    hub_.table.uc_MemoryType = playerlink::B_Invoke(link);
+    const unsigned char status = hub_.table.uc_MemoryType;
     if (status != playerlink::IdentifyFailed) {
-        frame_.topView()->EnableButton();
+        emit commandBarMessage(CommandBarMessage::Unlock);
         switch (status) {
         case InternalOnly:
             showInternalControls(true);
             showExternalControls(false);
             internal_->setChecked(true);
             SelectInternal();
-            frame_.link().f_internal = playerlink::InternalMemorySelected;
+            link.f_internal = playerlink::InternalMemorySelected;
             break;
         case CardOnly:
             showInternalControls(false);
             showExternalControls(true);
             external_->setChecked(true);
             SelectExternal();
-            frame_.link().f_internal = playerlink::CardSelected;
+            link.f_internal = playerlink::CardSelected;
             break;
         case BothMemories:
-            if (frame_.link().f_internal == playerlink::InternalMemorySelected) {
+            if (link.f_internal == playerlink::InternalMemorySelected) {
                 internal_->setChecked(true);
                 SelectInternal();
             } else {
@@ -208,11 +176,11 @@ void CMp3TreeView::RefreshPlayer() {
         default: break;
         }
     }
-    if (frame_.link().f_internal == playerlink::InternalMemorySelected)
+    if (link.f_internal == playerlink::InternalMemorySelected)
         SelectInternal();
     else
         SelectExternal();
-    frame_.armPollTimer();
+    hub_.ui.armPollTimer();
 }
 
 void CMp3TreeView::DrawSelection(bool internal) {
@@ -235,11 +203,6 @@ void CMp3TreeView::setMemoryButtonsEnabled(bool enabled) {
     external_->setEnabled(enabled);
 }
 
-void CMp3TreeView::setControlsEnabled(bool enabled) {
-    setMemoryButtonsEnabled(enabled);
-    refresh_->setEnabled(enabled);
-}
-
 void CMp3TreeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The splitters are changed after this resize is over: a splitter that is still
@@ -255,24 +218,8 @@ void CMp3TreeView::resizeEvent(QResizeEvent* event) {
 void CMp3TreeView::keepLeastPaneSize() {
     sizeCheckPending_ = false;
     // Before the window is shown the panes have not had their sizes yet.
-    if (!isVisible())
-        return;
-    if (width() < LeastWidth) {
-        QSplitter* columns = frame_.splitter(PlayerSplitter);
-        const QList<int> sizes = columns->sizes();
-        if (sizes.size() == 2)
-            columns->setSizes({LeastWidth, std::max(0, sizes[0] + sizes[1] - LeastWidth)});
-    }
-    if (height() < LeastHeight) {
-        // The upper row (the PC file list) keeps the PC folder tree's height less what
-        // this row needs and the handle between them.
-        QSplitter* rows = frame_.splitter(FolderTreeSplitter);
-        const QList<int> sizes = rows->sizes();
-        if (sizes.size() == 2) {
-            const int upper = std::max(0, frame_.pcTree()->height() - LeastHeight - rows->handleWidth());
-            rows->setSizes({upper, std::max(0, sizes[0] + sizes[1] - upper)});
-        }
-    }
+    if (isVisible() && (width() < LeastWidth || height() < LeastHeight))
+        emit tooSmall();
 }
 
 void CMp3TreeView::placeControls() {
@@ -290,5 +237,5 @@ void CMp3TreeView::placeControls() {
 void CMp3TreeView::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     // The pictures follow the selected memory after any repaint.
-    DrawSelection(frame_.link().f_internal == playerlink::InternalMemorySelected);
+    DrawSelection(hub_.link.f_internal == playerlink::InternalMemorySelected);
 }

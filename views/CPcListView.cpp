@@ -1,12 +1,11 @@
 #include "views/CPcListView.h"
 
+#include "desktop/Profile.h"
 #include "platform/CodePage.h"
 #include "platform/LanguageId.h"
-#include "shell/CMainFrame.h"
 #include "skins/CListCtrlImg.h"
 #include "skins/SkinRule.h"
 #include "views/CMediaPlayer2.h"
-#include "views/CTopView.h"
 #include "views/LeftClickWatcher.h"
 #include "views/PartitionSort.h"
 #include "views/PcFileTexts.h"
@@ -15,13 +14,11 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-constexpr int StatusPaneSelectedSize = 8;
 constexpr int RecordRole = Qt::UserRole;  // a row's item data: the index of its record
 
 struct ColumnLook {
@@ -49,11 +46,12 @@ std::uint64_t digitsKey(const QString& text) {
 
 }  // namespace
 
-CPcListView::CPcListView(CMainFrame& frame)
+CPcListView::CPcListView(int languageId, const Profile& profile, const QString& previewAudioSink)
     : QWidget(nullptr),
-      frame_(frame),
+      languageId_(languageId),
+      profile_(profile),
       list_(new CListCtrlImg(this)),
-      m_player(new CMediaPlayer2(frame.seams().previewAudioSink, this)) {
+      m_player(new CMediaPlayer2(previewAudioSink, this)) {
     setObjectName("CPcListView");
     list_->setObjectName("PcList");
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -63,18 +61,18 @@ CPcListView::CPcListView(CMainFrame& frame)
     list_->header()->setSectionsClickable(true);
     connect(list_->header(), &QHeaderView::sectionClicked, this, &CPcListView::OnColumnClick);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &CPcListView::OnItemChanged);
-    new LeftClickWatcher(list_->viewport(), [this] { OnClick(); });
+    new LeftClickWatcher(list_->viewport(), [this] { emit clicked(); });
 }
 
 void CPcListView::OnInitialUpdate() {
     list_->setGeometry(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
-    skins::applySkin(*list_, frame_.profile().GetProfileString(QStringLiteral("SKIN"), QStringLiteral("FILELIST")));
+    skins::applySkin(*list_, profile_.GetProfileString(QStringLiteral("SKIN"), QStringLiteral("FILELIST")));
     insertColumns();
     m_player->Stop();
 }
 
 void CPcListView::insertColumns() {
-    const bool korean = frame_.languageId() == platform::KoreanLanguageId;
+    const bool korean = languageId_ == platform::KoreanLanguageId;
     QStringList headers;
     for (const ColumnLook& column : Columns)
         headers << QString::fromUtf8(korean ? column.korean : column.english);
@@ -139,7 +137,7 @@ int CPcListView::IsVoiceFile(const QString& name) {
 }
 
 std::string CPcListView::codePageKey(const QString& text) const {
-    return platform::utf16ToCodePage(text.toStdU16String(), platform::ansiCodePage(frame_.languageId()));
+    return platform::utf16ToCodePage(text.toStdU16String(), platform::ansiCodePage(languageId_));
 }
 
 void CPcListView::OnColumnClick(int column) {
@@ -201,12 +199,7 @@ void CPcListView::OnItemChanged() {
         if (file.isFile())
             total += pcfiletexts::selectionBytes(static_cast<std::uint64_t>(file.size()));
     }
-    frame_.setStatusText(StatusPaneSelectedSize, pcfiletexts::selectedSizeText(total).toStdString());
-}
-
-void CPcListView::OnClick() {
-    frame_.topView()->m_delete->setEnabled(false);
-    frame_.topView()->m_conv->setEnabled(true);
+    emit selectedSizeChanged(pcfiletexts::selectedSizeText(total));
 }
 
 void CPcListView::resizeEvent(QResizeEvent* event) {

@@ -1,8 +1,8 @@
 #pragma once
 // The PC file list: what the folder chosen in the PC folder tree holds (audio files only,
-// or all files), with name, size, type and date; the selected files' total size in status
-// pane 8; the header-click sort; and the drag of its rows onto the player file list, which
-// downloads them.
+// or all files), with name, size, type and date; the selected files' total size (said
+// upward for status pane 8); the header-click sort; the preview; and the drag of its rows
+// onto the player file list, which downloads them.
 
 #include "views/PcFolderListing.h"
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-class CMainFrame;
 class CListCtrlImg;
 class CMediaPlayer2;
+class Profile;
 class QMenu;
 
 class CPcListView : public QWidget {
@@ -21,7 +21,9 @@ class CPcListView : public QWidget {
 public:
     enum Column { NameColumn = 0, SizeColumn = 1, TypeColumn = 2, DateColumn = 3, ColumnCount = 4 };
 
-    explicit CPcListView(CMainFrame& frame);
+    // `profile` holds the skin; `previewAudioSink` is the preview's sound output (empty:
+    // the desktop's).
+    CPcListView(int languageId, const Profile& profile, const QString& previewAudioSink);
 
     // First display: the four columns, with Korean headers on a Korean system.
     void OnInitialUpdate();
@@ -51,15 +53,27 @@ public:
     CMediaPlayer2* mediaPlayer() const { return m_player; }
 
     // The right-click menu, "Play" (or "Playing"), "Stop", "Convert to Mp3" and the name
-    // of the first selected row, its items enabled by the voice-file rule; its commands go
-    // to the main frame. Built anew for each right click; the caller owns it.
+    // of the first selected row, its items enabled by the voice-file rule (Convert also
+    // only while no conversion runs); Convert is said upward. Built anew for each right
+    // click; the caller owns it.
     QMenu* buildContextMenu();
+    void setConversionRunning(bool running) { conversionRunning_ = running; }
 
     CListCtrlImg* list() const { return list_; }
 
     int f_allfile = 0;        // 1: all files are listed; 0: audio files only
     int m_playing = 0;        // 1 while a preview plays
     int m_sortAscending = 0;  // direction of the next header-click sort
+
+signals:
+    // A left click on the list.
+    void clicked();
+    // The selected files' total size changed: its text for the status bar.
+    void selectedSizeChanged(const QString& text);
+    // A preview could not be played: the message that says so.
+    void previewFailed(const QString& message);
+    // "Convert to Mp3" of the right-click menu.
+    void convertRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -72,15 +86,16 @@ private:
     void swapRows(int a, int b);
     // The text of a cell as bytes of the system code page, the order names sort in.
     std::string codePageKey(const QString& text) const;
-    void OnClick();
     void OnContextMenu(const QPoint& position);
     void OnEndOfStream();
     void OnPlayFailed(const QString& why);
 
-    CMainFrame& frame_;
+    int languageId_;
+    const Profile& profile_;
     CListCtrlImg* list_;
     CMediaPlayer2* m_player;
     QString previewName_;
     QString shownFolder_;
     std::vector<PcFileInfo> m_fileInfos;
+    bool conversionRunning_ = false;
 };

@@ -1,17 +1,15 @@
 #include "views/CPcTreeView.h"
 
-#include "shell/CMainFrame.h"
+#include "desktop/Profile.h"
 #include "skins/CTreeCtrlImg.h"
 #include "skins/SkinRule.h"
-#include "views/CPcListView.h"
-#include "views/CTopView.h"
 #include "views/LeftClickWatcher.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QResizeEvent>
-#include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -27,9 +25,10 @@ QIcon picture(const char* normal, const char* selected = nullptr) {
 
 }  // namespace
 
-CPcTreeView::CPcTreeView(CMainFrame& frame)
+CPcTreeView::CPcTreeView(const Profile& profile, VolumeSource volumes)
     : QWidget(nullptr),
-      frame_(frame),
+      profile_(profile),
+      volumes_(std::move(volumes)),
       tree_(new CTreeCtrlImg(this)),
       folderIcon_(picture(":/icons/tree-folder-closed.svg", ":/icons/tree-folder-open.svg")),
       removableIcon_(picture(":/icons/drive-removable.svg")),
@@ -41,14 +40,14 @@ CPcTreeView::CPcTreeView(CMainFrame& frame)
     connect(tree_, &QTreeWidget::itemExpanded, this, &CPcTreeView::OnItemExpanding);
     connect(tree_, &QTreeWidget::itemCollapsed, this, &CPcTreeView::OnItemExpanding);
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &CPcTreeView::OnSelChanged);
-    new LeftClickWatcher(tree_->viewport(), [this] { OnClick(); });
+    new LeftClickWatcher(tree_->viewport(), [this] { emit clicked(); });
 }
 
 void CPcTreeView::OnInitialUpdate() {
     tree_->setGeometry(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
-    skins::applySkin(*tree_, frame_.profile().GetProfileString(QStringLiteral("SKIN"), QStringLiteral("EXPLORER")));
-    if (frame_.seams().volumes)
-        for (const PcVolume& volume : frame_.seams().volumes())
+    skins::applySkin(*tree_, profile_.GetProfileString(QStringLiteral("SKIN"), QStringLiteral("EXPLORER")));
+    if (volumes_)
+        for (const PcVolume& volume : volumes_())
             insertVolume(volume);
     tree_->viewport()->update();
     RestoreFolder();
@@ -143,7 +142,7 @@ void CPcTreeView::fillChildren(QTreeWidgetItem* item) {
             insertSorted(folder, QString::fromLatin1(PlaceholderText), folderIcon_);
     }
     filling_ = false;
-    frame_.topView()->m_delete->setEnabled(false);
+    emit childrenRebuilt();
 }
 
 void CPcTreeView::openItem(QTreeWidgetItem* item) {
@@ -154,7 +153,7 @@ void CPcTreeView::openItem(QTreeWidgetItem* item) {
 }
 
 void CPcTreeView::RestoreFolder() {
-    QString saved = frame_.profile().GetProfileString(QStringLiteral("PATH"), QStringLiteral("DIRECTORY"));
+    QString saved = profile_.GetProfileString(QStringLiteral("PATH"), QStringLiteral("DIRECTORY"));
     if (saved.isEmpty())
         return;
     if (!saved.endsWith('/'))
@@ -196,11 +195,9 @@ void CPcTreeView::OnSelChanged() {
     if (selected.isEmpty())
         return;
     const QString path = ItemPath(selected.first());
-    frame_.pcList()->LoadFolder(path);
+    emit folderChosen(path);
     m_curPath = path;
 }
-
-void CPcTreeView::OnClick() { frame_.topView()->m_delete->setEnabled(false); }
 
 void CPcTreeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

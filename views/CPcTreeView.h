@@ -1,17 +1,19 @@
 #pragma once
 // The PC folder tree: the PC's volumes as roots and their folders below, filled one level
-// at a time as a node opens. Selecting a folder lists it in the PC file list. At start it
-// reopens the folder saved when the program last closed.
+// at a time as a node opens. A selected folder is said upward (the PC file list lists it).
+// At start it reopens the folder saved when the program last closed.
 
-#include "views/PcVolumes.h"
+#include "desktop/PcVolumes.h"
 
 #include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
-class CMainFrame;
 class CTreeCtrlImg;
+class Profile;
 class QTreeWidgetItem;
 
 class CPcTreeView : public QWidget {
@@ -20,7 +22,10 @@ public:
     // The text of the child that gives a node its expand button until the node is opened.
     static constexpr const char* PlaceholderText = "0";
 
-    explicit CPcTreeView(CMainFrame& frame);
+    using VolumeSource = std::function<std::vector<PcVolume>()>;
+
+    // `profile` holds the skin and the saved folder; `volumes` gives the roots.
+    CPcTreeView(const Profile& profile, VolumeSource volumes);
 
     // First display: the volumes as roots, the saved folder reopened.
     void OnInitialUpdate();
@@ -41,6 +46,14 @@ public:
     // The folder last selected, opened or closed.
     QString m_curPath;
 
+signals:
+    // A folder was selected (its path, ending with '/').
+    void folderChosen(const QString& path);
+    // A left click on the tree.
+    void clicked();
+    // A node's children were read again.
+    void childrenRebuilt();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -57,9 +70,9 @@ private:
     // it has any.
     void openItem(QTreeWidgetItem* item);
     void OnSelChanged();
-    void OnClick();
 
-    CMainFrame& frame_;
+    const Profile& profile_;
+    VolumeSource volumes_;
     CTreeCtrlImg* tree_;
     QIcon folderIcon_;
     QIcon removableIcon_;

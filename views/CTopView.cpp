@@ -1,17 +1,7 @@
 #include "views/CTopView.h"
 
+#include "desktop/DialogUnits.h"
 #include "platform/LanguageId.h"
-#include "playerfiles/Delete.h"
-#include "playerfiles/Format.h"
-#include "shell/CMainFrame.h"
-#include "shell/ConversionHandoff.h"
-#include "shell/DialogUnits.h"
-#include "skins/CSkinDlg.h"
-#include "transfers/TransferCommands.h"
-#include "views/CMp3ListView.h"
-#include "views/CMp3TreeView.h"
-#include "views/CPcListView.h"
-#include "views/CPcTreeView.h"
 
 #include <QFont>
 #include <QIcon>
@@ -73,7 +63,7 @@ QRect pixels(const QRect& units) { return dialogunits::toPixels(units.x(), units
 
 }  // namespace
 
-CTopView::CTopView(CMainFrame& frame) : QWidget(nullptr), frame_(frame) {
+CTopView::CTopView(int languageId) : QWidget(nullptr), languageId_(languageId) {
     setObjectName("CTopView");
     QFont templateFont = font();
     templateFont.setPointSize(FontPoints);
@@ -110,105 +100,42 @@ CTopView::CTopView(CMainFrame& frame) : QWidget(nullptr), frame_(frame) {
 }
 
 void CTopView::OnInitDialogBar() {
-    const bool korean = frame_.languageId() == platform::KoreanLanguageId;
+    const bool korean = languageId_ == platform::KoreanLanguageId;
     QToolButton* buttons[] = {m_download, m_upload, m_format, m_delete, m_conv, m_exit, m_env};
     for (std::size_t i = 0; i < std::size(Looks); ++i) {
         buttons[i]->setText(QString::fromUtf8(korean ? Looks[i].korean : Looks[i].english));
         buttons[i]->setToolTip(QString::fromUtf8(korean ? Looks[i].koreanTip : Looks[i].englishTip));
         buttons[i]->setIcon(QIcon(QString::fromLatin1(Looks[i].icon)));
     }
-    m_delete->setEnabled(false);
     m_mp3only->setChecked(true);
     m_allselect->setChecked(false);
 }
 
-void CTopView::EnableButton() {
-    for (QWidget* view : {static_cast<QWidget*>(frame_.pcTree()), static_cast<QWidget*>(frame_.pcList()),
-                          static_cast<QWidget*>(frame_.mp3List())})
-        view->setEnabled(true);
-    frame_.mp3Tree()->setControlsEnabled(true);
-    frame_.hub().usbcomm = 0;
-    for (QWidget* control :
-         {static_cast<QWidget*>(m_allselect), static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_download),
-          static_cast<QWidget*>(m_env), static_cast<QWidget*>(m_exit), static_cast<QWidget*>(m_format),
-          static_cast<QWidget*>(m_mp3only), static_cast<QWidget*>(m_upload), static_cast<QWidget*>(m_conv)})
-        control->setEnabled(true);
+QAbstractButton* CTopView::control(BarCommand command) const {
+    QAbstractButton* const controls[BarCommandCount] = {m_download, m_upload, m_format,    m_delete, m_conv,
+                                                        m_exit,     m_env,    m_allselect, m_mp3only};
+    return controls[static_cast<std::size_t>(command)];
 }
 
-void CTopView::DisableButton() {
-    for (QWidget* view : {static_cast<QWidget*>(frame_.pcTree()), static_cast<QWidget*>(frame_.pcList()),
-                          static_cast<QWidget*>(frame_.mp3List())})
-        view->setEnabled(false);
-    frame_.mp3Tree()->setControlsEnabled(false);
-    frame_.hub().usbcomm = 1;
-    for (QWidget* control :
-         {static_cast<QWidget*>(m_allselect), static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_download),
-          static_cast<QWidget*>(m_env), static_cast<QWidget*>(m_exit), static_cast<QWidget*>(m_format),
-          static_cast<QWidget*>(m_mp3only), static_cast<QWidget*>(m_upload), static_cast<QWidget*>(m_conv)})
-        control->setEnabled(false);
-}
+void CTopView::EnableButton() { emit messageReceived(CommandBarMessage::Unlock); }
+
+void CTopView::DisableButton() { emit messageReceived(CommandBarMessage::Lock); }
 
 long CTopView::OnMessage(unsigned /*wParam*/, long lParam) {
-    switch (lParam) {
-    case 0: EnableButton(); break;
-    case 1: DisableButton(); break;
-    case 2: OnUpload(); break;
-    case 3: m_delete->setEnabled(true); break;
-    case 4: m_delete->setEnabled(false); break;
-    default: break;
-    }
+    if (const std::optional<CommandBarMessage> message = commandBarMessageOf(lParam))
+        emit messageReceived(*message);
     return 0;
 }
 
-void CTopView::OnDownload() {
-    CMainFrame::Busy busy(frame_);
-    // The operation's boxes and status words have told the user how it went.
-    static_cast<void>(transfers::OnDownload(frame_.hub()));
-}
-
-void CTopView::OnUpload() {
-    CMainFrame::Busy busy(frame_);
-    // The operation's boxes and status words have told the user how it went.
-    static_cast<void>(transfers::OnUpload(frame_.hub()));
-}
-
-void CTopView::OnFormat() {
-    CMainFrame::Busy busy(frame_);
-    playerfiles::OnFormat(frame_.hub());
-}
-
-void CTopView::OnDelete() {
-    CMainFrame::Busy busy(frame_);
-    // Locked like every other command: the delete's waits handle window events, and a
-    // second command or a drag must not reach the player meanwhile.
-    DisableButton();
-    playerfiles::OnDelete(frame_.hub());
-    EnableButton();
-}
-
-void CTopView::OnConvert() { ConversionHandoff(frame_).run(this); }
-
-void CTopView::OnExit() {
-    frame_.savePaneSizes();
-    frame_.close();
-}
-
-void CTopView::OnEnvironment() {
-    // No parent window; the result is not looked at. The views show a new choice at the
-    // next start.
-    CSkinDlg dialog(frame_.profile(), frame_.seams().chooseBitmapFile);
-    dialog.exec();
-}
-
-void CTopView::OnAllSelect() {
-    frame_.pcList()->f_allfile = 1;
-    frame_.pcList()->LoadFolder(frame_.pcList()->shownFolder());
-}
-
-void CTopView::OnMp3File() {
-    frame_.pcList()->f_allfile = 0;
-    frame_.pcList()->LoadFolder(frame_.pcList()->shownFolder());
-}
+void CTopView::OnDownload() { emit commandChosen(BarCommand::DownLoad); }
+void CTopView::OnUpload() { emit commandChosen(BarCommand::UpLoad); }
+void CTopView::OnFormat() { emit commandChosen(BarCommand::Format); }
+void CTopView::OnDelete() { emit commandChosen(BarCommand::Delete); }
+void CTopView::OnConvert() { emit commandChosen(BarCommand::Convert); }
+void CTopView::OnExit() { emit commandChosen(BarCommand::Exit); }
+void CTopView::OnEnvironment() { emit commandChosen(BarCommand::Environment); }
+void CTopView::OnAllSelect() { emit commandChosen(BarCommand::AllFiles); }
+void CTopView::OnMp3File() { emit commandChosen(BarCommand::AudioOnly); }
 
 void CTopView::layoutButtons(int clientWidth, int desktopWidth) {
     if (baseWidth_ == 0 && clientWidth <= NarrowWindow) {

@@ -1,30 +1,35 @@
 #pragma once
 // The command bar: the seven command buttons (DownLoad, UpLoad, Format, Delete, Convert,
-// Exit, Environment) and the two file-filter radio buttons. Each handler makes the checks
-// that belong to its command, locks the window while it runs, calls the operation and arms
-// the link poll again. The bar owns the lock itself (EnableButton, DisableButton) and the
-// message interface the views use (OnMessage, lParam 0 to 4).
+// Exit, Environment) and the two file-filter radio buttons, with their captions, pictures
+// and places. It decides nothing: a click is said upward as the command chosen, and the
+// lock and the message interface the views and drags use (OnMessage, lParam 0 to 4) as
+// the message received. The main frame runs the commands and sets which are enabled.
+
+#include "views/BarCommand.h"
+#include "views/CommandBarMessage.h"
 
 #include <QWidget>
 
-class CMainFrame;
+class QAbstractButton;
 class QRadioButton;
 class QToolButton;
 
 class CTopView : public QWidget {
     Q_OBJECT
 public:
-    explicit CTopView(CMainFrame& frame);
+    explicit CTopView(int languageId);
 
-    // Captions, tooltips and icons by the system language; Delete disabled; "Audio File
-    // Only" checked.
+    // Captions, tooltips and icons by the system language; "Audio File Only" checked.
     void OnInitDialogBar();
 
-    // Unlock and lock the window for a command.
+    // Unlock and lock the window for a command (as messages Unlock and Lock).
     void EnableButton();
     void DisableButton();
-    // Message 1034: 0 unlock, 1 lock, 2 UpLoad, 3 enable Delete, 4 disable Delete.
+    // Message 1034: one of CommandBarMessage is said upward; any other lParam does nothing.
     long OnMessage(unsigned wParam, long lParam);
+
+    // The control of a command.
+    QAbstractButton* control(BarCommand command) const;
 
     void OnDownload();
     void OnUpload();
@@ -50,7 +55,11 @@ public:
     QRadioButton* m_allselect = nullptr;
     QRadioButton* m_mp3only = nullptr;
 
+signals:
+    void commandChosen(BarCommand command);
+    void messageReceived(CommandBarMessage message);
+
 private:
-    CMainFrame& frame_;
+    int languageId_;
     int baseWidth_ = 0;  // B of the resize, kept across calls
 };

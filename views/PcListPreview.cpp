@@ -3,7 +3,6 @@
 #include "views/CMediaPlayer2.h"
 #include "views/CPcListView.h"
 
-#include "shell/CMainFrame.h"
 #include "skins/CListCtrlImg.h"
 
 #include <QMenu>
@@ -34,8 +33,7 @@ void CPcListView::OnEndOfStream() { m_playing = 0; }
 
 void CPcListView::OnPlayFailed(const QString& why) {
     m_playing = 0;
-    frame_.showMessage((previewName_ + QStringLiteral(" cannot be played: ") + why).toStdString(),
-                       frame_.hub().texts.AppTitle, playerfiles::MessageIcon::Error);
+    emit previewFailed(previewName_ + QStringLiteral(" cannot be played: ") + why);
 }
 
 QMenu* CPcListView::buildContextMenu() {
@@ -52,10 +50,10 @@ QMenu* CPcListView::buildContextMenu() {
     const bool voice = IsVoiceFile(name.toUpper()) == 1;
     play->setEnabled(!voice);
     stop->setEnabled(!voice);
-    convert->setEnabled(voice && !frame_.conversionRunning);  // one handoff at a time
-    connect(play, &QAction::triggered, &frame_, &CMainFrame::OnPlay);
-    connect(stop, &QAction::triggered, &frame_, &CMainFrame::OnStop);
-    connect(convert, &QAction::triggered, &frame_, &CMainFrame::OnG726);
+    convert->setEnabled(voice && !conversionRunning_);  // one handoff at a time
+    connect(play, &QAction::triggered, this, &CPcListView::StartPreview);
+    connect(stop, &QAction::triggered, this, &CPcListView::StopPreview);
+    connect(convert, &QAction::triggered, this, &CPcListView::convertRequested);
     return menu;
 }
 

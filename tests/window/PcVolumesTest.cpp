@@ -2,7 +2,7 @@
 // read from a made-up block-device folder laid out as the kernel's.
 
 #include "support/TempDir.h"
-#include "views/PcVolumes.h"
+#include "desktop/PcVolumes.h"
 
 #include <QDir>
 #include <QFile>

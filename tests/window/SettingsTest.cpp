@@ -103,7 +103,7 @@ TEST(Settings, TheCloseBoxIsRefusedWhileACommandHoldsTheWindow) {
     EXPECT_TRUE(frame.isVisible());
     frame.topView()->EnableButton();
     {
-        CMainFrame::Busy busy(frame);  // a listing or a wait without the lock
+        const BusyCounter::Scope busy(frame.busyCounter());  // a listing or a wait without the lock
         EXPECT_FALSE(frame.close());
     }
     EXPECT_TRUE(frame.close());

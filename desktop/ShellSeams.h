@@ -4,10 +4,10 @@
 // the help page, the clock of the operations' waits, the PC's volumes and the system
 // language. productionSeams() gives the real ones.
 
+#include "desktop/PcVolumes.h"
 #include "platform/Clock.h"
 #include "platform/LanguageId.h"
 #include "playerfiles/FrameServices.h"
-#include "views/PcVolumes.h"
 
 #include <QString>
 #include <QUrl>

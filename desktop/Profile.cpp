@@ -1,4 +1,4 @@
-#include "shell/Profile.h"
+#include "desktop/Profile.h"
 
 Profile::Profile(const QString& applicationTitle) : settings_(QString::fromLatin1(Organisation), applicationTitle) {}
 

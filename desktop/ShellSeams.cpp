@@ -1,4 +1,4 @@
-#include "shell/ShellSeams.h"
+#include "desktop/ShellSeams.h"
 
 #include "platform/LanguageId.h"
 

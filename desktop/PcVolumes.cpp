@@ -1,4 +1,4 @@
-#include "views/PcVolumes.h"
+#include "desktop/PcVolumes.h"
 
 #include <QDir>
 #include <QFile>
