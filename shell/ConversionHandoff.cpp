@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -22,6 +23,7 @@ constexpr int PollMs = 20;
 constexpr int SendTimeoutMs = 10000;
 constexpr char NotFound[] = "Voice file(s) not found";
 constexpr char NoWindow[] = "Can't find Convertor Window";
+constexpr char NoAnswer[] = "The converter does not answer";
 
 bool processAlive(std::int64_t pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
@@ -82,25 +84,34 @@ void ConversionHandoff::run(QWidget* actingWindow) {
     }
     frame_.setConverterPid(pid);
 
+    // Each send is answered by a converter that works; one that is frozen or gone ends the
+    // handoff as its end would, saying which file did not reach it.
     platform::MessageBus& bus = frame_.bus();
     const QString converter = QString::fromUtf8(conversion::ConverterTitle);
     platform::BusMessage count;
     count.id = conversion::WM_CNV_COUNT;
     count.lParam = static_cast<std::int64_t>(paths.size());
-    bus.sendMessage(converter, count, SendTimeoutMs, pid);
-    for (const QByteArray& path : paths) {
+    bool handedOver = bus.sendMessage(converter, count, SendTimeoutMs, pid).status == platform::SendStatus::Handled;
+    if (!handedOver)
+        frame_.showMessage(NoAnswer + std::string(": no voice file was handed over"), playerfiles::applicationTitle(),
+                           MessageIcon::Error);
+    for (std::size_t i = 0; handedOver && i < paths.size(); ++i) {
         platform::BusMessage record;
         record.id = conversion::WM_COPYDATA;
         record.wParam = static_cast<std::uint64_t>(actingWindow ? actingWindow->winId() : 0);
         platform::CopyData data;
         data.tag = conversion::VoiceFileTag;
-        data.bytes.assign(path.begin(), path.end());
+        data.bytes.assign(paths[i].begin(), paths[i].end());
         data.bytes.push_back(0);
         record.copyData = std::move(data);
-        bus.sendMessage(converter, record, SendTimeoutMs, pid);
+        handedOver = bus.sendMessage(converter, record, SendTimeoutMs, pid).status == platform::SendStatus::Handled;
+        if (!handedOver)
+            frame_.showMessage(std::string(NoAnswer) + ": " + paths[i].toStdString() + " was not handed over",
+                               playerfiles::applicationTitle(), MessageIcon::Error);
     }
 
-    waitForCompletion(pid);
+    if (handedOver)
+        waitForCompletion(pid);
     frame_.setConverterPid(std::nullopt);
     frame_.setConversionRunning(false);
     frame_.refillPcList();

@@ -1,5 +1,7 @@
-// bus_test_peer --title TITLE --log FILE: a program on the window-message bus for the
-// bus tests. It registers TITLE and answers the messages of BusTestMessages.h.
+// bus_test_peer --title TITLE --log FILE [--stall-ms MS]: a program on the window-message
+// bus for the bus tests. It registers TITLE and answers the messages of BusTestMessages.h;
+// any other message it answers with 0, or, with --stall-ms, holds for MS milliseconds and
+// then ends without an answer.
 
 #include "BusTestMessages.h"
 
@@ -46,7 +48,7 @@ private:
 
 class Peer {
 public:
-    Peer(MessageBus& bus, const PeerLog& log) : bus_(bus), log_(log) {}
+    Peer(MessageBus& bus, const PeerLog& log, int stallMs) : bus_(bus), log_(log), stallMs_(stallMs) {}
 
     std::int64_t handle(const BusMessage& m, const BusPeer& from) {
         ++handled_;
@@ -72,7 +74,14 @@ private:
                 bus_.sendMessage(from.title, m, bustest::PeerSendTimeoutMs).status == SendStatus::Handled;
             return echoed ? static_cast<std::int64_t>(m.copyData->bytes.size()) : -1;
         }
-        default: return 0;
+        default:
+            if (stallMs_ > 0) {
+                // A receiver that stops answering: it holds the message past any sender's
+                // time-out and then ends.
+                QThread::msleep(static_cast<unsigned long>(stallMs_));
+                ::_exit(0);
+            }
+            return 0;
         }
     }
 
@@ -107,6 +116,7 @@ private:
 
     MessageBus& bus_;
     const PeerLog& log_;
+    int stallMs_;
     std::int64_t handled_ = 0;
 };
 
@@ -124,7 +134,7 @@ int main(int argc, char** argv) {
     const PeerLog log(argumentAfter(args, QStringLiteral("--log")));
 
     MessageBus bus;
-    Peer peer(bus, log);
+    Peer peer(bus, log, argumentAfter(args, QStringLiteral("--stall-ms")).toInt());
     if (!bus.registerWindow(title,
                             [&peer](const BusMessage& m, const BusPeer& from) { return peer.handle(m, from); })) {
         std::puts(bustest::NotRegisteredLine);

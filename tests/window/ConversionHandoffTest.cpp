@@ -1,8 +1,8 @@
 // PlayerDesk's Convert command with the real converter program on the real message bus:
 // the voice files of the selection are handed over (the converter converts them when
 // "Convert Now!" is pressed; here a WM_CNV_START does that), the completion ends the wait
-// and the PC list shows the new MP3 files. Also: no voice file, no converter window, and a
-// converter that dies mid-batch.
+// and the PC list shows the new MP3 files. Also: no voice file, no converter window, a
+// converter that dies mid-batch, and one that stops answering.
 
 #include "PcViewsDriver.h"
 #include "WindowRig.h"
@@ -10,8 +10,10 @@
 #include "platform/ConversionMessages.h"
 #include "platform/MessageBus.h"
 #include "skins/CListCtrlImg.h"
+#include "support/FileBytes.h"
 #include "support/Patterned.h"
 #include "support/ProgramRunner.h"
+#include "support/TempDir.h"
 #include "views/CPcListView.h"
 #include "views/CTopView.h"
 
@@ -59,6 +61,9 @@ void startBatch(platform::MessageBus& bus, std::int64_t pid) {
 }
 
 QStringList listed(WindowRig& rig) { return columnTexts(pcList(rig), 0); }
+
+// Longer than the handoff's send time-out (10 s).
+constexpr int StallMs = 15000;
 
 RigOptions withConverter(const QString& program) {
     RigOptions options;
@@ -130,5 +135,26 @@ TEST(ConversionHandoff, AConverterKilledMidBatchEndsTheWaitAndTheListIsRefilled)
     EXPECT_TRUE(secondRefused);
     EXPECT_FALSE(std::filesystem::exists(rig.pcPath("Voice/long.g726.mp3")));
     EXPECT_TRUE(listed(rig).contains(QStringLiteral("long.g726")));
+    EXPECT_TRUE(rig.frame().topView()->m_conv->isEnabled());
+}
+
+TEST(ConversionHandoff, AConverterThatStopsAnsweringIsReportedAndTheListIsRefilled) {
+    // A converter whose window answers the search but never the handoff's first message.
+    testsupport::TempDir programs;
+    const std::string converter = programs.file("stalling-converter");
+    testsupport::writeFileText(
+        converter, "#!/bin/sh\nexec '" + testsupport::builtProgram("tests/platform/bus_test_peer") + "' --title '" +
+                       conversion::ConverterTitle + "' --log /dev/null --stall-ms " + std::to_string(StallMs) + "\n");
+    std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
+    WindowRig rig(withConverter(QString::fromStdString(converter)));
+    rig.writePcFile("Voice/a.g726", "a");
+    rig.writePcFile("Voice/b.g726", "b");
+    showPcFolder(rig, QStringLiteral("Voice"));
+    pcList(rig)->selectRows({0, 1});
+    QTest::mouseClick(rig.frame().topView()->m_conv, Qt::LeftButton);
+    // The send's time-out ended the handoff, not the converter's end.
+    ASSERT_EQ(rig.boxes.size(), 1u);
+    EXPECT_EQ(rig.boxes[0].text, "The converter does not answer: no voice file was handed over");
+    EXPECT_EQ(listed(rig), (QStringList{"a.g726", "b.g726"}));
     EXPECT_TRUE(rig.frame().topView()->m_conv->isEnabled());
 }
