@@ -57,6 +57,8 @@ public:
     std::size_t readInto(std::uint64_t offset, std::uint8_t* out, std::size_t count) const;
     // Writes all bytes after those written before; false on any error.
     bool writeAll(const std::uint8_t* data, std::size_t count) const;
+    // Writes all bytes at `offset`, over bytes written before; false on any error.
+    bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count) const;
 
     // Starts writing `length` bytes from `offset` back to the disk without waiting for them;
     // only advice, flush() still waits for everything.
@@ -84,6 +86,9 @@ std::string lastPcErrorText();
 bool pcPathExists(const std::string& path);
 // Moves the file at `from` over `to`, replacing what is there; false when it stays.
 bool replacePcFile(const std::string& from, const std::string& to);
+// Moves the file at `from` to `to` only when nothing is at `to`; false when it stays (on
+// POSIX errno is EEXIST when something was there).
+bool movePcFileNoReplace(const std::string& from, const std::string& to);
 void removePcFile(const std::string& path);
 // Makes the folder's own entries (a file renamed into it) durable, where the system needs that.
 void flushPcFolder(const std::string& folder);

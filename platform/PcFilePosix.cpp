@@ -78,6 +78,19 @@ bool PcFile::writeAll(const std::uint8_t* data, std::size_t count) const {
     return done == count;
 }
 
+bool PcFile::writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count) const {
+    std::size_t done = 0;
+    while (isOpen() && done < count) {
+        const ssize_t put = ::pwrite(fdOf(handle_), data + done, count - done, static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return done == count;
+}
+
 void PcFile::startWriteBack(std::uint64_t offset, std::uint64_t length) const {
     if (isOpen())
         ::sync_file_range(fdOf(handle_), static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
@@ -111,6 +124,19 @@ bool pcPathExists(const std::string& path) {
 std::string lastPcErrorText() { return std::strerror(errno); }
 
 bool replacePcFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+bool movePcFileNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a hard link fails the same way on a
+    // file that is there.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
 
 void removePcFile(const std::string& path) { ::unlink(path.c_str()); }
 

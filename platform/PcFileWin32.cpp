@@ -93,6 +93,21 @@ bool PcFile::writeAll(const std::uint8_t* data, std::size_t count) const {
     return done == count;
 }
 
+bool PcFile::writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count) const {
+    std::size_t done = 0;
+    while (isOpen() && done < count) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset + done);
+        at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+        DWORD put = 0;
+        const DWORD want = static_cast<DWORD>(std::min(count - done, MaxTransfer));
+        if (!::WriteFile(handleOf(handle_), data + done, want, &put, &at) || put == 0)
+            return false;
+        done += put;
+    }
+    return done == count;
+}
+
 void PcFile::startWriteBack(std::uint64_t, std::uint64_t) const {
     // No call starts a write-back without waiting for it; the system's lazy writer does it.
 }
@@ -142,6 +157,10 @@ bool pcPathExists(const std::string& path) {
 bool replacePcFile(const std::string& from, const std::string& to) {
     return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool movePcFileNoReplace(const std::string& from, const std::string& to) {
+    return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 void removePcFile(const std::string& path) { ::DeleteFileW(widePath(path).c_str()); }

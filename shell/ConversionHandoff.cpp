@@ -14,6 +14,7 @@
 #include <QThread>
 #include <cerrno>
 #include <csignal>
+#include <sys/types.h>
 
 namespace {
 

@@ -1,10 +1,7 @@
 #include "soundshift/OutputFile.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <random>
-#include <unistd.h>
 
 namespace soundshift {
 
@@ -12,7 +9,6 @@ namespace {
 
 constexpr int NameAttempts = 100;
 constexpr int SuffixLength = 8;
-constexpr mode_t NewFileMode = 0666;  // before the umask, as for any new file
 constexpr char TemporaryEnding[] = ".part";
 
 std::string randomSuffix() {
@@ -38,10 +34,11 @@ std::string temporaryNameFor(const std::string& path) {
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         temporary_ = temporaryNameFor(path_);
-        fd_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode));
-        if (fd_)
+        bool taken = false;
+        file_ = platform::PcFile::createNew(temporary_, taken);
+        if (file_.isOpen())
             return;
-        if (errno != EEXIST)
+        if (!taken)
             break;
     }
     error_ = errno;
@@ -49,56 +46,31 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
 }
 
 OutputFile::~OutputFile() {
-    fd_.reset();
+    file_.close();
     if (!committed_ && !temporary_.empty())
-        ::unlink(temporary_.c_str());
+        platform::removePcFile(temporary_);
 }
 
 bool OutputFile::append(const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd_.get(), data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error_ = errno;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    if (file_.writeAll(data, size))
+        return true;
+    error_ = errno;
+    return false;
 }
 
 bool OutputFile::writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd_.get(), data, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error_ = errno;
-            return false;
-        }
-        data += n;
-        offset += static_cast<std::uint64_t>(n);
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    if (file_.writeAt(offset, data, size))
+        return true;
+    error_ = errno;
+    return false;
 }
 
 int OutputFile::commit() {
-    if (::fdatasync(fd_.get()) != 0 || fd_.reset() != 0)
+    if (!file_.flush())
         return error_ = errno;
-    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) {
-        committed_ = true;
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS)
+    file_.close();
+    if (!platform::movePcFileNoReplace(temporary_, path_))
         return error_ = errno;
-    // A file system without the no-replace rename: a hard link fails the same way on a
-    // file that is there.
-    if (::link(temporary_.c_str(), path_.c_str()) != 0)
-        return error_ = errno;
-    ::unlink(temporary_.c_str());
     committed_ = true;
     return 0;
 }

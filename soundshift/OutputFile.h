@@ -4,15 +4,13 @@
 // complete, and never over a file that is there by then. Until then the file is removed
 // when this object goes, whatever ended the conversion.
 
-#include "platform/UniqueFd.h"
+#include "platform/PcFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace soundshift {
-
-using platform::UniqueFd;
 
 class OutputFile {
 public:
@@ -35,7 +33,7 @@ public:
 private:
     std::string path_;
     std::string temporary_;
-    UniqueFd fd_;
+    platform::PcFile file_;
     int error_ = 0;
     bool committed_ = false;
 };
