@@ -14,7 +14,7 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 source "$root/scripts/compiler-cache.sh"
 runs=${FUZZ_RUNS:-100000}
 timeout=${FUZZ_TIMEOUT:-10}
-targets=(directory_record read_file_reply listing_replies mp3_scan wma_bitrate bus_frame)
+targets=(directory_record read_file_reply listing_replies mp3_scan wma_bitrate bus_frame fat_image_open)
 (($#)) && targets=("$@")
 
 # Line tables are all the debug information a finding's report needs (function, file, line).

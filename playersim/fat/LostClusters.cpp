@@ -19,6 +19,7 @@ public:
             if (reached_[c])
                 return broken("cluster " + std::to_string(c) + " is in two chains, or in a loop");
             reached_[c] = true;
+            ++reachedCount_;
             if (clusters)
                 clusters->push_back(c);
             const std::uint32_t next = fat_.get(c);
@@ -49,6 +50,9 @@ public:
 
     std::vector<std::uint32_t> unreached() const {
         std::vector<std::uint32_t> lost;
+        // Every cluster reached is in use; when they are all there is in use, none is lost.
+        if (reachedCount_ == geometry_.clusterCount - fat_.freeCount())
+            return lost;
         for (std::uint32_t c = 2; c < geometry_.clusterCount + 2; ++c) {
             const std::uint32_t value = fat_.get(c);
             if (!reached_[c] && (fat_.isDataCluster(value) || fat_.isEndOfChain(value)))
@@ -103,6 +107,7 @@ private:
     const FatGeometry& geometry_;
     const FatTable& fat_;
     std::vector<bool> reached_;
+    std::uint32_t reachedCount_ = 0;
     std::string why_;
 };
 

@@ -3,8 +3,11 @@
 examples of what each decoder reads, laid out as the simulated player and the tests make
 them. Run it again after changing a layout; the files are kept in the tree."""
 
+import os
 import pathlib
 import struct
+import subprocess
+import tempfile
 
 CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
 REPLY_SIZE = 64
@@ -108,9 +111,135 @@ def bus_frames():
     write("bus_frame", "record-only", bytes([15]) + record)
 
 
+def fat_layout(image):
+    """Offsets of a FAT image from its boot sector: FATs, fixed root, data area."""
+    reserved, fats = struct.unpack_from("<HB", image, 14)
+    root_entries, _, _, fat_sectors = struct.unpack_from("<HHBH", image, 17)
+    if fat_sectors == 0:
+        fat_sectors = struct.unpack_from("<I", image, 36)[0]
+    spc = image[13]
+    fat = [(reserved + k * fat_sectors) * 512 for k in range(fats)]
+    root = (reserved + fats * fat_sectors) * 512
+    data = root + root_entries * 32
+    root_cluster = struct.unpack_from("<I", image, 44)[0] if root_entries == 0 else None
+    return {"fat": fat, "root": root, "data": data, "cluster": spc * 512, "root_cluster": root_cluster}
+
+
+def fat_bits(image):
+    return {b"FAT12   ": 12, b"FAT16   ": 16}.get(bytes(image[54:62]), 32)
+
+
+def set_fat_entry(image, fat_offset, bits, index, value):
+    if bits == 12:
+        at = fat_offset + index * 3 // 2
+        pair = struct.unpack_from("<H", image, at)[0]
+        pair = (pair & 0x000F) | (value << 4) if index & 1 else (pair & 0xF000) | value
+        struct.pack_into("<H", image, at, pair & 0xFFFF)
+    elif bits == 16:
+        struct.pack_into("<H", image, fat_offset + index * 2, value)
+    else:
+        struct.pack_into("<I", image, fat_offset + index * 4, value)
+
+
+def root_entries_offset(image):
+    layout = fat_layout(image)
+    if layout["root_cluster"] is None:
+        return layout["root"]
+    return layout["data"] + (layout["root_cluster"] - 2) * layout["cluster"]
+
+
+def short_checksum(name11):
+    total = 0
+    for byte in name11:
+        total = (((total & 1) << 7) + (total >> 1) + byte) & 0xFF
+    return total
+
+
+def long_name_entries(text, name11):
+    """The long-name entries of `text` in directory order (highest part first)."""
+    units = utf16_units(text)
+    count = (len(units) + 12) // 13
+    units = units + [0] + [0xFFFF] * (count * 13 - len(units) - 1) if len(units) % 13 else units
+    entries = []
+    for part in range(count, 0, -1):
+        e = bytearray(32)
+        e[0] = part | (0x40 if part == count else 0)
+        e[11] = 0x0F
+        e[13] = short_checksum(name11)
+        for k in range(13):
+            struct.pack_into("<H", e, UNIT_OFFSETS[k], units[(part - 1) * 13 + k])
+        entries.append(e)
+    return entries
+
+
+def free_run(image, count):
+    """The offset of the first `count` free root entries in a row."""
+    at = root_entries_offset(image)
+    while any(image[at + 32 * k] not in (0x00, 0xE5) for k in range(count)):
+        at += 32
+    return at
+
+
+def cut_commit(image, chain_from):
+    """What a commit killed after its first FAT and two of its three long-name entries
+    leaves: a chain only the first FAT holds, long-name entries without their short entry."""
+    layout, bits = fat_layout(image), fat_bits(image)
+    end = {12: 0xFFF, 16: 0xFFFF, 32: 0x0FFFFFFF}[bits]
+    for k in range(3):
+        set_fat_entry(image, layout["fat"][0], bits, chain_from + k, chain_from + k + 1 if k < 2 else end)
+    entries = long_name_entries("A Commit Cut Short By A Kill.mp3", b"ACOMMI~1MP3")
+    at = free_run(image, len(entries) + 1)
+    for e in entries[:2]:
+        image[at : at + 32] = e
+        at += 32
+
+
+def cut_erase(image):
+    """What an erase killed right after its first write leaves: the long-name entries of the
+    first file whose short entry is marked deleted, its chain still in both FATs."""
+    at = root_entries_offset(image)
+    while image[at] == 0xE5 or image[at + 11] == 0x0F or image[at + 11] & 0x18:
+        at += 32
+    image[at] = 0xE5
+
+
+def fat_image(name, bits, size_kb, fats=2, damage=None):
+    """An image made by mkfs.fat with files and a folder put in by mtools, 512-byte clusters;
+    kept up to its last byte that is not zero (the target fills the rest with zeros)."""
+    env = dict(os.environ, SOURCE_DATE_EPOCH="1700000000", MTOOLS_SKIP_CHECK="1")
+    with tempfile.TemporaryDirectory() as scratch:
+        img = os.path.join(scratch, "volume.img")
+        subprocess.run(["mkfs.fat", "-C", "--invariant", "-F", str(bits), "-S", "512", "-s", "1", "-f", str(fats),
+                        img, str(size_kb)], check=True, stdout=subprocess.DEVNULL)
+        files = (("song.mp3", 1500), ("A Song With A Long Name.mp3", 2600), ("empty.txt", 0),
+                 ("Folder/Inside The Folder.mp3", 700))
+        subprocess.run(["mmd", "-i", img, "::Folder"], check=True, env=env)
+        for k, (target, size) in enumerate(files):
+            source = os.path.join(scratch, "source")
+            pathlib.Path(source).write_bytes(bytes((k * 31 + i) & 0xFF for i in range(size)))
+            subprocess.run(["mcopy", "-i", img, source, "::" + target], check=True, env=env)
+        subprocess.run(["mdel", "-i", img, "::song.mp3"], check=True, env=env)
+        image = bytearray(pathlib.Path(img).read_bytes())
+    if damage:
+        damage(image)
+    write("fat_image_open", name, image.rstrip(b"\0"))
+
+
+def fat_images():
+    fat_image("fat12", 12, 1024)
+    fat_image("fat12-cut-commit", 12, 1024, damage=lambda image: cut_commit(image, 100))
+    fat_image("fat16", 16, 4096)
+    fat_image("fat16-cut-erase", 16, 4096, damage=cut_erase)
+    # One FAT keeps the seed to a few hundred KB: the FAT of 65525 clusters and more takes 256 KB.
+    # The cut-short states are the smaller seeds': each FAT32 input costs a pass over that FAT,
+    # and one the open repaired costs a second open.
+    fat_image("fat32-one-fat", 32, 34 * 1024, fats=1)
+
+
 if __name__ == "__main__":
     directory_records()
     link_replies()
     mp3_heads()
     wma_files()
     bus_frames()
+    fat_images()
