@@ -1,7 +1,7 @@
 #include "shell/CMainFrame.h"
 
+#include "ipc/ConversionMessages.h"
 #include "link/Identify.h"
-#include "platform/ConversionMessages.h"
 #include "playerfiles/MessageTexts.h"
 #include "shell/CWorkProcess.h"
 #include "shell/ConversionHandoff.h"
@@ -183,12 +183,11 @@ void CMainFrame::OnCreate() {
 }
 
 void CMainFrame::registerOnBus() {
-    bus_ = std::make_unique<platform::MessageBus>();
+    bus_ = std::make_unique<ipc::MessageBus>();
     // The converter finds this window by its exact title. Only the converter that a running
     // handoff started is listened to.
-    const platform::Registration registration = bus_->registerWindow(
-        text(hub_.texts.AppTitle),
-        [this](const platform::BusMessage& message, const platform::BusPeer& sender) -> std::int64_t {
+    const ipc::Registration registration = bus_->registerWindow(
+        text(hub_.texts.AppTitle), [this](const ipc::BusMessage& message, const ipc::BusPeer& sender) -> std::int64_t {
             if (message.id == conversion::WM_CNV_COMPLETED && converterPid_ && sender.pid == *converterPid_)
                 OnCompleted();
             return 0;  // WM_USER + 5 and anything else: accepted, nothing done

@@ -16,9 +16,9 @@
 #include "desktop/BusyCounter.h"
 #include "desktop/Profile.h"
 #include "desktop/ShellSeams.h"
+#include "ipc/MessageBus.h"
 #include "link/LinkPoll.h"
 #include "link/PlayerLink.h"
-#include "platform/MessageBus.h"
 #include "playerfiles/FrameServices.h"
 #include "playerfiles/PlayerFrame.h"
 #include "shell/PaintThrottle.h"
@@ -95,7 +95,7 @@ public:
     // The voice conversion: the message bus the frame is registered on under its title,
     // the converter a running handoff talks to (only its completion counts), the flag that
     // completion sets, and the menu's command.
-    platform::MessageBus& bus() { return *bus_; }
+    ipc::MessageBus& bus() { return *bus_; }
     void setConverterPid(std::optional<std::int64_t> pid) { converterPid_ = pid; }
     int CnvCompleted = 0;
     // A handoff waits for its converter: a second one (the button or the menu) is refused.
@@ -181,7 +181,7 @@ private:
     playerfiles::PlayerFrame hub_;
     playerlink::LinkPoll poll_;
     QTimer pollTimer_;
-    std::unique_ptr<platform::MessageBus> bus_;
+    std::unique_ptr<ipc::MessageBus> bus_;
     std::optional<std::int64_t> converterPid_;
     // The progress control's position and the rate pane change after every block; the
     // throttle shows them (the position the transfers read back is progressPos_).

@@ -1,7 +1,7 @@
 #include "shell/ConversionHandoff.h"
 
-#include "platform/ConversionMessages.h"
-#include "platform/MessageBus.h"
+#include "ipc/ConversionMessages.h"
+#include "ipc/MessageBus.h"
 #include "playerfiles/MessageTexts.h"
 #include "shell/CMainFrame.h"
 #include "views/CPcListView.h"
@@ -87,25 +87,25 @@ void ConversionHandoff::run(QWidget* actingWindow) {
 
     // Each send is answered by a converter that works; one that is frozen or gone ends the
     // handoff as its end would, saying which file did not reach it.
-    platform::MessageBus& bus = frame_.bus();
+    ipc::MessageBus& bus = frame_.bus();
     const QString converter = QString::fromUtf8(conversion::ConverterTitle);
-    platform::BusMessage count;
+    ipc::BusMessage count;
     count.id = conversion::WM_CNV_COUNT;
     count.lParam = static_cast<std::int64_t>(paths.size());
-    bool handedOver = bus.sendMessage(converter, count, SendTimeoutMs, pid).status == platform::SendStatus::Handled;
+    bool handedOver = bus.sendMessage(converter, count, SendTimeoutMs, pid).status == ipc::SendStatus::Handled;
     if (!handedOver)
         frame_.showMessage(NoAnswer + std::string(": no voice file was handed over"), playerfiles::applicationTitle(),
                            MessageIcon::Error);
     for (std::size_t i = 0; handedOver && i < paths.size(); ++i) {
-        platform::BusMessage record;
+        ipc::BusMessage record;
         record.id = conversion::WM_COPYDATA;
         record.wParam = static_cast<std::uint64_t>(actingWindow ? actingWindow->winId() : 0);
-        platform::CopyData data;
+        ipc::CopyData data;
         data.tag = conversion::VoiceFileTag;
         data.bytes.assign(paths[i].begin(), paths[i].end());
         data.bytes.push_back(0);
         record.copyData = std::move(data);
-        handedOver = bus.sendMessage(converter, record, SendTimeoutMs, pid).status == platform::SendStatus::Handled;
+        handedOver = bus.sendMessage(converter, record, SendTimeoutMs, pid).status == ipc::SendStatus::Handled;
         if (!handedOver)
             frame_.showMessage(std::string(NoAnswer) + ": " + paths[i].toStdString() + " was not handed over",
                                playerfiles::applicationTitle(), MessageIcon::Error);

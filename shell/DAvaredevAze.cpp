@@ -1,10 +1,10 @@
 #include "shell/DAvaredevAze.h"
 
+#include "ipc/SingleInstance.h"
 #include "platform/DevicePath.h"
 #include "platform/SocketDeviceChannel.h"
 #include "shell/CDizuzoreDoc.h"
 #include "shell/CMainFrame.h"
-#include "shell/SingleInstance.h"
 
 #include <QApplication>
 

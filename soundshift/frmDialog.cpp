@@ -1,6 +1,6 @@
 #include "soundshift/frmDialog.h"
 
-#include "platform/ConversionMessages.h"
+#include "ipc/ConversionMessages.h"
 #include "soundshift/GenreList.h"
 #include "soundshift/NumberText.h"
 #include "soundshift/frmMP3.h"
@@ -353,7 +353,7 @@ void frmDialog::addPath(const std::string& path) {
     lstFilename->addItem(shown(path));
 }
 
-std::int64_t frmDialog::WindowProc(const platform::BusMessage& message, const platform::BusPeer&) {
+std::int64_t frmDialog::WindowProc(const ipc::BusMessage& message, const ipc::BusPeer&) {
     switch (message.id) {
     case WM_CNV_COUNT:
         batchTotal = static_cast<short>(message.lParam);

@@ -7,7 +7,8 @@
 // The batch converts each listed voice file into the same path with ".mp3" appended, and
 // then tells PlayerDesk it has finished and closes, which ends the program.
 
-#include "platform/MessageBus.h"
+#include "ipc/ConversionMessages.h"
+#include "ipc/MessageBus.h"
 #include "soundshift/ConversionComponent.h"
 #include "soundshift/ConverterSettings.h"
 
@@ -43,14 +44,14 @@ struct ConverterSeams {
 class frmDialog : public QWidget {
     Q_OBJECT
 public:
-    static constexpr const char* Title = "Riduv or Er3 Eravovade";
+    static constexpr const char* Title = conversion::ConverterTitle;
     static constexpr const char* ProgramTitle = "SoundShift";
 
     frmDialog(std::unique_ptr<ConversionComponent> component, ConverterSeams seams);
     ~frmDialog() override;
 
     // The messages of PlayerDesk (WM_CNV_COUNT, WM_COPYDATA, WM_CNV_START, WM_CNV_QUIT).
-    std::int64_t WindowProc(const platform::BusMessage& message, const platform::BusPeer& sender);
+    std::int64_t WindowProc(const ipc::BusMessage& message, const ipc::BusPeer& sender);
 
     void Convert_Click();
     void cmdCancel_Click();

@@ -2,8 +2,8 @@
 // message bus under its exact title, takes the voice files PlayerDesk hands over, and tells
 // that PlayerDesk (and no other program) when it has finished.
 
-#include "platform/ConversionMessages.h"
-#include "platform/MessageBus.h"
+#include "ipc/ConversionMessages.h"
+#include "ipc/MessageBus.h"
 #include "soundshift/ConversionComponent.h"
 #include "soundshift/frmDialog.h"
 
@@ -20,8 +20,8 @@ constexpr int CompletionSendTimeoutMs = 5000;
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SoundShift"));
-    platform::MessageBus bus;
-    std::optional<platform::BusPeer> batchSender;  // the PlayerDesk that handed over the files
+    ipc::MessageBus bus;
+    std::optional<ipc::BusPeer> batchSender;  // the PlayerDesk that handed over the files
 
     soundshift::ConverterSeams seams;
     seams.messageBox = [](const QString& text, const QString& caption, QMessageBox::Icon icon) {
@@ -31,15 +31,15 @@ int main(int argc, char** argv) {
     seams.sendCompleted = [&bus, &batchSender] {
         if (!batchSender)
             return;  // nobody handed over a batch: nobody to tell
-        platform::BusMessage done;
+        ipc::BusMessage done;
         done.id = conversion::WM_CNV_COMPLETED;
         bus.sendMessage(batchSender->title, done, CompletionSendTimeoutMs, batchSender->pid);
     };
     soundshift::frmDialog form(std::make_unique<soundshift::ConversionComponent>(), seams);
 
-    const platform::Registration registered =
+    const ipc::Registration registered =
         bus.registerWindow(QString::fromUtf8(conversion::ConverterTitle),
-                           [&form, &batchSender](const platform::BusMessage& message, const platform::BusPeer& sender) {
+                           [&form, &batchSender](const ipc::BusMessage& message, const ipc::BusPeer& sender) {
                                if (message.id == conversion::WM_CNV_COUNT || message.id == conversion::WM_COPYDATA)
                                    batchSender = sender;
                                return form.WindowProc(message, sender);
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     if (!registered) {
         // Only a converter already running is the usual reason; anything else is named.
         const QString text =
-            registered.status == platform::Registration::Status::TitleHeld
+            registered.status == ipc::Registration::Status::TitleHeld
                 ? QStringLiteral("Another converter is running already; this one ends.")
                 : QStringLiteral("PlayerDesk cannot reach the converter: %1. This one ends.").arg(registered.problem);
         QMessageBox::critical(nullptr, QStringLiteral("SoundShift"), text);

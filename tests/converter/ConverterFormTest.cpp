@@ -3,7 +3,7 @@
 // stops, texts and completion messages. Voice files are random G.726 code words (every
 // byte sequence is a valid one), converted for real by the component.
 
-#include "platform/ConversionMessages.h"
+#include "ipc/ConversionMessages.h"
 #include "soundshift/GenreList.h"
 #include "soundshift/frmDialog.h"
 #include "soundshift/frmMP3.h"
@@ -50,15 +50,15 @@ public:
     }
 
     void announce(short count) {
-        platform::BusMessage message;
+        ipc::BusMessage message;
         message.id = WM_CNV_COUNT;
         message.lParam = count;
         form->WindowProc(message, {});
     }
     std::int64_t hand(const std::string& path, std::uint32_t tag = VoiceFileTag, bool withZero = true) {
-        platform::BusMessage message;
+        ipc::BusMessage message;
         message.id = WM_COPYDATA;
-        platform::CopyData data;
+        ipc::CopyData data;
         data.tag = tag;
         data.bytes.assign(path.begin(), path.end());
         if (withZero)
@@ -316,7 +316,7 @@ TEST(ConverterBatch, QuitEndsWithoutAWordAndACloseDuringAConversionWaitsForIt) {
     testsupport::TempDir dir;
     {
         Converter c;
-        platform::BusMessage quit;
+        ipc::BusMessage quit;
         quit.id = WM_CNV_QUIT;
         c.form->WindowProc(quit, {});
         QCoreApplication::processEvents();

@@ -3,16 +3,16 @@
 // must encode back to exactly the body it came from.
 
 #include "FuzzInput.h"
-#include "platform/MessageBusFrame.h"
+#include "ipc/MessageBusFrame.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-using platform::busframe::Frame;
-using platform::busframe::FrameReader;
-using platform::busframe::LengthFieldSize;
+using ipc::busframe::Frame;
+using ipc::busframe::FrameReader;
+using ipc::busframe::LengthFieldSize;
 
 // The results of feeding `stream` in pieces of `piece` bytes, one entry per frame or end.
 std::vector<FrameReader::Result> readStream(const std::uint8_t* stream, std::size_t size, std::size_t piece) {
@@ -38,10 +38,10 @@ std::vector<FrameReader::Result> readStream(const std::uint8_t* stream, std::siz
 
 void checkRoundTrip(const std::uint8_t* body, std::size_t size) {
     const std::vector<std::uint8_t> exact(body, body + size);
-    const std::optional<Frame> frame = platform::busframe::decodeBody(exact.data(), exact.size());
-    if (!frame || size > platform::busframe::MaxFrameBody)
+    const std::optional<Frame> frame = ipc::busframe::decodeBody(exact.data(), exact.size());
+    if (!frame || size > ipc::busframe::MaxFrameBody)
         return;
-    const std::optional<std::vector<std::uint8_t>> encoded = platform::busframe::encode(*frame);
+    const std::optional<std::vector<std::uint8_t>> encoded = ipc::busframe::encode(*frame);
     fuzzinput::require(encoded.has_value(), "a decoded frame encodes");
     fuzzinput::require(encoded->size() == LengthFieldSize + size &&
                            std::equal(exact.begin(), exact.end(), encoded->begin() + LengthFieldSize),

@@ -7,8 +7,8 @@
 #include "PcViewsDriver.h"
 #include "WindowRig.h"
 
-#include "platform/ConversionMessages.h"
-#include "platform/MessageBus.h"
+#include "ipc/ConversionMessages.h"
+#include "ipc/MessageBus.h"
 #include "skins/CListCtrlImg.h"
 #include "support/FileBytes.h"
 #include "support/Patterned.h"
@@ -31,7 +31,7 @@ namespace {
 // Acts on the converter once its window is on the bus, from inside the handoff's waits.
 class ConverterDriver {
 public:
-    explicit ConverterDriver(std::function<void(platform::MessageBus&, std::int64_t pid)> act) : act_(std::move(act)) {
+    explicit ConverterDriver(std::function<void(ipc::MessageBus&, std::int64_t pid)> act) : act_(std::move(act)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (done_)
                 return;
@@ -47,15 +47,15 @@ public:
     bool acted() const { return done_; }
 
 private:
-    platform::MessageBus bus_;
-    std::function<void(platform::MessageBus&, std::int64_t)> act_;
+    ipc::MessageBus bus_;
+    std::function<void(ipc::MessageBus&, std::int64_t)> act_;
     QTimer timer_;
     bool done_ = false;
     int polls_ = 0;
 };
 
-void startBatch(platform::MessageBus& bus, std::int64_t pid) {
-    platform::BusMessage start;
+void startBatch(ipc::MessageBus& bus, std::int64_t pid) {
+    ipc::BusMessage start;
     start.id = conversion::WM_CNV_START;
     bus.sendMessage(QString::fromUtf8(conversion::ConverterTitle), start, 5000, pid);
 }
@@ -121,7 +121,7 @@ TEST(ConversionHandoff, AConverterKilledMidBatchEndsTheWaitAndTheListIsRefilled)
     showPcFolder(rig, QStringLiteral("Voice"));
     pcList(rig)->selectRows({0});
     bool secondRefused = false;
-    ConverterDriver driver([&](platform::MessageBus& bus, std::int64_t pid) {
+    ConverterDriver driver([&](ipc::MessageBus& bus, std::int64_t pid) {
         // A second Convert (the button is disabled; the menu's command) while this one waits
         // returns at once and starts nothing.
         secondRefused = !rig.frame().topView()->m_conv->isEnabled();
@@ -142,9 +142,9 @@ TEST(ConversionHandoff, AConverterThatStopsAnsweringIsReportedAndTheListIsRefill
     // A converter whose window answers the search but never the handoff's first message.
     testsupport::TempDir programs;
     const std::string converter = programs.file("stalling-converter");
-    testsupport::writeFileText(
-        converter, "#!/bin/sh\nexec '" + testsupport::builtProgram("tests/platform/bus_test_peer") + "' --title '" +
-                       conversion::ConverterTitle + "' --log /dev/null --stall-ms " + std::to_string(StallMs) + "\n");
+    testsupport::writeFileText(converter, "#!/bin/sh\nexec '" + testsupport::builtProgram("tests/ipc/bus_test_peer") +
+                                              "' --title '" + conversion::ConverterTitle +
+                                              "' --log /dev/null --stall-ms " + std::to_string(StallMs) + "\n");
     std::filesystem::permissions(converter, std::filesystem::perms::owner_all);
     WindowRig rig(withConverter(QString::fromStdString(converter)));
     rig.writePcFile("Voice/a.g726", "a");

@@ -1,8 +1,8 @@
 // The PC folder tree's roots: which mounts are volumes, and what kind of drive each is on,
 // read from a made-up block-device folder laid out as the kernel's.
 
-#include "support/TempDir.h"
 #include "desktop/PcVolumes.h"
+#include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "platform/MessageBus.h"
+#include "ipc/MessageBus.h"
 
-#include "platform/BusListener.h"
-#include "platform/MessageBusFrame.h"
-#include "platform/MessageBusSocket.h"
+#include "ipc/BusListener.h"
+#include "ipc/MessageBusFrame.h"
+#include "ipc/MessageBusSocket.h"
 #include "platform/UniqueFd.h"
 
 #include <QDeadlineTimer>
@@ -21,7 +21,9 @@
 #include <map>
 #include <unistd.h>
 
-namespace platform {
+namespace ipc {
+
+using platform::UniqueFd;
 
 namespace {
 
@@ -483,4 +485,4 @@ QString MessageBus::socketFolder() {
     return QStringLiteral("/tmp/playerdesk-bus-") + QString::number(::getuid());
 }
 
-}  // namespace platform
+}  // namespace ipc

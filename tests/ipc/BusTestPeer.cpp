@@ -5,7 +5,7 @@
 
 #include "BusTestMessages.h"
 
-#include "platform/MessageBus.h"
+#include "ipc/MessageBus.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -17,10 +17,10 @@
 #include <string>
 #include <unistd.h>
 
-using platform::BusMessage;
-using platform::BusPeer;
-using platform::MessageBus;
-using platform::SendStatus;
+using ipc::BusMessage;
+using ipc::BusPeer;
+using ipc::MessageBus;
+using ipc::SendStatus;
 
 namespace {
 
@@ -67,7 +67,7 @@ private:
             QTimer::singleShot(0, &bus_, [this, to = from.title, n = m.lParam] { burst(to, n); });
             return 0;
         case bustest::Die: ::_exit(0);
-        case platform::WmCopyData: {
+        case ipc::WmCopyData: {
             if (!m.copyData)
                 return -1;
             const bool echoed =
@@ -91,7 +91,7 @@ private:
             BusMessage item;
             item.id = bustest::Item;
             item.lParam = i;
-            const platform::SendResult r = bus_.sendMessage(to, item, bustest::PeerSendTimeoutMs);
+            const ipc::SendResult r = bus_.sendMessage(to, item, bustest::PeerSendTimeoutMs);
             if (!r)
                 return -1;
             sum += r.result;

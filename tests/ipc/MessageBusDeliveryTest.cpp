@@ -5,13 +5,13 @@
 #include "BusPeerProcess.h"
 #include "BusTestRig.h"
 
-#include "platform/MessageBusFrame.h"
+#include "ipc/MessageBusFrame.h"
 
 using namespace bustest;
-using platform::BusMessage;
-using platform::CopyData;
-using platform::SendResult;
-using platform::SendStatus;
+using ipc::BusMessage;
+using ipc::CopyData;
+using ipc::SendResult;
+using ipc::SendStatus;
 
 namespace {
 
@@ -98,10 +98,10 @@ TEST_F(BusTest, CopyDataRecordsUpToTheBusLimitArriveIntactAndLargerOnesAreRefuse
     constexpr std::size_t ConverterRecordLimit = 512;
     constexpr std::uint32_t VoiceFileTag = 4;
     constexpr std::uint64_t SenderHandle = 0x1234;
-    for (const std::size_t size : {ConverterRecordLimit, platform::busframe::MaxCopyDataBytes}) {
+    for (const std::size_t size : {ConverterRecordLimit, ipc::busframe::MaxCopyDataBytes}) {
         SCOPED_TRACE(size);
         delivered.clear();
-        BusMessage m = message(platform::WmCopyData, 0);
+        BusMessage m = message(ipc::WmCopyData, 0);
         m.wParam = SenderHandle;
         CopyData record;
         record.tag = VoiceFileTag;
@@ -115,16 +115,15 @@ TEST_F(BusTest, CopyDataRecordsUpToTheBusLimitArriveIntactAndLargerOnesAreRefuse
         EXPECT_EQ(r.result, static_cast<std::int64_t>(size));
         ASSERT_EQ(delivered.size(), 1u);
         const BusMessage& back = delivered[0].message;
-        EXPECT_EQ(back.id, platform::WmCopyData);
+        EXPECT_EQ(back.id, ipc::WmCopyData);
         EXPECT_EQ(back.wParam, SenderHandle);
         ASSERT_TRUE(back.copyData.has_value());
         EXPECT_EQ(back.copyData->tag, VoiceFileTag);
         EXPECT_EQ(back.copyData->bytes, record.bytes);
     }
 
-    BusMessage tooLarge = message(platform::WmCopyData, 0);
-    tooLarge.copyData =
-        CopyData{VoiceFileTag, std::vector<std::uint8_t>(platform::busframe::MaxCopyDataBytes + 1, 'x')};
+    BusMessage tooLarge = message(ipc::WmCopyData, 0);
+    tooLarge.copyData = CopyData{VoiceFileTag, std::vector<std::uint8_t>(ipc::busframe::MaxCopyDataBytes + 1, 'x')};
     EXPECT_EQ(bus.sendMessage(peer.title(), tooLarge, SendTimeoutMs).status, SendStatus::Refused);
     EXPECT_EQ(peer.log().size(), 2);  // the two records above only
 }

@@ -1,6 +1,6 @@
-#include "platform/MessageBusSocket.h"
+#include "ipc/MessageBusSocket.h"
 
-#include "platform/MessageBus.h"
+#include "ipc/MessageBus.h"
 #include "platform/UniqueFd.h"
 #include "platform/UserName.h"
 
@@ -16,7 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace platform::bussocket {
+namespace ipc::bussocket {
+
+using platform::UniqueFd;
 
 namespace {
 
@@ -97,4 +99,4 @@ std::optional<Credentials> peerCredentials(qintptr descriptor) {
     return Credentials{cred.uid, cred.pid};
 }
 
-}  // namespace platform::bussocket
+}  // namespace ipc::bussocket

@@ -2,7 +2,7 @@
 // listener of another user neither stops PlayerDesk nor hears from it, and another user
 // cannot call it forward.
 
-#include "shell/SingleInstance.h"
+#include "ipc/SingleInstance.h"
 #include "support/OtherUser.h"
 #include "support/TempDir.h"
 
@@ -30,11 +30,16 @@ constexpr int WaitMs = 2000;
 // Points the runtime folder at a fresh temporary one for the test's length.
 class StartTest : public ::testing::Test {
 protected:
-    StartTest() { qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path())); }
-    ~StartTest() override { qunsetenv("XDG_RUNTIME_DIR"); }
+    StartTest() : before_(qgetenv("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path()));
+    }
+    ~StartTest() override { qputenv("XDG_RUNTIME_DIR", before_); }
     std::string ownFolder() const { return runtime.file("playerdesk"); }
 
     testsupport::TempDir runtime;
+
+private:
+    QByteArray before_;
 };
 
 sockaddr_un addressOf(const std::string& path) {

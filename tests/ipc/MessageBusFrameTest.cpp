@@ -1,12 +1,12 @@
 // The bus's frames: each kind read back as written, whatever the pieces the bytes arrive
 // in; malformed or oversized frames refused; nothing encoded past the limits.
 
-#include "platform/MessageBusFrame.h"
+#include "ipc/MessageBusFrame.h"
 
 #include <gtest/gtest.h>
 
-using namespace platform::busframe;
-using platform::CopyData;
+using namespace ipc::busframe;
+using ipc::CopyData;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <sys/types.h>
 
-namespace platform::bussocket {
+namespace ipc::bussocket {
 
 // Makes `folder` (mode 0700) when it is missing; an existing one must be a real folder
 // (not a link) owned by this user, and is made private again when it is not. False when
@@ -38,4 +38,4 @@ struct Credentials {
 // The user and process at the other end of a connected local socket.
 std::optional<Credentials> peerCredentials(qintptr descriptor);
 
-}  // namespace platform::bussocket
+}  // namespace ipc::bussocket

@@ -14,7 +14,7 @@
 // sends Requests and the receiver answers each with a Reply carrying the request's id.
 // A body must hold exactly its kind's fields; anything else is malformed.
 
-#include "platform/MessageBus.h"
+#include "ipc/MessageBus.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::busframe {
+namespace ipc::busframe {
 
 enum class Kind : std::uint8_t { Hello = 1, Welcome = 2, Request = 3, Reply = 4 };
 
@@ -77,4 +77,4 @@ private:
     bool broken_ = false;
 };
 
-}  // namespace platform::busframe
+}  // namespace ipc::busframe

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace ipc {
 
 // WM_COPYDATA's record: a tag and the bytes.
 struct CopyData {
@@ -97,4 +97,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace platform
+}  // namespace ipc

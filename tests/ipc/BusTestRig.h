@@ -4,7 +4,7 @@
 
 #include "BusTestMessages.h"
 
-#include "platform/MessageBus.h"
+#include "ipc/MessageBus.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 namespace bustest {
 
 struct Delivered {
-    platform::BusMessage message;
-    platform::BusPeer from;
+    ipc::BusMessage message;
+    ipc::BusPeer from;
 };
 
 class BusTest : public ::testing::Test {
@@ -27,16 +27,16 @@ protected:
     // programs.
     static QString titleFor(const char* purpose);
 
-    static platform::BusMessage message(std::uint32_t id, std::int64_t lParam = 0);
+    static ipc::BusMessage message(std::uint32_t id, std::int64_t lParam = 0);
 
     // Handles events until `condition` holds; false when `limitMs` passed first.
     static bool pumpUntil(const std::function<bool()>& condition, int limitMs = 20000);
 
     QString ownTitle;
-    platform::MessageBus bus;
+    ipc::MessageBus bus;
     std::vector<Delivered> delivered;
     // Chooses the answer to a delivered message; 0 when unset.
-    std::function<std::int64_t(const platform::BusMessage&)> answer;
+    std::function<std::int64_t(const ipc::BusMessage&)> answer;
 };
 
 }  // namespace bustest

@@ -12,7 +12,9 @@
 
 class QSocketNotifier;
 
-namespace platform {
+namespace ipc {
+
+using platform::UniqueFd;
 
 class BusListener : public QObject {
     Q_OBJECT
@@ -43,4 +45,4 @@ private:
     ino_t inode_ = 0;
 };
 
-}  // namespace platform
+}  // namespace ipc

@@ -1,6 +1,6 @@
-#include "platform/MessageBusFrame.h"
+#include "ipc/MessageBusFrame.h"
 
-namespace platform::busframe {
+namespace ipc::busframe {
 
 namespace {
 
@@ -192,4 +192,4 @@ FrameReader::Result FrameReader::next(Frame& frame) {
     return Result::Ready;
 }
 
-}  // namespace platform::busframe
+}  // namespace ipc::busframe

@@ -5,8 +5,8 @@
 #include "BusPeerProcess.h"
 #include "BusTestRig.h"
 
-#include "platform/MessageBusFrame.h"
-#include "platform/MessageBusSocket.h"
+#include "ipc/MessageBusFrame.h"
+#include "ipc/MessageBusSocket.h"
 #include "support/OtherUser.h"
 
 #include <QFile>
@@ -22,12 +22,12 @@
 #include <unistd.h>
 
 using namespace bustest;
-using platform::BusMessage;
-using platform::MessageBus;
-using platform::SendResult;
-using platform::SendStatus;
-namespace bussocket = platform::bussocket;
-namespace busframe = platform::busframe;
+using ipc::BusMessage;
+using ipc::MessageBus;
+using ipc::SendResult;
+using ipc::SendStatus;
+namespace bussocket = ipc::bussocket;
+namespace busframe = ipc::busframe;
 
 namespace {
 
@@ -39,7 +39,7 @@ constexpr mode_t OpenSocketMode = 0777;
 constexpr int RawAnswerLimitSeconds = 10;
 
 MessageBus::Handler answering(std::int64_t result) {
-    return [result](const BusMessage&, const platform::BusPeer&) { return result; };
+    return [result](const BusMessage&, const ipc::BusPeer&) { return result; };
 }
 
 QByteArray fileName(const QString& path) { return QFile::encodeName(path); }
@@ -67,7 +67,7 @@ TEST_F(BusTest, ATitleHeldByALiveProgramCannotBeRegisteredAgain) {
     ASSERT_TRUE(holder.ready());
     MessageBus other;
     EXPECT_EQ(other.registerWindow(holder.title(), answering(HolderAnswer)).status,
-              platform::Registration::Status::TitleHeld);
+              ipc::Registration::Status::TitleHeld);
     BusPeerProcess second(holder.title());
     EXPECT_TRUE(second.refusedTitle());
     holder.freeze();  // a frozen program still holds its title

@@ -1,4 +1,4 @@
-#include "platform/BusListener.h"
+#include "ipc/BusListener.h"
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
-namespace platform {
+namespace ipc {
 
 namespace {
 
@@ -117,4 +117,4 @@ bool BusListener::turnAwayOne() {
     return tookOne;
 }
 
-}  // namespace platform
+}  // namespace ipc

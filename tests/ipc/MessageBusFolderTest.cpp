@@ -1,7 +1,7 @@
 // The folder of the bus's sockets: made private, made private again, and refused when it
 // is a link, not a folder, or another user's, saying which (and whose).
 
-#include "platform/MessageBusSocket.h"
+#include "ipc/MessageBusSocket.h"
 #include "support/TempDir.h"
 
 #include <QString>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::bussocket::preparePrivateFolder;
+using ipc::bussocket::preparePrivateFolder;
 
 namespace {
 

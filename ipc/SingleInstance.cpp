@@ -1,6 +1,6 @@
-#include "shell/SingleInstance.h"
+#include "ipc/SingleInstance.h"
 
-#include "platform/MessageBusSocket.h"
+#include "ipc/MessageBusSocket.h"
 
 #include <QFile>
 #include <QLocalServer>
@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-namespace bussocket = platform::bussocket;
+namespace bussocket = ipc::bussocket;
 
 namespace {
 

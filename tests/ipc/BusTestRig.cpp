@@ -6,7 +6,7 @@ namespace bustest {
 
 void BusTest::SetUp() {
     ownTitle = titleFor("test program");
-    ASSERT_TRUE(bus.registerWindow(ownTitle, [this](const platform::BusMessage& m, const platform::BusPeer& from) {
+    ASSERT_TRUE(bus.registerWindow(ownTitle, [this](const ipc::BusMessage& m, const ipc::BusPeer& from) {
         delivered.push_back({m, from});
         return answer ? answer(m) : 0;
     }));
@@ -17,8 +17,8 @@ QString BusTest::titleFor(const char* purpose) {
     return QStringLiteral("%1.%2 \u2014 %3").arg(test->test_suite_name(), test->name(), purpose);
 }
 
-platform::BusMessage BusTest::message(std::uint32_t id, std::int64_t lParam) {
-    platform::BusMessage m;
+ipc::BusMessage BusTest::message(std::uint32_t id, std::int64_t lParam) {
+    ipc::BusMessage m;
     m.id = id;
     m.lParam = lParam;
     return m;

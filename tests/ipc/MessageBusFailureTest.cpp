@@ -5,8 +5,8 @@
 #include "BusPeerProcess.h"
 #include "BusTestRig.h"
 
-#include "platform/MessageBusFrame.h"
-#include "platform/MessageBusSocket.h"
+#include "ipc/MessageBusFrame.h"
+#include "ipc/MessageBusSocket.h"
 #include "platform/UniqueFd.h"
 
 #include <QFile>
@@ -24,9 +24,9 @@
 #include <unistd.h>
 
 using namespace bustest;
-using platform::SendResult;
-using platform::SendStatus;
-namespace busframe = platform::busframe;
+using ipc::SendResult;
+using ipc::SendStatus;
+namespace busframe = ipc::busframe;
 
 namespace {
 
@@ -155,7 +155,7 @@ TEST_F(BusTest, ASendReachesOnlyTheProcessItNames) {
 TEST_F(BusTest, FramesTheBusRefusesCloseTheConnectionAndTheReceiverGoesOn) {
     BusPeerProcess peer(titleFor("peer"));
     ASSERT_TRUE(peer.ready());
-    const QString path = platform::bussocket::socketPath(peer.title());
+    const QString path = ipc::bussocket::socketPath(peer.title());
     std::vector<std::uint8_t> oversized(busframe::LengthFieldSize);
     const std::uint32_t tooLong = busframe::MaxFrameBody + 1;
     for (std::size_t i = 0; i < busframe::LengthFieldSize; ++i)
@@ -230,7 +230,7 @@ std::size_t openDescriptors(qint64 pid) {
 TEST_F(BusTest, ASenderThatStallsInItsGreetingOrAFrameIsCutOff) {
     BusPeerProcess peer(titleFor("peer"));
     ASSERT_TRUE(peer.ready());
-    const QString path = platform::bussocket::socketPath(peer.title());
+    const QString path = ipc::bussocket::socketPath(peer.title());
     const std::vector<std::uint8_t> hello = helloFor(peer.title());
     const std::vector<std::uint8_t> request = countRequest();
     const struct {
@@ -263,7 +263,7 @@ TEST_F(BusTest, ASenderThatStallsInItsGreetingOrAFrameIsCutOff) {
 TEST_F(BusTest, AReceiverOutOfDescriptorsKeepsListeningAndAnswersOnceTheyAreFree) {
     BusPeerProcess peer(titleFor("peer"));
     ASSERT_TRUE(peer.ready());
-    const QString path = platform::bussocket::socketPath(peer.title());
+    const QString path = ipc::bussocket::socketPath(peer.title());
     // Leave the receiver only a few descriptors beyond those it holds.
     const std::size_t held = openDescriptors(peer.pid());
     const rlimit low{held + 3, held + 3};

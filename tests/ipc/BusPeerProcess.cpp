@@ -19,7 +19,7 @@ constexpr int EndLimitMs = 20000;
 BusPeerProcess::BusPeerProcess(const QString& title) : title_(title) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(
-        QString::fromStdString(testsupport::builtProgram("tests/platform/bus_test_peer")),
+        QString::fromStdString(testsupport::builtProgram("tests/ipc/bus_test_peer")),
         {QStringLiteral("--title"), title, QStringLiteral("--log"), QString::fromStdString(dir_.file("log"))});
     if (!process_.waitForStarted(StartLimitMs))
         return;
