@@ -3,6 +3,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/LanguageId.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <string>
@@ -18,12 +19,13 @@ std::string iconvName(int codePage) {
     return "CP" + std::to_string(codePage);
 }
 
-// Converts `input` with iconv, one input character at a time on failure, so that a
-// character the target cannot hold is replaced and the rest still converts.
-std::string convert(const std::string& from, const std::string& to, std::string_view input, std::size_t inputUnit,
-                    std::string_view replacement) {
-    iconv_t cd = ::iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
+const iconv_t NoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Converts `input` with the open converter `cd`, one input character at a time on failure,
+// so that a character the target cannot hold is replaced and the rest still converts. The
+// converter is back in its initial state afterwards.
+std::string convertWith(iconv_t cd, std::string_view input, std::size_t inputUnit, std::string_view replacement) {
+    if (cd == NoConverter)
         return std::string(replacement);
     std::string out;
     std::vector<char> buffer(input.size() * 4 + 16);
@@ -57,7 +59,15 @@ std::string convert(const std::string& from, const std::string& to, std::string_
     std::size_t outLeft = buffer.size();
     ::iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
     out.append(buffer.data(), static_cast<std::size_t>(outPtr - buffer.data()));
-    ::iconv_close(cd);
+    return out;
+}
+
+std::string convert(const std::string& from, const std::string& to, std::string_view input, std::size_t inputUnit,
+                    std::string_view replacement) {
+    iconv_t cd = ::iconv_open(to.c_str(), from.c_str());
+    std::string out = convertWith(cd, input, inputUnit, replacement);
+    if (cd != NoConverter)
+        ::iconv_close(cd);
     return out;
 }
 
@@ -93,6 +103,21 @@ std::u16string utf8ToUtf16(std::string_view text) {
 
 std::string utf16ToUtf8(std::u16string_view text) {
     return convert("UTF-16LE", "UTF-8", asBytes(text), 2, "\xEF\xBF\xBD");
+}
+
+CodePageEncoder::CodePageEncoder(int codePage) : converter_(::iconv_open(iconvName(codePage).c_str(), "UTF-16LE")) {}
+
+CodePageEncoder::~CodePageEncoder() {
+    if (static_cast<iconv_t>(converter_) != NoConverter)
+        ::iconv_close(static_cast<iconv_t>(converter_));
+}
+
+std::string CodePageEncoder::encode(std::u16string_view text) {
+    // Both player code pages hold ASCII as it is: most names need no converter at all.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
+    if (ascii && static_cast<iconv_t>(converter_) != NoConverter)
+        return std::string(text.begin(), text.end());
+    return convertWith(static_cast<iconv_t>(converter_), asBytes(text), 2, "_");
 }
 
 }  // namespace platform

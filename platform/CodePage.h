@@ -22,4 +22,19 @@ std::u16string codePageToUtf16(std::string_view bytes, int codePage);
 std::u16string utf8ToUtf16(std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
 
+// UTF-16 to bytes of one code page, for many texts in a row (a sort's keys): the converter
+// is opened once. Gives what utf16ToCodePage gives.
+class CodePageEncoder {
+public:
+    explicit CodePageEncoder(int codePage);
+    ~CodePageEncoder();
+    CodePageEncoder(const CodePageEncoder&) = delete;
+    CodePageEncoder& operator=(const CodePageEncoder&) = delete;
+
+    std::string encode(std::u16string_view text);
+
+private:
+    void* converter_;  // the iconv handle; (void*)-1 when the code page is unknown
+};
+
 }  // namespace platform

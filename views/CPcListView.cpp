@@ -12,7 +12,10 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
@@ -92,29 +95,39 @@ void CPcListView::LoadFolder(const QString& folder) {
     // the program's working folder.
     if (!folder.isEmpty()) {
         m_fileInfos = readPcFolder(folder, f_allfile == 1);
-        std::vector<std::string> rowKeys;
-        for (std::size_t index = 0; index < m_fileInfos.size(); ++index)
-            insertSorted(index, rowKeys);
+        insertRows();
     }
     list_->viewport()->update();
     // The new rows start unselected: the pane says so, whatever was selected before.
     OnItemChanged();
 }
 
-void CPcListView::insertSorted(std::size_t index, std::vector<std::string>& rowKeys) {
-    const PcFileInfo& info = m_fileInfos[index];
-    std::string key = codePageKey(info.name);
-    // After the rows of an equal name: rows keep the order they came in.
-    const auto place = std::upper_bound(rowKeys.begin(), rowKeys.end(), key);
-    const int row = static_cast<int>(place - rowKeys.begin());
-    rowKeys.insert(place, std::move(key));
+void CPcListView::insertRows() {
+    // Each row goes after the rows of a lesser or equal name, in the order the records
+    // came: a stable sort by name gives that order at once.
+    platform::CodePageEncoder encoder(platform::ansiCodePage(languageId_));
+    std::vector<std::string> keys;
+    keys.reserve(m_fileInfos.size());
+    for (const PcFileInfo& info : m_fileInfos)
+        keys.push_back(encoder.encode(info.name.toStdU16String()));
+    std::vector<std::size_t> order(m_fileInfos.size());
+    for (std::size_t index = 0; index < order.size(); ++index)
+        order[index] = index;
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
 
-    auto* item = new QTreeWidgetItem(
-        {info.name, pcfiletexts::sizeText(info.size), info.type, pcfiletexts::dateText(info.written)});
-    item->setData(NameColumn, RecordRole, static_cast<qulonglong>(index));
-    for (int column = 0; column < ColumnCount; ++column)
-        item->setTextAlignment(column, Columns[column].alignment);
-    list_->insertTopLevelItem(row, item);
+    pcfiletexts::readTimeZone();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(order.size()));
+    for (const std::size_t index : order) {
+        const PcFileInfo& info = m_fileInfos[index];
+        auto* item = new QTreeWidgetItem(
+            {info.name, pcfiletexts::sizeText(info.size), info.type, pcfiletexts::dateText(info.written)});
+        item->setData(NameColumn, RecordRole, static_cast<qulonglong>(index));
+        for (int column = 0; column < ColumnCount; ++column)
+            item->setTextAlignment(column, Columns[column].alignment);
+        rows.append(item);
+    }
+    list_->addTopLevelItems(rows);
 }
 
 const PcFileInfo* CPcListView::rowInfo(int row) const {
@@ -136,59 +149,76 @@ int CPcListView::IsVoiceFile(const QString& name) {
     return name.size() >= 5 && name.endsWith(QStringLiteral(".G726"), Qt::CaseInsensitive) ? 1 : 0;
 }
 
-std::string CPcListView::codePageKey(const QString& text) const {
-    return platform::utf16ToCodePage(text.toStdU16String(), platform::ansiCodePage(languageId_));
-}
-
 void CPcListView::OnColumnClick(int column) {
     if (column < 0 || column >= ColumnCount)
         return;
     const bool ascending = m_sortAscending == 1;
     const int rows = list_->GetItemCount();
-    // The selection moves with the rows and its total stays: no selected-size update per swap.
-    const QSignalBlocker quiet(list_);
-    auto swap = [this](int a, int b) { swapRows(a, b); };
+    // The partition sort runs on the keys alone, following where each row goes; the rows
+    // are then put in that order in one move.
+    std::vector<int> rowAt(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        rowAt[static_cast<std::size_t>(row)] = row;
+    auto follow = [&rowAt](int a, int b) {
+        std::swap(rowAt[static_cast<std::size_t>(a)], rowAt[static_cast<std::size_t>(b)]);
+    };
     if (column == SizeColumn) {
         std::vector<std::uint64_t> keys;
         keys.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)
             keys.push_back(digitsKey(list_->GetItemText(row, column)));
-        pcsort::partitionSort(keys, ascending, swap);
+        pcsort::partitionSort(keys, ascending, follow);
     } else {
+        platform::CodePageEncoder encoder(platform::ansiCodePage(languageId_));
         std::vector<std::string> keys;
         keys.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row)
-            keys.push_back(codePageKey(list_->GetItemText(row, column)));
-        pcsort::partitionSort(keys, ascending, swap);
+            keys.push_back(encoder.encode(list_->GetItemText(row, column).toStdU16String()));
+        pcsort::partitionSort(keys, ascending, follow);
     }
+    reorderRows(rowAt);
     m_sortAscending = ascending ? 0 : 1;
     list_->viewport()->update();
 }
 
-void CPcListView::swapRows(int a, int b) {
-    QTreeWidgetItem* first = list_->topLevelItem(a);
-    QTreeWidgetItem* second = list_->topLevelItem(b);
-    if (!first || !second || first == second)
-        return;
-    for (int column = 0; column < ColumnCount; ++column) {
-        const QString text = first->text(column);
-        first->setText(column, second->text(column));
-        second->setText(column, text);
-    }
-    const QVariant record = first->data(NameColumn, RecordRole);
-    first->setData(NameColumn, RecordRole, second->data(NameColumn, RecordRole));
-    second->setData(NameColumn, RecordRole, record);
-    const QIcon icon = first->icon(NameColumn);
-    first->setIcon(NameColumn, second->icon(NameColumn));
-    second->setIcon(NameColumn, icon);
-    const bool firstSelected = first->isSelected();
-    first->setSelected(second->isSelected());
-    second->setSelected(firstSelected);
-    // The focus mark goes with its row, without touching the selection.
+void CPcListView::reorderRows(const std::vector<int>& rowAt) {
+    // The selection moves with the rows and its total stays: no selected-size update.
+    const QSignalBlocker quiet(list_);
+    QTreeWidgetItem* root = list_->invisibleRootItem();
     QTreeWidgetItem* current = list_->currentItem();
-    QTreeWidgetItem* focus = current == first ? second : current == second ? first : nullptr;
-    if (focus)
-        list_->setCurrentItem(focus, NameColumn, QItemSelectionModel::NoUpdate);
+    std::vector<bool> selected(rowAt.size());
+    for (const QItemSelectionRange& range : list_->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            selected[static_cast<std::size_t>(row)] = true;
+    const int scrolledTo = list_->verticalScrollBar()->value();
+
+    const QList<QTreeWidgetItem*> before = root->takeChildren();
+    QList<QTreeWidgetItem*> after;
+    after.reserve(before.size());
+    for (const int from : rowAt)
+        after.append(before[from]);
+    root->addChildren(after);
+
+    // The rows that were selected, as ranges of their new places, selected in one call.
+    QItemSelection selection;
+    const int lastColumn = ColumnCount - 1;
+    for (std::size_t row = 0; row < rowAt.size();) {
+        if (!selected[static_cast<std::size_t>(rowAt[row])]) {
+            ++row;
+            continue;
+        }
+        const std::size_t first = row;
+        while (row < rowAt.size() && selected[static_cast<std::size_t>(rowAt[row])])
+            ++row;
+        selection.select(list_->model()->index(static_cast<int>(first), 0),
+                         list_->model()->index(static_cast<int>(row - 1), lastColumn));
+    }
+    list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // The focus mark goes with its row, without touching the selection.
+    if (current)
+        list_->setCurrentItem(current, NameColumn, QItemSelectionModel::NoUpdate);
+    // The list shows the same place, now holding other rows, as when rows were exchanged.
+    list_->verticalScrollBar()->setValue(scrolledTo);
 }
 
 void CPcListView::OnItemChanged() {

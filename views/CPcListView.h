@@ -80,12 +80,12 @@ protected:
 
 private:
     void insertColumns();
-    // Inserts the row of record `index` among the rows sorted ascending by name.
-    void insertSorted(std::size_t index, std::vector<std::string>& rowKeys);
-    // Exchanges two rows whole: texts, picture, item data, selection and focus.
-    void swapRows(int a, int b);
-    // The text of a cell as bytes of the system code page, the order names sort in.
-    std::string codePageKey(const QString& text) const;
+    // Adds a row for every record, sorted ascending by name as the bytes of the system
+    // code page; records of equal names keep their order.
+    void insertRows();
+    // Puts the rows in a new order, row r taking the row that was at rowAt[r]: texts,
+    // picture, item data, selection and focus move with their rows.
+    void reorderRows(const std::vector<int>& rowAt);
     void OnContextMenu(const QPoint& position);
     void OnEndOfStream();
     void OnPlayFailed(const QString& why);

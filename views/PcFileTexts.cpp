@@ -1,5 +1,7 @@
 #include "views/PcFileTexts.h"
 
+#include <ctime>
+
 namespace pcfiletexts {
 
 namespace {
@@ -41,9 +43,15 @@ QString typeText(const QString& name) {
 }
 
 QString dateText(const QDateTime& written) {
-    const QDate date = written.toLocalTime().date();
-    return QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
+    // The C library's conversion: Qt's reads the zone's file again for every date.
+    const std::time_t seconds = static_cast<std::time_t>(written.toSecsSinceEpoch());
+    std::tm local{};
+    if (!::localtime_r(&seconds, &local))
+        return QString();
+    return QString::asprintf("%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
+
+void readTimeZone() { ::tzset(); }
 
 std::uint64_t selectionBytes(std::uint64_t fileBytes) {
     return roundedUpDivision(fileBytes, SelectionBlock) * SelectionBlock;

@@ -15,8 +15,10 @@ QString sizeText(std::uint64_t bytes);
 // for archive.tar.gz, "MP3 File" for Song.MP3); " File" for a name without a dot.
 QString typeText(const QString& name);
 
-// "yyyy/mm/dd" of `written` in local time.
+// "yyyy/mm/dd" of `written` in local time, in the time zone last read by readTimeZone.
 QString dateText(const QDateTime& written);
+// Reads the system's time zone again: a listing does it once for all its dates.
+void readTimeZone();
 
 // The room a file takes for the selected size: its size rounded up to whole 16384-byte
 // blocks.
