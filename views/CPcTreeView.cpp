@@ -1,12 +1,12 @@
 #include "views/CPcTreeView.h"
 
 #include "desktop/Profile.h"
+#include "platform/PcFolder.h"
 #include "skins/CTreeCtrlImg.h"
 #include "skins/SkinRule.h"
 #include "views/LeftClickWatcher.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QResizeEvent>
 #include <algorithm>
 #include <utility>
@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int IconSize = 16;
-const QDir::Filters FolderFilters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
 
 QIcon picture(const char* normal, const char* selected = nullptr) {
     QIcon icon(QString::fromLatin1(normal));
@@ -38,7 +37,7 @@ CPcTreeView::CPcTreeView(const Profile& profile, VolumeSource volumes)
     tree_->setObjectName("PcTree");
     tree_->setIconSize(QSize(IconSize, IconSize));
     connect(tree_, &QTreeWidget::itemExpanded, this, &CPcTreeView::OnItemExpanding);
-    connect(tree_, &QTreeWidget::itemCollapsed, this, &CPcTreeView::OnItemExpanding);
+    connect(tree_, &QTreeWidget::itemCollapsed, this, &CPcTreeView::OnItemCollapsed);
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &CPcTreeView::OnSelChanged);
     new LeftClickWatcher(tree_->viewport(), [this] { emit clicked(); });
 }
@@ -50,7 +49,6 @@ void CPcTreeView::OnInitialUpdate() {
         for (const PcVolume& volume : volumes_())
             insertVolume(volume);
     tree_->viewport()->update();
-    RestoreFolder();
 }
 
 void CPcTreeView::insertVolume(const PcVolume& volume) {
@@ -107,12 +105,15 @@ QStringList CPcTreeView::ListSubfolders(const QString& path) {
     QString folder = path;
     if (!folder.endsWith('/'))
         folder += '/';
-    return QDir(folder).entryList(FolderFilters, QDir::NoSort);
+    QStringList names;
+    for (const std::string& name : platform::readPcSubfolders(QFile::encodeName(folder).toStdString()))
+        names.append(QFile::decodeName(QByteArray::fromStdString(name)));
+    return names;
 }
 
 bool CPcTreeView::hasSubfolders(const QString& path) {
     // The first folder found is enough to give a node its expand button.
-    return QDirIterator(path, FolderFilters).hasNext();
+    return platform::pcFolderHasSubfolder(QFile::encodeName(path).toStdString());
 }
 
 void CPcTreeView::OnItemExpanding(QTreeWidgetItem* item) {
@@ -120,27 +121,51 @@ void CPcTreeView::OnItemExpanding(QTreeWidgetItem* item) {
     m_curPath = pathOf(item);
 }
 
+void CPcTreeView::OnItemCollapsed(QTreeWidgetItem* item) {
+    // A closed node's children are not seen and are read again when it opens: they stay
+    // as they are. The selection below it goes, as when they were rebuilt.
+    if (selectionBelow(item))
+        tree_->clearSelection();
+    m_curPath = pathOf(item);
+    emit childrenRebuilt();
+}
+
+bool CPcTreeView::selectionBelow(const QTreeWidgetItem* item) const {
+    const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
+    if (selected.isEmpty() || selected.first() == item)
+        return false;
+    for (const QTreeWidgetItem* up = selected.first()->parent(); up; up = up->parent())
+        if (up == item)
+            return true;
+    return false;
+}
+
 void CPcTreeView::fillChildren(QTreeWidgetItem* item) {
     const QString path = ItemPath(item);
-    const QStringList names = ListSubfolders(path);
+    QStringList names = ListSubfolders(path);
     // Rebuilding the children may take the selected folder away with them: the list goes
     // on showing its folder, and the tree shows no selection rather than another folder.
-    QTreeWidgetItem* selected = tree_->selectedItems().isEmpty() ? nullptr : tree_->selectedItems().first();
-    const bool selectionBelow = selected && selected != item && [&] {
-        for (const QTreeWidgetItem* up = selected->parent(); up; up = up->parent())
-            if (up == item)
-                return true;
-        return false;
-    }();
+    const bool selectedBelow = selectionBelow(item);
     filling_ = true;
     qDeleteAll(item->takeChildren());
-    if (selectionBelow)
+    if (selectedBelow)
         tree_->clearSelection();  // the tree moves it to a neighbour of the removed item
+    // Siblings in ascending order of their texts, all added in one call.
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    QList<QTreeWidgetItem*> children;
+    children.reserve(names.size());
     for (const QString& name : names) {
-        QTreeWidgetItem* folder = insertSorted(item, name, folderIcon_);
-        if (hasSubfolders(pathOf(folder)))
-            insertSorted(folder, QString::fromLatin1(PlaceholderText), folderIcon_);
+        auto* folder = new QTreeWidgetItem({name});
+        folder->setIcon(0, folderIcon_);
+        if (hasSubfolders(path + name + '/')) {
+            auto* placeholder = new QTreeWidgetItem({QString::fromLatin1(PlaceholderText)});
+            placeholder->setIcon(0, folderIcon_);
+            folder->addChild(placeholder);
+        }
+        children.append(folder);
     }
+    item->addChildren(children);
     filling_ = false;
     emit childrenRebuilt();
 }

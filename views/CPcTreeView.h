@@ -27,7 +27,8 @@ public:
     // `profile` holds the skin and the saved folder; `volumes` gives the roots.
     CPcTreeView(const Profile& profile, VolumeSource volumes);
 
-    // First display: the volumes as roots, the saved folder reopened.
+    // First display: the volumes as roots. The saved folder is reopened by RestoreFolder,
+    // which the frame calls once the window is on screen.
     void OnInitialUpdate();
 
     // The folder path of `item` (ending with '/'); also stored in m_curPath.
@@ -37,9 +38,11 @@ public:
     // Reopens the folder saved under "PATH" / "DIRECTORY".
     void RestoreFolder();
 
-    // The tree opened or closed `item`: its subfolders are read again (the list keeps
-    // showing its folder).
+    // The tree opened `item`: its subfolders are read again (the list keeps showing its
+    // folder).
     void OnItemExpanding(QTreeWidgetItem* item);
+    // The tree closed `item`: it keeps its children until it opens again.
+    void OnItemCollapsed(QTreeWidgetItem* item);
 
     CTreeCtrlImg* tree() const { return tree_; }
 
@@ -66,6 +69,8 @@ private:
     // of their texts.
     QTreeWidgetItem* insertSorted(QTreeWidgetItem* parent, const QString& text, const QIcon& icon);
     void fillChildren(QTreeWidgetItem* item);
+    // Whether the selected item lies below `item`.
+    bool selectionBelow(const QTreeWidgetItem* item) const;
     // Opens `item` as the restore does: its children are filled, and it shows them when
     // it has any.
     void openItem(QTreeWidgetItem* item);

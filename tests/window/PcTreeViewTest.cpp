@@ -97,6 +97,8 @@ TEST_F(PcTree, ClosingAndOpeningAgainShowsAFolderMadeMeanwhile) {
     EXPECT_EQ(childTexts(music), (QStringList{"Jazz", "Rock"}));
     clickExpandButton(pcTree(rig_), music);
     EXPECT_FALSE(music->isExpanded());
+    // A closed folder keeps the children it had: they are read again when it opens.
+    EXPECT_EQ(childTexts(music), (QStringList{"Jazz", "Rock"}));
     clickExpandButton(pcTree(rig_), music);
     EXPECT_EQ(childTexts(music), (QStringList{"Blues", "Jazz", "Rock"}));
 }
