@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -35,6 +36,8 @@ using playerfiles::MessageIcon;
 
 constexpr int PollTimerId = 1;
 constexpr int PollPeriodMs = 2000;
+// The latest the views' first work waits for the window's first paint.
+constexpr int FirstWorkLatestMs = 500;
 constexpr int MinimumWidth = 600;
 constexpr int MinimumHeight = 400;
 constexpr int InitialViewSize = 100;
@@ -222,13 +225,46 @@ void CMainFrame::showEvent(QShowEvent* event) {
     if (initialUpdateDone_)
         return;
     initialUpdateDone_ = true;
-    // The views' first display, in the order the frame made them.
+    // The views' first display, in the order the frame made them: what they look like
+    // now, their work with the player and the file system once the window is on screen.
     const BusyCounter::Scope busy(busy_);
     InitSizeCalc();
     pcTree_->OnInitialUpdate();
     pcList_->OnInitialUpdate();
-    mp3Tree_->OnInitialUpdate();
     mp3List_->OnInitialUpdate();
+    // The window is painted when its platform window is first exposed; a window that is
+    // never exposed (started minimized) still does its first work.
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+    QTimer::singleShot(FirstWorkLatestMs, this, [this] { queueFirstWork(); });
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The expose is handled (and the window painted) after this filter: the queued work
+    // follows it.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        queueFirstWork();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::queueFirstWork() {
+    if (firstWorkQueued_)
+        return;
+    firstWorkQueued_ = true;
+    if (QWindow* window = windowHandle())
+        window->removeEventFilter(this);
+    QMetaObject::invokeMethod(this, &CMainFrame::runFirstWork, Qt::QueuedConnection);
+}
+
+void CMainFrame::runFirstWork() {
+    if (destroyed_)
+        return;
+    const BusyCounter::Scope busy(busy_);
+    pcTree_->RestoreFolder();
+    mp3Tree_->OnInitialUpdate();
+    mp3List_->FirstListing();
+    firstWorkDone_ = true;
+    emit firstWorkFinished();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {

@@ -149,12 +149,25 @@ public:
     void refillPcList() override;
     void stopPreview() override;
 
+    // The views' first work with the player and the saved folder (identify, the first
+    // listings) runs once the window has been painted the first time; true once it ran.
+    bool firstWorkDone() const { return firstWorkDone_; }
+
+signals:
+    // The views' first work after the first paint is done.
+    void firstWorkFinished();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Queues the views' first work (once): it runs when the event loop next turns.
+    void queueFirstWork();
+    void runFirstWork();
+
     // LinkPollView
     int playerListCount() override;
     std::vector<int> playerListSelection() override;
@@ -199,6 +212,8 @@ private:
     bool conversionRunning_ = false;
     int initSize_ = 0;
     bool initialUpdateDone_ = false;
+    bool firstWorkQueued_ = false;
+    bool firstWorkDone_ = false;
     bool destroyed_ = false;
 
     QSplitter* m_wndSplitter = nullptr;

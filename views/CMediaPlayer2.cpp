@@ -12,23 +12,31 @@ constexpr unsigned AudioOnlyFlags = 0x2 | 0x10;
 
 }  // namespace
 
-CMediaPlayer2::CMediaPlayer2(const QString& audioSink, QObject* parent) : QObject(parent) {
+CMediaPlayer2::CMediaPlayer2(const QString& audioSink, QObject* parent) : QObject(parent), audioSink_(audioSink) {
+    busPoll_.setInterval(BusPollMs);
+    connect(&busPoll_, &QTimer::timeout, this, &CMediaPlayer2::pollBus);
+}
+
+void CMediaPlayer2::makePlaybin() {
+    // The media framework starts at the first preview: reading its plugin registry would
+    // otherwise delay the window's first paint.
+    if (playbinMade_)
+        return;
+    playbinMade_ = true;
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
     playbin_ = gst_element_factory_make("playbin", "preview");
-    if (playbin_) {
-        g_object_set(playbin_, "flags", AudioOnlyFlags, nullptr);
-        if (!audioSink.isEmpty()) {
-            GError* error = nullptr;
-            GstElement* sink = gst_parse_bin_from_description(audioSink.toUtf8().constData(), TRUE, &error);
-            if (sink)
-                g_object_set(playbin_, "audio-sink", sink, nullptr);
-            if (error)
-                g_error_free(error);
-        }
+    if (!playbin_)
+        return;
+    g_object_set(playbin_, "flags", AudioOnlyFlags, nullptr);
+    if (!audioSink_.isEmpty()) {
+        GError* error = nullptr;
+        GstElement* sink = gst_parse_bin_from_description(audioSink_.toUtf8().constData(), TRUE, &error);
+        if (sink)
+            g_object_set(playbin_, "audio-sink", sink, nullptr);
+        if (error)
+            g_error_free(error);
     }
-    busPoll_.setInterval(BusPollMs);
-    connect(&busPoll_, &QTimer::timeout, this, &CMediaPlayer2::pollBus);
 }
 
 CMediaPlayer2::~CMediaPlayer2() {
@@ -40,6 +48,7 @@ CMediaPlayer2::~CMediaPlayer2() {
 
 void CMediaPlayer2::SetFileName(const QString& path) {
     path_ = path;
+    makePlaybin();
     if (!playbin_)
         return;
     gst_element_set_state(playbin_, GST_STATE_NULL);
@@ -48,6 +57,7 @@ void CMediaPlayer2::SetFileName(const QString& path) {
 }
 
 void CMediaPlayer2::Play() {
+    makePlaybin();
     if (!playbin_) {
         emit PlayFailed(QStringLiteral("the media framework has no player (playbin)"));
         return;

@@ -31,8 +31,12 @@ signals:
 
 private:
     void pollBus();
+    // The player, made at the first file or play; null when the media framework has none.
+    void makePlaybin();
 
+    QString audioSink_;
     GstElement* playbin_ = nullptr;
+    bool playbinMade_ = false;
     QTimer busPoll_;
     QString path_;
     bool autoRewind_ = false;

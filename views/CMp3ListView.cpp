@@ -58,7 +58,10 @@ void CMp3ListView::OnInitialUpdate() {
         list_->setColumnWidth(i, Columns[i].width);
         list_->headerItem()->setTextAlignment(i, Columns[i].alignment);
     }
+}
 
+void CMp3ListView::FirstListing() {
+    const BusyCounter::Scope busy(busy_);
     // The first listing fills the list; without a player it stays empty and the link
     // poll lists it once the player answers.
     static_cast<void>(playerfiles::B_RefreshRoot(hub_));

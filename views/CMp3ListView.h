@@ -19,8 +19,11 @@ public:
     CMp3ListView(playerfiles::PlayerFrame& hub, const Profile& profile, BusyCounter& busy);
 
     // First display: full-row selection, the three columns (Korean headers on a Korean
-    // system), then the listing of the selected memory.
+    // system).
     void OnInitialUpdate();
+    // The first listing of the selected memory (the frame calls it once the window is on
+    // screen, after the memory view's identify).
+    void FirstListing();
     // A left click anywhere in the list, said upward: Delete becomes available, Convert
     // (PC voice files only) does not.
     void OnClick();

@@ -101,7 +101,7 @@ void showWindow(CMainFrame& frame) {
     frame.show();
     if (!QTest::qWaitForWindowExposed(&frame))
         throw std::runtime_error("the window was not exposed");
-    settle();
+    waitForFirstWork(frame);
 }
 
 std::vector<std::string> playerRows(CMainFrame& frame, int column) {

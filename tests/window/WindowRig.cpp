@@ -82,7 +82,7 @@ void WindowRig::makeFrame(const RigOptions& options) {
         frame_->show();
         if (!QTest::qWaitForWindowExposed(frame_.get()))
             throw std::runtime_error("the window was not exposed");
-        settle();
+        waitForFirstWork(*frame_);
     }
 }
 
@@ -102,6 +102,13 @@ std::vector<std::string> WindowRig::boxTexts() const {
     for (const ShownBox& box : boxes)
         texts.push_back(box.text);
     return texts;
+}
+
+void waitForFirstWork(CMainFrame& frame) {
+    // The views' first identify and listings run once the window was painted.
+    if (!QTest::qWaitFor([&frame] { return frame.firstWorkDone(); }))
+        throw std::runtime_error("the window's first work did not run");
+    settle();
 }
 
 void settle() {

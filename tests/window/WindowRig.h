@@ -89,5 +89,7 @@ private:
 
 // The window's event loop for a moment, so that posted events (paints, layouts) are done.
 void settle();
+// Waits until the shown window has run its views' first work (identify, first listings).
+void waitForFirstWork(CMainFrame& frame);
 
 }  // namespace windowtest
