@@ -33,4 +33,8 @@ cmake --build "$build" --target in_process_suites -j "$(nproc)"
 compiler_cache_report "sanitized build"
 cd "$build"
 # cli_program_tests is not built here, so CTest stands a placeholder test in for its list.
-ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE '^cli_program_tests$' -E '^cli_program_tests_NOT_BUILT$'
+# Also left out: the bus test that starves a receiver of descriptors. The sanitizer runtimes
+# need descriptors of their own (UndefinedBehaviorSanitizer checks memory through a pipe),
+# so in a starved process they report errors that are not there.
+ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE '^cli_program_tests$' \
+  -E '^(cli_program_tests_NOT_BUILT|BusTest\.AReceiverOutOfDescriptorsKeepsListeningAndAnswersOnceTheyAreFree)$'

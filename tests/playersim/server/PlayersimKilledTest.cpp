@@ -26,9 +26,10 @@ namespace {
 
 const std::vector<std::string> SmallMemories = {"--internal-size", "8M", "--card-size", "4M"};
 // Runs playersim under strace, which kills it with SIGKILL as it enters pwrite64 for the
-// KILL_AT_WRITE-th time.
+// KILL_AT_WRITE-th time. A sanitized player runs without its leak check, which cannot work
+// under ptrace (the other suites check the player for leaks).
 const char* const KillingWrapper = R"(#!/bin/sh
-exec strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=SIGKILL:when="$KILL_AT_WRITE" \
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=SIGKILL:when="$KILL_AT_WRITE" \
   "$PLAYERSIM" "$@"
 )";
 constexpr int MostWrites = 40;  // far more than a commit of a small file makes
