@@ -86,6 +86,7 @@ protected:
     static std::vector<ShownRow> shown(const CPcListView& view) {
         std::vector<ShownRow> rows;
         CListCtrlImg* list = view.list();
+        rows.reserve(static_cast<std::size_t>(list->GetItemCount()));
         for (int row = 0; row < list->GetItemCount(); ++row)
             rows.push_back({list->GetItemText(row, CPcListView::NameColumn), list->topLevelItem(row)->isSelected(),
                             list->currentItem() == list->topLevelItem(row)});
@@ -102,6 +103,7 @@ protected:
         };
         if (column == CPcListView::SizeColumn) {
             std::vector<std::uint64_t> keys;
+            keys.reserve(rows.size());
             for (int row = 0; row < list->GetItemCount(); ++row) {
                 std::uint64_t value = 0;
                 for (const QChar c : list->GetItemText(row, column))
@@ -112,6 +114,7 @@ protected:
             pcsort::partitionSort(keys, ascending, swapRows);
         } else {
             std::vector<std::string> keys;
+            keys.reserve(rows.size());
             for (int row = 0; row < list->GetItemCount(); ++row)
                 keys.push_back(platform::utf16ToCodePage(list->GetItemText(row, column).toStdU16String(),
                                                          platform::ansiCodePage(languageId)));
@@ -221,13 +224,15 @@ TEST_F(PcListSort, EachClickGivesTheOrderOfTheDescribedSortWithSelectionAndFocus
 TEST_F(PcListSort, ManyRowsOfFewKeysAndAScatteredSelection) {
     std::mt19937 random(20261216);
     std::vector<FileSpec> files;
-    for (int i = 0; i < 600; ++i)
+    constexpr int Files = 600;
+    files.reserve(Files);
+    for (int i = 0; i < Files; ++i)
         files.push_back({"song" + std::to_string(random() % 1000) + "-" + std::to_string(i) + ".mp3",
                          1024 * (random() % 7), Year2003 + Day * static_cast<std::int64_t>(random() % 5)});
     writeFiles("many", files);
     auto view = makeView(platform::EnglishLanguageId);
     std::set<int> selected;
-    for (int row = 0; row < 600; ++row)
+    for (int row = 0; row < Files; ++row)
         if (random() % 3 == 0)
             selected.insert(row);
     select(*view, selected, 450);
