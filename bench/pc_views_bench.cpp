@@ -257,7 +257,10 @@ void benchTree(const std::string& work, const Profile& profile) {
 
 // --- First paint, each program a process of its own ----------------------------------------
 
-// Writes one line to stdout once `window` was painted the first time, and ends the process.
+// Writes one line to stdout once the shown `window` was painted the first time, and ends
+// the process. The expose that paints it has not been handled yet when show() returns; this
+// filter, installed last, is asked first, so the line comes before anything else the window
+// queued on that expose (PlayerDesk's first work with the player).
 void exitAfterFirstPaint(QWidget& window) {
     struct Watcher : QObject {
         bool eventFilter(QObject*, QEvent* event) override {
@@ -273,7 +276,6 @@ void exitAfterFirstPaint(QWidget& window) {
             return false;
         }
     };
-    window.winId();  // the platform window exists: its expose can be watched
     window.windowHandle()->installEventFilter(new Watcher);
 }
 
@@ -282,8 +284,8 @@ int firstPaintTrivial(int argc, char** argv) {
     QMainWindow window;
     window.setCentralWidget(new QLabel(QStringLiteral("Hello")));
     window.resize(1024, 700);
-    exitAfterFirstPaint(window);
     window.show();
+    exitAfterFirstPaint(window);
     return QApplication::exec();
 }
 
@@ -299,8 +301,8 @@ int firstPaintFrame(int argc, char** argv, const std::string& work) {
     seams.previewAudioSink = QStringLiteral("fakesink");
     CMainFrame frame(sim.channel(), seams);
     frame.resize(1024, 700);
-    exitAfterFirstPaint(frame);
     frame.show();
+    exitAfterFirstPaint(frame);
     return QApplication::exec();
 }
 
