@@ -1,6 +1,7 @@
 #include "views/CMp3TreeView.h"
 
 #include "desktop/BusyCounter.h"
+#include "desktop/SvgIcon.h"
 #include "link/Identify.h"
 #include "link/MemoryChoice.h"
 #include "playerfiles/PlayerFrame.h"
@@ -71,7 +72,7 @@ CMp3TreeView::CMp3TreeView(playerfiles::PlayerFrame& hub, BusyCounter& busy)
 
     // Refresh: raised (not flat), its icon beside the caption.
     refresh_->setText(QStringLiteral("Refresh"));
-    refresh_->setIcon(QIcon(QStringLiteral(":/icons/refresh.svg")));
+    refresh_->setIcon(desktop::svgIcon(QStringLiteral(":/icons/refresh.svg")));
     refresh_->setIconSize(QSize(RefreshIconSize, RefreshIconSize));
     refresh_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     refresh_->setAutoRaise(false);

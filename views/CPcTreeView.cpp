@@ -1,6 +1,7 @@
 #include "views/CPcTreeView.h"
 
 #include "desktop/Profile.h"
+#include "desktop/SvgIcon.h"
 #include "platform/PcFolder.h"
 #include "skins/CTreeCtrlImg.h"
 #include "skins/SkinRule.h"
@@ -16,10 +17,7 @@ namespace {
 constexpr int IconSize = 16;
 
 QIcon picture(const char* normal, const char* selected = nullptr) {
-    QIcon icon(QString::fromLatin1(normal));
-    if (selected)
-        icon.addFile(QString::fromLatin1(selected), QSize(), QIcon::Selected);
-    return icon;
+    return desktop::svgIcon(QString::fromLatin1(normal), selected ? QString::fromLatin1(selected) : QString());
 }
 
 }  // namespace

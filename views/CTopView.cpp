@@ -1,6 +1,7 @@
 #include "views/CTopView.h"
 
 #include "desktop/DialogUnits.h"
+#include "desktop/SvgIcon.h"
 #include "platform/LanguageId.h"
 
 #include <QFont>
@@ -105,7 +106,7 @@ void CTopView::OnInitDialogBar() {
     for (std::size_t i = 0; i < std::size(Looks); ++i) {
         buttons[i]->setText(QString::fromUtf8(korean ? Looks[i].korean : Looks[i].english));
         buttons[i]->setToolTip(QString::fromUtf8(korean ? Looks[i].koreanTip : Looks[i].englishTip));
-        buttons[i]->setIcon(QIcon(QString::fromLatin1(Looks[i].icon)));
+        buttons[i]->setIcon(desktop::svgIcon(QString::fromLatin1(Looks[i].icon)));
     }
     m_mp3only->setChecked(true);
     m_allselect->setChecked(false);
