@@ -17,6 +17,7 @@
 // Each line: name, ratio (ours / reference), then both times in milliseconds. The folders
 // are made in a temporary folder and removed afterwards.
 
+#include "bench/support/TempFolder.h"
 #include "desktop/Profile.h"
 #include "desktop/ShellSeams.h"
 #include "platform/Clock.h"
@@ -366,13 +367,6 @@ void benchFirstPaint(const char* self, const std::string& work) {
     std::printf("%-20s         (PlayerDesk %8.1f ms with an empty saved folder)\n", "", emptyFolder);
 }
 
-std::string makeWorkFolder() {
-    std::string path = (std::filesystem::temp_directory_path() / "pc-views-bench-XXXXXX").string();
-    if (!::mkdtemp(path.data()))
-        throw std::runtime_error("no temporary folder");
-    return path;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -383,7 +377,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--first-paint-frame")
         return firstPaintFrame(argc, argv, argv[2]);
 
-    const std::string work = makeWorkFolder();
+    const std::string work = bench::makeTempFolder("pc-views-bench-XXXXXX");
     // Every process of the run keeps its settings in the work folder.
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(work + "/config"));
     int code = 0;

@@ -6,6 +6,7 @@
 // Prints: window-longest-gap-ms X (goal: under 50), the phase each long gap fell in, and
 // the operations' times.
 
+#include "bench/support/TempFolder.h"
 #include "playersim/firmware/SimulatedPlayer.h"
 #include "shell/CMainFrame.h"
 #include "skins/CListCtrlImg.h"
@@ -73,20 +74,13 @@ private:
     std::string longestPhase_;
 };
 
-std::string makeFolder(const char* pattern) {
-    std::string path = (std::filesystem::temp_directory_path() / pattern).string();
-    if (!::mkdtemp(path.data()))
-        throw std::runtime_error("no temporary folder");
-    return path;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::string work = makeFolder("window-bench-XXXXXX");
+    const std::string work = bench::makeTempFolder("window-bench-XXXXXX");
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(work + "/config"));
     std::filesystem::create_directories(work + "/pc");
     std::filesystem::create_directories(work + "/player");

@@ -27,11 +27,7 @@ public:
         if (size.isEmpty())
             return QPixmap();
         const bool selected = mode == QIcon::Selected && !selected_.isEmpty();
-        const QString key = QStringLiteral("%1x%2:%3:%4")
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(selected ? 1 : 0)
-                                .arg(static_cast<int>(mode));
+        const QString key = QStringLiteral("%1x%2:%3").arg(size.width()).arg(size.height()).arg(static_cast<int>(mode));
         if (const auto found = cache_.constFind(key); found != cache_.constEnd())
             return *found;
         QPixmap picture(size);

@@ -17,6 +17,22 @@ constexpr mode_t AccessBits = 07777;
 
 int fdOf(std::intptr_t handle) { return static_cast<int>(handle); }
 
+// Writes `count` bytes by calling `writeFrom(done)` until all are written, again after an
+// interrupted call; false when a call fails or writes nothing.
+template <typename WriteFrom>
+bool writeWhole(std::size_t count, WriteFrom writeFrom) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put = writeFrom(done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
 }  // namespace
 
 PcFile PcFile::openForReading(const std::string& path) { return PcFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); }
@@ -66,29 +82,17 @@ std::size_t PcFile::readInto(std::uint64_t offset, std::uint8_t* out, std::size_
 }
 
 bool PcFile::writeAll(const std::uint8_t* data, std::size_t count) const {
-    std::size_t done = 0;
-    while (isOpen() && done < count) {
-        const ssize_t put = ::write(fdOf(handle_), data + done, count - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return done == count;
+    if (!isOpen())
+        return count == 0;
+    return writeWhole(count, [&](std::size_t done) { return ::write(fdOf(handle_), data + done, count - done); });
 }
 
 bool PcFile::writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t count) const {
-    std::size_t done = 0;
-    while (isOpen() && done < count) {
-        const ssize_t put = ::pwrite(fdOf(handle_), data + done, count - done, static_cast<off_t>(offset + done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return done == count;
+    if (!isOpen())
+        return count == 0;
+    return writeWhole(count, [&](std::size_t done) {
+        return ::pwrite(fdOf(handle_), data + done, count - done, static_cast<off_t>(offset + done));
+    });
 }
 
 void PcFile::startWriteBack(std::uint64_t offset, std::uint64_t length) const {

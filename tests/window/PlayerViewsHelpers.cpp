@@ -97,13 +97,6 @@ std::ostream& operator<<(std::ostream& out, const PlayerSideLook& look) {
     return out;
 }
 
-void showWindow(CMainFrame& frame) {
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame))
-        throw std::runtime_error("the window was not exposed");
-    waitForFirstWork(frame);
-}
-
 std::vector<std::string> playerRows(CMainFrame& frame, int column) {
     std::vector<std::string> rows;
     const CListCtrlImg* list = frame.mp3List()->list();

@@ -49,10 +49,6 @@ std::ostream& operator<<(std::ostream& out, const PlayerSideLook& look);
 // at most 8 + 3 characters, e.g. "song.mp3") is its long name, the list shows it as it is.
 void putPlayerFile(playersim::Player& player, playersim::Memory memory, const std::string& name, std::uint32_t size);
 
-// Shows a window made with `RigOptions{.show = false}` and waits until it is exposed: the
-// views make their first display now, on the files the test has put onto the player.
-void showWindow(CMainFrame& frame);
-
 // Column `column` of every row of the player file list, top to bottom.
 std::vector<std::string> playerRows(CMainFrame& frame, int column = 0);
 

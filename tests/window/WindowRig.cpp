@@ -79,10 +79,7 @@ void WindowRig::makeFrame(const RigOptions& options) {
     frame_ = std::make_unique<CMainFrame>(sim_->channel(), std::move(seams));
     frame_->setGeometry(options.geometry);
     if (options.show) {
-        frame_->show();
-        if (!QTest::qWaitForWindowExposed(frame_.get()))
-            throw std::runtime_error("the window was not exposed");
-        waitForFirstWork(*frame_);
+        showWindow(*frame_);
     }
 }
 
@@ -104,7 +101,10 @@ std::vector<std::string> WindowRig::boxTexts() const {
     return texts;
 }
 
-void waitForFirstWork(CMainFrame& frame) {
+void showWindow(CMainFrame& frame) {
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame))
+        throw std::runtime_error("the window was not exposed");
     // The views' first identify and listings run once the window was painted.
     if (!QTest::qWaitFor([&frame] { return frame.firstWorkDone(); }))
         throw std::runtime_error("the window's first work did not run");

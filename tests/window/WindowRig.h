@@ -89,7 +89,9 @@ private:
 
 // The window's event loop for a moment, so that posted events (paints, layouts) are done.
 void settle();
-// Waits until the shown window has run its views' first work (identify, first listings).
-void waitForFirstWork(CMainFrame& frame);
+// Shows the window and waits until it is exposed and has run its views' first work
+// (identify, first listings). A window made with `RigOptions{.show = false}` is shown so
+// once the test has put its files onto the player.
+void showWindow(CMainFrame& frame);
 
 }  // namespace windowtest
