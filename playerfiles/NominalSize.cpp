@@ -2,10 +2,16 @@
 
 namespace playerfiles {
 
+namespace {
+
+constexpr std::uint32_t MiB = 1048576;
+constexpr std::uint32_t TableTop = 256 * MiB;
+
+}  // namespace
+
 std::uint32_t nominalSize(std::uint32_t total) {
-    constexpr std::uint32_t MiB = 1048576;
     if (total > 200000000u)
-        return 256 * MiB;
+        return TableTop;
     if (total > 100000000u)
         return 128 * MiB;
     if (total > 85000000u)
@@ -15,6 +21,10 @@ std::uint32_t nominalSize(std::uint32_t total) {
     if (total > 25000000u)
         return 32 * MiB;
     return 16 * MiB;
+}
+
+std::uint32_t shownTotal(std::uint32_t reportedTotal) {
+    return reportedTotal > TableTop ? reportedTotal : nominalSize(reportedTotal);
 }
 
 }  // namespace playerfiles

@@ -29,4 +29,9 @@ struct PlayerFileTable {
 // wait: 16, 32, 64, 96, 128 or 256 MiB by decimal thresholds.
 std::uint32_t nominalSize(std::uint32_t reportedTotal);
 
+// The total the capacity display shows: the nominal size, except for a memory larger than
+// the table's top (256 MiB), which shows what it reports (its nominal size would leave more
+// free than total).
+std::uint32_t shownTotal(std::uint32_t reportedTotal);
+
 }  // namespace playerfiles

@@ -62,7 +62,7 @@ int failed(PlayerFrame& frame, const char* why) {
 }  // namespace
 
 std::array<std::string, 3> capacityTexts(std::uint32_t reportedTotal, std::uint32_t available) {
-    const double total = static_cast<double>(nominalSize(reportedTotal)) / 1024 / 1024;
+    const double total = static_cast<double>(shownTotal(reportedTotal)) / 1024 / 1024;
     const double avail = static_cast<double>(available) / 1024 / 1024;
     char buffer[3][64];
     std::snprintf(buffer[0], sizeof buffer[0], "Total : %5.1fMB", total);

@@ -32,6 +32,11 @@ TEST(CapacityTexts, UseTheNominalTotalAndTheReportedFreeBytes) {
         {134000000, 0, {"Total : 128.0MB", "Used : 128.0MB", "Avail :   0.0MB"}},
         // More free than the nominal size: used goes below zero rather than wrapping.
         {24000000, 20000000, {"Total :  16.0MB", "Used :  -3.1MB", "Avail :  19.1MB"}},
+        // Above the table's top the reported total is shown: 256 MiB exactly keeps the table,
+        // 512 MiB and 4 GiB memories never show a negative used figure.
+        {256u * 1048576, 200u * 1048576, {"Total : 256.0MB", "Used :  56.0MB", "Avail : 200.0MB"}},
+        {512u * 1048576, 500u * 1048576, {"Total : 512.0MB", "Used :  12.0MB", "Avail : 500.0MB"}},
+        {0xFFFFFFFFu, 0xFFF00000u, {"Total : 4096.0MB", "Used :   1.0MB", "Avail : 4095.0MB"}},
     };
     for (const Case& c : cases) {
         const auto texts = capacityTexts(c.total, c.avail);

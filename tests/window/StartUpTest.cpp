@@ -20,3 +20,13 @@ TEST(StartUp, TheTitleTheStatusPanesAndTheFirstListing) {
     for (int pane = 0; pane < 8; ++pane)
         EXPECT_EQ(frame.statusBarPanes()->paneWidth(pane), widths[pane]) << pane;
 }
+
+TEST(StartUp, AMemoryAboveTheTableTopShowsWhatItReportsAndNoNegativeUse) {
+    WindowRig rig(RigOptions{.internalBytes = 512ull * 1024 * 1024});
+    const FrameStatusBar* panes = rig.frame().statusBarPanes();
+    const QString total = panes->paneText(4);
+    const QString used = panes->paneText(5);
+    EXPECT_TRUE(total.startsWith(QStringLiteral("Total : 51"))) << total.toStdString();  // 511.x reported
+    EXPECT_FALSE(used.contains('-')) << used.toStdString();
+    EXPECT_TRUE(used.startsWith(QStringLiteral("Used : "))) << used.toStdString();
+}

@@ -13,6 +13,8 @@ WindowRig::WindowRig(const RigOptions& options) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings_.path()));
     playersim::PlayerOptions playerOptions = playersim::SimulatedPlayer::smallOptions();
     playerOptions.cardInserted = options.cardInserted;
+    if (options.internalBytes != 0)
+        playerOptions.internal.sizeBytes = options.internalBytes;
     sim_ = std::make_unique<playersim::SimulatedPlayer>(playerDir_.path(), playerOptions, clock_);
     for (const PlayerFile& file : options.playerFiles)
         seedPlayer(file);

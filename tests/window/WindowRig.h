@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QUrl>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -36,8 +37,9 @@ struct RigOptions {
     int languageId = 1033;
     std::vector<PlayerFile> playerFiles{};
     bool cardInserted = true;
-    bool playerPresent = true;  // false: the cable is pulled before the window starts
-    bool show = true;           // show the window (its views make their first display)
+    std::uint64_t internalBytes = 0;  // the internal memory's size; 0: a small one (8 MiB)
+    bool playerPresent = true;        // false: the cable is pulled before the window starts
+    bool show = true;                 // show the window (its views make their first display)
     QRect geometry{0, 0, 1024, 700};
     QString converterProgram{};  // the converter the Convert command starts
 };
