@@ -5,7 +5,8 @@
 # offscreen platform included. Any report from either sanitizer ends the test that caused
 # it, so the run fails. Only the suites and the programs they start are built.
 #
-# Left out: cli_program_tests. Each of its tests starts the simulated player and the
+# Left out: desktop_tests (the program itself under a window manager: PlayerDesk
+# itself is not built here) and cli_program_tests. Each of its tests starts the simulated player and the
 # command-line program as processes of their own and makes audio with SoX and ffmpeg; it is
 # the slowest suite by far, and the code it drives runs in-process in the suites kept here.
 #
@@ -36,5 +37,5 @@ cd "$build"
 # Also left out: the bus test that starves a receiver of descriptors. The sanitizer runtimes
 # need descriptors of their own (UndefinedBehaviorSanitizer checks memory through a pipe),
 # so in a starved process they report errors that are not there.
-ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE '^cli_program_tests$' \
+ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE '^(cli_program_tests|desktop_tests)$' \
   -E '^(cli_program_tests_NOT_BUILT|BusTest\.AReceiverOutOfDescriptorsKeepsListeningAndAnswersOnceTheyAreFree)$'

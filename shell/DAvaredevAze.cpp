@@ -34,10 +34,12 @@ int DAvaredevAze::InitInstance() {
     platform::SocketDeviceChannel device(platform::defaultDevicePath());
     CMainFrame frame(device, productionSeams());
     QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame] {
-        frame.showNormal();
+        frame.setWindowState(frame.windowState() & ~Qt::WindowMinimized);  // maximized stays so
         frame.raise();
         frame.activateWindow();
     });
-    frame.show();
+    // The window covers the work area: maximized, so that a window manager keeps its frame
+    // and title bar on the screen (without one, the geometry the frame set is kept).
+    frame.showMaximized();
     return app_.exec();
 }
