@@ -1,5 +1,6 @@
 #include "shell/CMainFrame.h"
 
+#include "desktop/QtTranslations.h"
 #include "ipc/ConversionMessages.h"
 #include "link/Identify.h"
 #include "playerfiles/MessageTexts.h"
@@ -63,6 +64,8 @@ CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidge
           m_wndStatusBar->setPaneText(playerfiles::PaneRate, rateText_);
       }) {
     initWindowResources();
+    if (!desktop::followLanguageInQtTexts(hub_.languageId()))
+        qWarning("PlayerDesk: Qt's Korean translation is not installed; its buttons stay English");
     setObjectName("CMainFrame");
     pollTimer_.setInterval(PollPeriodMs);
     connect(&pollTimer_, &QTimer::timeout, this, [this] { OnTimer(PollTimerId); });

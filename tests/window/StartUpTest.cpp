@@ -2,10 +2,12 @@
 
 #include "WindowRig.h"
 
+#include "platform/LanguageId.h"
 #include "shell/FrameStatusBar.h"
 #include "skins/CListCtrlImg.h"
 #include "views/CMp3ListView.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace windowtest;
@@ -29,4 +31,15 @@ TEST(StartUp, AMemoryAboveTheTableTopShowsWhatItReportsAndNoNegativeUse) {
     EXPECT_TRUE(total.startsWith(QStringLiteral("Total : 51"))) << total.toStdString();  // 511.x reported
     EXPECT_FALSE(used.contains('-')) << used.toStdString();
     EXPECT_TRUE(used.startsWith(QStringLiteral("Used : "))) << used.toStdString();
+}
+
+TEST(StartUp, QtsOwnTextsFollowTheWindowsLanguage) {
+    const QString yes = QStringLiteral("&Yes");
+    {
+        WindowRig rig(RigOptions{.languageId = platform::KoreanLanguageId});
+        EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
+        EXPECT_NE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Open"));
+    }
+    WindowRig rig;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
 }
