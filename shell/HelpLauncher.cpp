@@ -1,12 +1,14 @@
 #include "shell/HelpLauncher.h"
 
 #include "platform/LanguageId.h"
+#include "shell/HelpWindow.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <utility>
 
-HelpLauncher::HelpLauncher(std::function<bool(const QUrl&)> openUrl, int languageId, QObject* parent)
-    : QObject(parent), openUrl_(std::move(openUrl)), languageId_(languageId) {}
+HelpLauncher::HelpLauncher(std::function<bool(const QUrl&)> openUrl, int languageId, QWidget* window)
+    : QObject(window), openUrl_(std::move(openUrl)), languageId_(languageId), window_(window) {}
 
 QString HelpLauncher::helpPageName(int languageId) {
     return languageId == platform::KoreanLanguageId ? QStringLiteral("zk71e.htm") : QStringLiteral("zk71e_eng.htm");
@@ -22,10 +24,19 @@ bool HelpLauncher::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1) {
-            if (!key->isAutoRepeat() && openUrl_)
-                openUrl_(helpPageUrl());
+            if (!key->isAutoRepeat())
+                openHelp();
             return true;
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void HelpLauncher::openHelp() {
+    const QUrl page = helpPageUrl();
+    if (openUrl_ && openUrl_(page))
+        return;
+    if (!helpWindow_)
+        helpWindow_ = new HelpWindow(window_);
+    helpWindow_->showPage(page);
 }

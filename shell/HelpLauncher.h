@@ -1,16 +1,22 @@
 #pragma once
 // F1 opens the help page beside the program in the desktop's browser: "zk71e.htm" on a
 // Korean system, "zk71e_eng.htm" on any other. Once per press of the key: a held key's
-// repeats and its release open nothing.
+// repeats and its release open nothing. A desktop that cannot open it (no browser) gets the
+// program's own help window on the same page.
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
+
+class HelpWindow;
+class QWidget;
 
 class HelpLauncher : public QObject {
     Q_OBJECT
 public:
-    HelpLauncher(std::function<bool(const QUrl&)> openUrl, int languageId, QObject* parent);
+    // The help window, when one is needed, belongs to `window`.
+    HelpLauncher(std::function<bool(const QUrl&)> openUrl, int languageId, QWidget* window);
 
     // file:// + the program's folder + the page of the language.
     QUrl helpPageUrl() const;
@@ -20,6 +26,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openHelp();
+
     std::function<bool(const QUrl&)> openUrl_;
     int languageId_;
+    QWidget* window_;
+    QPointer<HelpWindow> helpWindow_;
 };

@@ -4,9 +4,11 @@
 #include "WindowRig.h"
 
 #include "shell/DAvaredevAze.h"
+#include "shell/HelpWindow.h"
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 using namespace windowtest;
@@ -31,6 +33,28 @@ TEST(Help, F1OpensThePageOfTheSystemLanguageOncePerPress) {
         QCoreApplication::sendEvent(&rig.frame(), &repeat);
         EXPECT_EQ(rig.openedUrls.size(), 1u);
     }
+}
+
+TEST(Help, WithoutABrowserF1ShowsTheProgramsOwnHelpWindowOnThePage) {
+    WindowRig rig({.browserOpens = false});
+    EXPECT_EQ(rig.frame().findChild<HelpWindow*>(), nullptr);
+    QTest::keyClick(&rig.frame(), Qt::Key_F1);
+    ASSERT_EQ(rig.openedUrls.size(), 1u);  // the desktop was asked first
+    auto* help = rig.frame().findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->browser()->source(), rig.openedUrls[0]);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("PlayerDesk Help"));
+    EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("DownLoad")));
+    // A link within the page is followed there.
+    help->browser()->setSource(QUrl(QStringLiteral("#format")));
+    EXPECT_EQ(help->browser()->source().fragment(), QStringLiteral("format"));
+
+    // Another press brings the same window forward.
+    help->hide();
+    QTest::keyClick(&rig.frame(), Qt::Key_F1);
+    EXPECT_EQ(rig.frame().findChildren<HelpWindow*>().size(), 1);
+    EXPECT_TRUE(help->isVisible());
 }
 
 TEST(Start, AutomationSwitchesStartWithoutAWindow) {

@@ -63,9 +63,9 @@ void WindowRig::makeFrame(const RigOptions& options) {
         answers.pop_front();
         return answer;
     };
-    seams.openUrl = [this](const QUrl& url) {
+    seams.openUrl = [this, opens = options.browserOpens](const QUrl& url) {
         openedUrls.push_back(url);
-        return true;
+        return opens;
     };
     seams.clock = &clock_;
     const QString root = QString::fromStdString(pcRoot_.path()) + '/';

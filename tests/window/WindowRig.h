@@ -42,6 +42,7 @@ struct RigOptions {
     bool show = true;                 // show the window (its views make their first display)
     QRect geometry{0, 0, 1024, 700};
     QString converterProgram{};  // the converter the Convert command starts
+    bool browserOpens = true;    // false: the desktop cannot open a page (no browser)
 };
 
 class WindowRig {

@@ -1,0 +1,21 @@
+#pragma once
+// The program's own help window: the installed help page in a text browser, for a desktop
+// that cannot open it in a browser. Links within the page and between the pages work.
+
+#include <QUrl>
+#include <QWidget>
+
+class QTextBrowser;
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent);
+
+    // Shows `page` (a local file) and brings the window forward.
+    void showPage(const QUrl& page);
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_;
+};
