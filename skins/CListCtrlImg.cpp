@@ -41,7 +41,7 @@ bool CListCtrlImg::SetBkImage(int resource) {
 
 void CListCtrlImg::setBackground(std::optional<QPixmap> picture) {
     m_bitmap = std::move(picture);
-    skins::showTilesThroughRows(*this, m_bitmap.has_value());
+    skins::showTilesThroughRows(*this, m_bitmap ? &*m_bitmap : nullptr);
 }
 
 QPoint CListCtrlImg::tileOrigin() const {

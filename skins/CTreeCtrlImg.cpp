@@ -27,7 +27,7 @@ bool CTreeCtrlImg::SetBkImage(int resource) {
 
 void CTreeCtrlImg::setBackground(std::optional<QPixmap> picture) {
     m_bitmap = std::move(picture);
-    skins::showTilesThroughRows(*this, m_bitmap.has_value());
+    skins::showTilesThroughRows(*this, m_bitmap ? &*m_bitmap : nullptr);
 }
 
 QPoint CTreeCtrlImg::tileOrigin() const {

@@ -2,17 +2,66 @@
 
 #include <QAbstractItemView>
 #include <QBrush>
+#include <QColor>
+#include <QHeaderView>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTransform>
+#include <QTreeView>
 
 namespace skins {
 
-void showTilesThroughRows(QAbstractItemView& view, bool tiled) {
+namespace {
+
+// The picture is judged on a small copy: its mean is what a reader's eye sees behind text.
+constexpr int SampleSide = 16;
+constexpr double LightPicture = 0.5;  // mean relative luminance above which text goes dark
+
+double meanLuminance(const QPixmap& picture) {
+    const QImage sample = picture.toImage()
+                              .scaled(SampleSide, SampleSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < sample.height(); ++y)
+        for (int x = 0; x < sample.width(); ++x) {
+            const QColor colour = sample.pixelColor(x, y);
+            sum += 0.2126 * colour.redF() + 0.7152 * colour.greenF() + 0.0722 * colour.blueF();
+        }
+    const int pixels = sample.width() * sample.height();
+    return pixels > 0 ? sum / pixels : 1.0;
+}
+
+}  // namespace
+
+QColor textColourOver(const QPixmap& picture, bool disabled) {
+    const bool light = meanLuminance(picture) > LightPicture;
+    if (disabled)
+        return light ? QColor(120, 120, 120) : QColor(160, 160, 160);
+    return light ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void showTilesThroughRows(QAbstractItemView& view, const QPixmap* picture) {
     QPalette colours = view.palette();
-    colours.setColor(QPalette::Base, tiled ? QColor(Qt::transparent) : QPalette().color(QPalette::Base));
+    const QPalette own;  // the application's palette
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        colours.setColor(group, QPalette::Base, picture ? QColor(Qt::transparent) : own.color(group, QPalette::Base));
+        const QColor text = picture ? textColourOver(*picture, disabled) : own.color(group, QPalette::Text);
+        colours.setColor(group, QPalette::Text, text);
+        // The tree's expand arrows are drawn in the window text colour.
+        colours.setColor(group, QPalette::WindowText, picture ? text : own.color(group, QPalette::WindowText));
+    }
     view.setPalette(colours);
+    // The header and the scroll bars are not drawn over the picture: they keep the
+    // palette's own colours.
+    for (QWidget* frame :
+         {static_cast<QWidget*>(view.verticalScrollBar()), static_cast<QWidget*>(view.horizontalScrollBar())})
+        frame->setPalette(own);
+    if (auto* tree = qobject_cast<QTreeView*>(&view))
+        tree->header()->setPalette(own);
     view.viewport()->update();
 }
 
