@@ -48,6 +48,8 @@ struct SentFile {
 };
 
 enum class FileOutcome { Sent, Skipped, Cancelled, Failed };
+// The player's answer to a Write file command.
+enum class CommandReply { Accepted, Refused, NoAnswer };
 
 std::string kilobytes(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
@@ -63,8 +65,9 @@ private:
     DownloadSource openSource(const std::string& pcName) const;
     void preCheck();
     FileOutcome sendFile(const std::string& pcName);
-    FileOutcome fileFailed(const std::string& pcName, const std::string& why);
-    bool sendCommand(const WriteFileCommand& command, std::uint32_t& clusterSize);
+    // `playerAnswers`: the failure was the player's refusal or the PC's, not a dead link.
+    FileOutcome fileFailed(const std::string& pcName, const std::string& why, bool playerAnswers);
+    CommandReply sendCommand(const WriteFileCommand& command, std::uint32_t& clusterSize);
     void writeTableEntry(const WriteFileCommand& command, std::uint32_t size, int index);
     void addRowsOfSentFiles();
     int failureExit();
@@ -80,6 +83,7 @@ private:
     long fileNumber_ = 1;
     int nextEntry_ = 0;
     std::vector<SentFile> sent_;  // in file-number order; the last may be the interrupted one
+    bool playerAnswers_ = true;   // no request of this run went unanswered
 };
 
 bool DownloadRun::alreadyOnPlayer(const std::string& pcName, bool showBoxes) {
@@ -158,22 +162,25 @@ void DownloadRun::writeTableEntry(const WriteFileCommand& command, std::uint32_t
     table.szFileLength[static_cast<std::size_t>(index)] = size;
 }
 
-bool DownloadRun::sendCommand(const WriteFileCommand& command, std::uint32_t& clusterSize) {
+CommandReply DownloadRun::sendCommand(const WriteFileCommand& command, std::uint32_t& clusterSize) {
     for (std::size_t at = 0; at < command.packet.size(); at += CommandPieceBytes)
         if (!link_.B_WriteBulk(command.packet.data() + at, CommandPieceBytes))
-            return false;
+            return CommandReply::NoAnswer;
+    // The player refuses a file it cannot take (its root folder is full) by giving no reply
+    // to a command it took whole.
     unsigned char reply[playerlink::ReplySize] = {0};
     if (!link_.B_ReadBulk(reply, sizeof(reply)))
-        return false;
+        return CommandReply::Refused;
     // A cluster the blocks cannot cut exactly would lose data: refused like a failed read.
     const std::optional<std::uint32_t> cluster = clusterSizeOf(reply[playerlink::replies::WriteExponentAt]);
     if (!cluster)
-        return false;
+        return CommandReply::Refused;
     clusterSize = *cluster;
-    return true;
+    return CommandReply::Accepted;
 }
 
-FileOutcome DownloadRun::fileFailed(const std::string& pcName, const std::string& why) {
+FileOutcome DownloadRun::fileFailed(const std::string& pcName, const std::string& why, bool playerAnswers) {
+    playerAnswers_ = playerAnswers_ && playerAnswers;
     frame_.report.file(pcName, FileResult::Failed, why);
     frame_.report.fail(pcName + ": " + why);
     return FileOutcome::Failed;
@@ -199,10 +206,10 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     }
 
     if (!link_.B_StartCmd() || !link_.B_ExtCmd(0))
-        return fileFailed(pcName, "the player did not answer");
+        return fileFailed(pcName, "the player did not answer", false);
     const DownloadSource file = openSource(pcName);
     if (!file.isOpen())
-        return fileFailed(pcName, std::string("cannot be read: ") + std::strerror(errno));
+        return fileFailed(pcName, std::string("cannot be read: ") + std::strerror(errno), true);
     // The command describes what is sent: a shortened MP3 announces its shortened size.
     WriteFileDescription description = describePcFile(file.file(), name, frame_.languageId());
     description.f_internal = link_.f_internal;
@@ -213,14 +220,14 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     ++nextEntry_;
 
     std::uint32_t clusterSize = 0;
-    if (!sendCommand(command, clusterSize))
-        return fileFailed(pcName, "the player refused it");
+    if (const CommandReply reply = sendCommand(command, clusterSize); reply != CommandReply::Accepted)
+        return fileFailed(pcName, "the player refused it", reply == CommandReply::Refused);
     // The whole file is read before its data phase.
     const FileContent data = file.read([this] { ui_.pumpMessages(); });
     if (data.size() != description.size)
-        return fileFailed(pcName, "changed while it was being sent");
+        return fileFailed(pcName, "changed while it was being sent", true);
     if (!link_.B_OutCmd())
-        return fileFailed(pcName, "the link failed before the data");
+        return fileFailed(pcName, "the link failed before the data", false);
 
     progress_.beginFile(fileNumber_, unitsOf(description.size), pcName);
     int sectorsLeft = static_cast<int>(clusterSize / SectorBytes);
@@ -232,9 +239,9 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
         return FileOutcome::Cancelled;
     }
     if (phase == PhaseResult::Failed)
-        return fileFailed(pcName, "the link failed during the data");
+        return fileFailed(pcName, "the link failed during the data", false);
     if (!sendZeroFill(link_, sectorsLeft) || !link_.B_EndCmd())
-        return fileFailed(pcName, "the link failed at the end of the file");
+        return fileFailed(pcName, "the link failed at the end of the file", false);
     frame_.report.file(pcName, FileResult::Done);
     ++fileNumber_;
     return FileOutcome::Sent;
@@ -249,6 +256,10 @@ int DownloadRun::failureExit() {
     ui_.destroyProgressDialog();
     box(texts_.szMsgDownLoadFail, MessageIcon::Error);
     ui_.setStatusText(PaneState, "Failed");
+    // Files sent before the failure are on the player: while it still answers, the list and
+    // the capacity show them (the old rows would offer a file that is there as missing).
+    if (playerAnswers_ && fileNumber_ > 1)
+        static_cast<void>(playerfiles::B_RefreshRoot(frame_));
     ui_.armPollTimer();
     return 0;
 }

@@ -78,7 +78,9 @@ TEST(RequestSweep, DownloadOnEachMemory) {
                 expectBoxes(rig, {{rig.frame.texts.szMsgDownLoadFail, MessageIcon::Error, rig.frame.texts.AppTitle}});
                 EXPECT_EQ(rig.ui.status(PaneState), "Failed");
                 EXPECT_FALSE(rig.ui.progressDialogOpen);
-                EXPECT_TRUE(rig.rowNames().empty());  // not listed again
+                // Not listed again, or, when the player refused a file after others were
+                // sent, listed again: every file the memory holds.
+                expectNoRowsOrAll(rig);
             }
             EXPECT_FALSE(rig.link.deviceOpen());
             EXPECT_TRUE(rig.ui.timerRunning);

@@ -337,21 +337,20 @@ TEST(Download, ClusterSizeTheBlocksCannotCutIsAFailure) {
     }
 }
 
-TEST(Download, UnreadableFileFailsThePerFilePassAfterTheEntriesOfTheSentFiles) {
+TEST(Download, UnreadableFileAfterASentOneFailsAndTheMemoryIsListedAgain) {
     TransferRig rig(true);
     rig.ui.rows.push_back({"old.mp3", "1 KB", "MP3 File"});  // one row before: entries start at 1
     rig.writePcFile("abcdefghij", patternBytes(10, 18));
     EXPECT_EQ(rig.download({"abcdefghij", "gone.wav"}), 0);
     EXPECT_EQ(rig.ui.boxTexts(), std::vector<std::string>{"DownLoad fail!"});
-    EXPECT_EQ(rig.requestRuns(), (Runs{"open", "start", "ext", "write 64 x16", "read 64", "out", "write 64 x256", "end",
-                                       "start", "ext", "close"}));
-    // The failure exit lists nothing, so the entry the download wrote is still there.
-    const auto& table = rig.frame.table;
-    EXPECT_EQ(table.szFilename[1], "abcdefgh");
-    EXPECT_EQ(table.uniFileLength[1], 13);
-    EXPECT_EQ(table.szFileLength[1], 10u);
-    EXPECT_EQ(table.uniFileName[1][9], u'j');
-    EXPECT_EQ(table.uniFileName[1][10], 0);
+    // The file sent before the PC's failure is on the player, which still answers: the
+    // failure exit lists the memory again, so the list holds what the player holds.
+    EXPECT_EQ(rig.requestRuns(),
+              (Runs{"open",  "start", "ext",      "write 64 x16", "read 64",  "out",      "write 64 x256", "end",
+                    "start", "ext",   "close",    "open",         "start",    "write 64", "read 64",       "in",
+                    "end",   "start", "write 64", "read 64",      "read 640", "end",      "close"}));
+    EXPECT_EQ(rig.rowNames(), std::vector<std::string>{"abcdefghij"});
+    EXPECT_EQ(rig.frame.table.szFileLength[0], 10u);
 }
 
 TEST(Download, DeepTaggedMp3ReachesThePlayerShortenedAndThePcFileStaysAsItWas) {
