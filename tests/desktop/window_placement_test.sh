@@ -10,6 +10,7 @@ height=800
 work=$(mktemp -d "${TMPDIR:-/tmp}/placement-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" VEXLINK_DEVICE="$work/no-player"
+export QT_QPA_PLATFORM=xcb  # the test suites run on the offscreen platform; this one on X
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -27,6 +28,7 @@ xvfb-run -a -s "-screen 0 ${width}x${height}x24" bash -c '
     xwininfo -name "$2" >/dev/null 2>&1 && break
     sleep 0.1
   done
+  xwininfo -name "$2" >/dev/null 2>&1 || { echo "no window; PlayerDesk said:"; cat "$5/playerdesk.log"; exit 1; }
   sleep 1  # the manager places and maximizes it
   # The client window, and the frame the manager put around it (_NET_FRAME_EXTENTS: left,
   # right, top, bottom).
