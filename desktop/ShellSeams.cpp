@@ -23,6 +23,8 @@ playerfiles::MessageAnswer showBox(const MessageBoxRequest& request) {
     const bool question = request.buttons == playerfiles::MessageButtons::YesNo;
     QMessageBox box(iconOf(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
                     question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, request.parent);
+    if (!request.detail.empty())
+        box.setInformativeText(QString::fromStdString(request.detail));
     const int answer = box.exec();
     if (!question)
         return playerfiles::MessageAnswer::Ok;

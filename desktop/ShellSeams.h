@@ -23,6 +23,7 @@ struct MessageBoxRequest {
     std::string caption;
     playerfiles::MessageIcon icon = playerfiles::MessageIcon::Information;
     playerfiles::MessageButtons buttons = playerfiles::MessageButtons::Ok;
+    std::string detail;  // UTF-8: which file and why, shown under the text; empty: none
 };
 
 struct ShellSeams {

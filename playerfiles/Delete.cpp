@@ -23,7 +23,7 @@ constexpr std::uint32_t DrawDialogMs = 1000;
 int deleteFailed(PlayerFrame& frame, const std::string& why) {
     frame.report.fail(why);
     frame.ui.hideWaitDialog(WaitDialog::Delete);
-    frame.ui.messageBox(frame.texts.szMsgDeleteFail, applicationTitle(), MessageIcon::Error);
+    frame.ui.messageBoxWithDetail(frame.texts.szMsgDeleteFail, applicationTitle(), MessageIcon::Error, why);
     frame.ui.setStatusText(PaneState, "Failed");
     frame.ui.armPollTimer();
     return 0;

@@ -17,7 +17,7 @@ constexpr std::uint32_t SettleMs = 1000;
 int formatFailed(PlayerFrame& frame, const char* why) {
     frame.report.fail(why);
     frame.ui.hideWaitDialog(WaitDialog::Format);
-    frame.ui.messageBox(frame.texts.szMsgFormatFail, applicationTitle(), MessageIcon::Error);
+    frame.ui.messageBoxWithDetail(frame.texts.szMsgFormatFail, applicationTitle(), MessageIcon::Error, why);
     frame.ui.setStatusText(PaneState, "Failed");
     frame.ui.armPollTimer();
     return 0;

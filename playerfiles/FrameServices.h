@@ -44,6 +44,14 @@ public:
 
     virtual MessageAnswer messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                      MessageButtons buttons = MessageButtons::Ok) = 0;
+    // An Ok box like messageBox that also says which file and why (`detail`, such as
+    // "song.mp3: the player refused it") beside its text. A port without room for it shows
+    // the text alone.
+    virtual MessageAnswer messageBoxWithDetail(const std::string& text, const std::string& caption, MessageIcon icon,
+                                               const std::string& detail) {
+        static_cast<void>(detail);
+        return messageBox(text, caption, icon);
+    }
     virtual void setStatusText(int pane, const std::string& text) = 0;
 
     // The progress control of the status bar (m_Progress). Ranges are not cut to 16 bits.

@@ -362,10 +362,10 @@ void CMainFrame::OnTimer(unsigned id) {
 }
 
 MessageAnswer CMainFrame::showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
-                                      MessageButtons buttons) {
+                                      MessageButtons buttons, const std::string& detail) {
     if (!seams_.messageBox)
         return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
-    return seams_.messageBox({this, text, caption, icon, buttons});
+    return seams_.messageBox({this, text, caption, icon, buttons, detail});
 }
 
 // --- FrameServices
@@ -373,6 +373,11 @@ MessageAnswer CMainFrame::showMessage(const std::string& text, const std::string
 MessageAnswer CMainFrame::messageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                      MessageButtons buttons) {
     return showMessage(text, caption, icon, buttons);
+}
+
+MessageAnswer CMainFrame::messageBoxWithDetail(const std::string& text, const std::string& caption, MessageIcon icon,
+                                               const std::string& detail) {
+    return showMessage(text, caption, icon, MessageButtons::Ok, detail);
 }
 
 void CMainFrame::setStatusText(int pane, const std::string& paneText) {

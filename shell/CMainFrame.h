@@ -116,11 +116,14 @@ public:
     // A message box through the seam, parented to this window.
     playerfiles::MessageAnswer showMessage(const std::string& text, const std::string& caption,
                                            playerfiles::MessageIcon icon,
-                                           playerfiles::MessageButtons buttons = playerfiles::MessageButtons::Ok);
+                                           playerfiles::MessageButtons buttons = playerfiles::MessageButtons::Ok,
+                                           const std::string& detail = {});
 
     // --- FrameServices: the window port of the player operations.
     playerfiles::MessageAnswer messageBox(const std::string& text, const std::string& caption,
                                           playerfiles::MessageIcon icon, playerfiles::MessageButtons buttons) override;
+    playerfiles::MessageAnswer messageBoxWithDetail(const std::string& text, const std::string& caption,
+                                                    playerfiles::MessageIcon icon, const std::string& detail) override;
     void setStatusText(int pane, const std::string& text) override;
     void setProgressRange(int low, int high) override;
     void setProgressPos(int position) override;

@@ -48,8 +48,6 @@ struct SentFile {
 };
 
 enum class FileOutcome { Sent, Skipped, Cancelled, Failed };
-// The player's answer to a Write file command.
-enum class CommandReply { Accepted, Refused, NoAnswer };
 
 std::string kilobytes(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
 
@@ -65,9 +63,8 @@ private:
     DownloadSource openSource(const std::string& pcName) const;
     void preCheck();
     FileOutcome sendFile(const std::string& pcName);
-    // `playerAnswers`: the failure was the player's refusal or the PC's, not a dead link.
-    FileOutcome fileFailed(const std::string& pcName, const std::string& why, bool playerAnswers);
-    CommandReply sendCommand(const WriteFileCommand& command, std::uint32_t& clusterSize);
+    FileOutcome fileFailed(const std::string& pcName, const std::string& why);
+    bool sendCommand(const WriteFileCommand& command, std::uint32_t& clusterSize);
     void writeTableEntry(const WriteFileCommand& command, std::uint32_t size, int index);
     void addRowsOfSentFiles();
     int failureExit();
@@ -83,7 +80,6 @@ private:
     long fileNumber_ = 1;
     int nextEntry_ = 0;
     std::vector<SentFile> sent_;  // in file-number order; the last may be the interrupted one
-    bool playerAnswers_ = true;   // no request of this run went unanswered
 };
 
 bool DownloadRun::alreadyOnPlayer(const std::string& pcName, bool showBoxes) {
@@ -94,8 +90,9 @@ bool DownloadRun::alreadyOnPlayer(const std::string& pcName, bool showBoxes) {
             continue;
         found = true;
         if (!showBoxes)
-            break;                                         // without boxes the first match decides
-        box(texts_.szMsgOverlapFile, MessageIcon::Error);  // one box per matching row
+            break;  // without boxes the first match decides
+        // One box per matching row.
+        box(texts_.szMsgOverlapFile, MessageIcon::Error, pcName + ": exists on the player");
     }
     return found;
 }
@@ -111,7 +108,7 @@ bool DownloadRun::unsupportedWma(const std::string& path, const std::string& pcN
         refusedBefore_[pcName] =
             rate == 0 ? "no bit rate found (64 to 192 kbit/s are supported)"
                       : "bit rate " + std::to_string(rate) + " kbit/s not supported (64 to 192 kbit/s are)";
-        box(texts_.szMsgNotSupport, MessageIcon::Error);
+        box(texts_.szMsgNotSupport, MessageIcon::Error, pcName + ": " + refusedBefore_[pcName]);
     }
     return true;
 }
@@ -143,7 +140,7 @@ void DownloadRun::preCheck() {
             totalUnits_ += unitsOf(static_cast<std::uint64_t>(size));
         } else {
             refusedBefore_[pcName] = "is empty (0 bytes)";
-            box(texts_.szMsgZeroSize, MessageIcon::Error);
+            box(texts_.szMsgZeroSize, MessageIcon::Error, pcName + ": " + refusedBefore_[pcName]);
         }
     }
 }
@@ -162,25 +159,22 @@ void DownloadRun::writeTableEntry(const WriteFileCommand& command, std::uint32_t
     table.szFileLength[static_cast<std::size_t>(index)] = size;
 }
 
-CommandReply DownloadRun::sendCommand(const WriteFileCommand& command, std::uint32_t& clusterSize) {
+bool DownloadRun::sendCommand(const WriteFileCommand& command, std::uint32_t& clusterSize) {
     for (std::size_t at = 0; at < command.packet.size(); at += CommandPieceBytes)
         if (!link_.B_WriteBulk(command.packet.data() + at, CommandPieceBytes))
-            return CommandReply::NoAnswer;
-    // The player refuses a file it cannot take (its root folder is full) by giving no reply
-    // to a command it took whole.
+            return false;
     unsigned char reply[playerlink::ReplySize] = {0};
     if (!link_.B_ReadBulk(reply, sizeof(reply)))
-        return CommandReply::Refused;
+        return false;
     // A cluster the blocks cannot cut exactly would lose data: refused like a failed read.
     const std::optional<std::uint32_t> cluster = clusterSizeOf(reply[playerlink::replies::WriteExponentAt]);
     if (!cluster)
-        return CommandReply::Refused;
+        return false;
     clusterSize = *cluster;
-    return CommandReply::Accepted;
+    return true;
 }
 
-FileOutcome DownloadRun::fileFailed(const std::string& pcName, const std::string& why, bool playerAnswers) {
-    playerAnswers_ = playerAnswers_ && playerAnswers;
+FileOutcome DownloadRun::fileFailed(const std::string& pcName, const std::string& why) {
     frame_.report.file(pcName, FileResult::Failed, why);
     frame_.report.fail(pcName + ": " + why);
     return FileOutcome::Failed;
@@ -206,10 +200,10 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     }
 
     if (!link_.B_StartCmd() || !link_.B_ExtCmd(0))
-        return fileFailed(pcName, "the player did not answer", false);
+        return fileFailed(pcName, "the player did not answer");
     const DownloadSource file = openSource(pcName);
     if (!file.isOpen())
-        return fileFailed(pcName, std::string("cannot be read: ") + std::strerror(errno), true);
+        return fileFailed(pcName, std::string("cannot be read: ") + std::strerror(errno));
     // The command describes what is sent: a shortened MP3 announces its shortened size.
     WriteFileDescription description = describePcFile(file.file(), name, frame_.languageId());
     description.f_internal = link_.f_internal;
@@ -220,14 +214,14 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     ++nextEntry_;
 
     std::uint32_t clusterSize = 0;
-    if (const CommandReply reply = sendCommand(command, clusterSize); reply != CommandReply::Accepted)
-        return fileFailed(pcName, "the player refused it", reply == CommandReply::Refused);
+    if (!sendCommand(command, clusterSize))
+        return fileFailed(pcName, "the player refused it");
     // The whole file is read before its data phase.
     const FileContent data = file.read([this] { ui_.pumpMessages(); });
     if (data.size() != description.size)
-        return fileFailed(pcName, "changed while it was being sent", true);
+        return fileFailed(pcName, "changed while it was being sent");
     if (!link_.B_OutCmd())
-        return fileFailed(pcName, "the link failed before the data", false);
+        return fileFailed(pcName, "the link failed before the data");
 
     progress_.beginFile(fileNumber_, unitsOf(description.size), pcName);
     int sectorsLeft = static_cast<int>(clusterSize / SectorBytes);
@@ -239,9 +233,9 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
         return FileOutcome::Cancelled;
     }
     if (phase == PhaseResult::Failed)
-        return fileFailed(pcName, "the link failed during the data", false);
+        return fileFailed(pcName, "the link failed during the data");
     if (!sendZeroFill(link_, sectorsLeft) || !link_.B_EndCmd())
-        return fileFailed(pcName, "the link failed at the end of the file", false);
+        return fileFailed(pcName, "the link failed at the end of the file");
     frame_.report.file(pcName, FileResult::Done);
     ++fileNumber_;
     return FileOutcome::Sent;
@@ -254,11 +248,12 @@ int DownloadRun::failureExit() {
     // pulled cable leaves a dead one) would fail the next command as well.
     link_.CloseDevice();
     ui_.destroyProgressDialog();
-    box(texts_.szMsgDownLoadFail, MessageIcon::Error);
+    box(texts_.szMsgDownLoadFail, MessageIcon::Error, frame_.report.reason);
     ui_.setStatusText(PaneState, "Failed");
-    // Files sent before the failure are on the player: while it still answers, the list and
-    // the capacity show them (the old rows would offer a file that is there as missing).
-    if (playerAnswers_ && fileNumber_ > 1)
+    // Files sent before the failure are on the player: the list and the capacity are read
+    // again to show them (the old rows would offer a file that is there as missing). A
+    // player that no longer answers fails that listing as any other.
+    if (fileNumber_ > 1)
         static_cast<void>(playerfiles::B_RefreshRoot(frame_));
     ui_.armPollTimer();
     return 0;
@@ -284,7 +279,7 @@ int DownloadRun::endOfDownload(bool cancelled) {
     if (!link_.B_EndCmd()) {
         frame_.report.fail("the link failed at the end of the download");
         link_.CloseDevice();
-        box(texts_.szMsgDownLoadFail, MessageIcon::Error);
+        box(texts_.szMsgDownLoadFail, MessageIcon::Error, frame_.report.reason);
         ui_.setStatusText(PaneState, "Failed");
         ui_.armPollTimer();
         return 0;
@@ -335,7 +330,7 @@ int DownloadRun::run() {
     if (frame_.table.ul_availmemory < spaceNeeded_ + SpaceReserve) {
         frame_.report.fail("not enough space on the player: " + kilobytes(spaceNeeded_ + SpaceReserve) + " needed, " +
                            kilobytes(frame_.table.ul_availmemory) + " free");
-        box(texts_.szMsgOverMemory, MessageIcon::Error);
+        box(texts_.szMsgOverMemory, MessageIcon::Error, frame_.report.reason);
         return failureExit();
     }
     progress_.begin(acceptedCount_, totalUnits_);

@@ -14,8 +14,13 @@ protected:
     explicit TransferRun(playerfiles::PlayerFrame& frame)
         : frame_(frame), ui_(frame.ui), link_(frame.link), texts_(frame.texts), progress_(frame.ui) {}
 
-    // A message box captioned with the program's title.
-    void box(const std::string& text, playerfiles::MessageIcon icon) { ui_.messageBox(text, texts_.AppTitle, icon); }
+    // A message box captioned with the program's title; `detail` names the file and why.
+    void box(const std::string& text, playerfiles::MessageIcon icon, const std::string& detail = {}) {
+        if (detail.empty())
+            ui_.messageBox(text, texts_.AppTitle, icon);
+        else
+            ui_.messageBoxWithDetail(text, texts_.AppTitle, icon, detail);
+    }
 
     // The exit of a run that stops before its first request (no player, nothing selected):
     // the report says why, an error box shows `message`, pane 3 says "Failed", the poll is

@@ -138,7 +138,8 @@ int UploadRun::failureExit(bool showDisconnect, const std::string& name) {
     link_.CloseDevice();
     ui_.destroyProgressDialog();
     // A reply that cannot be read names the file; a link failure asks for the cable.
-    box(showDisconnect ? texts_.szMsgDisconnect : playerReplyFailText(name, frame_.languageId()), MessageIcon::Error);
+    box(showDisconnect ? texts_.szMsgDisconnect : playerReplyFailText(name, frame_.languageId()), MessageIcon::Error,
+        showDisconnect && !name.empty() ? name + ": the link failed while it was being copied" : std::string());
     ui_.setStatusText(PaneState, "Failed");
     ui_.armPollTimer();
     return 0;
@@ -206,7 +207,7 @@ int UploadRun::run() {
         case RowOutcome::FileFailed: ++failedFiles_; break;
         case RowOutcome::Cancelled: return endOfUpload(true);
         case RowOutcome::CopiedThenLinkFailed: ++transferred_; return failureExit(true, {});
-        case RowOutcome::LinkFailed: return failureExit(true, {});
+        case RowOutcome::LinkFailed: return failureExit(true, ui_.playerRowText(rows[i], 0));
         case RowOutcome::BadReply: return failureExit(false, ui_.playerRowText(rows[i], 0));
         }
     }

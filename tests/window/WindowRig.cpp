@@ -51,7 +51,7 @@ WindowRig::~WindowRig() { frame_.reset(); }
 void WindowRig::makeFrame(const RigOptions& options) {
     ShellSeams seams;
     seams.messageBox = [this](const MessageBoxRequest& request) {
-        const ShownBox shown{request.text, request.caption, request.icon, request.buttons};
+        const ShownBox shown{request.text, request.caption, request.icon, request.buttons, request.detail};
         boxes.push_back(shown);
         if (duringBox)
             duringBox(shown);

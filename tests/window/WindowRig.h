@@ -24,6 +24,7 @@ struct ShownBox {
     std::string caption;
     playerfiles::MessageIcon icon;
     playerfiles::MessageButtons buttons;
+    std::string detail;  // which file and why, when the box says it
 };
 
 // A file put on a memory of the player before the window starts.

@@ -1,0 +1,62 @@
+// A failed command says which file and why beside its described box, and after a download
+// that failed while the player still answered, the list shows what the player holds.
+
+#include "PcViewsDriver.h"
+#include "PlayerViewsHelpers.h"
+#include "WindowRig.h"
+
+#include "skins/CListCtrlImg.h"
+#include "views/CPcListView.h"
+#include "views/CTopView.h"
+
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace windowtest;
+using playerfiles::MessageIcon;
+
+TEST(FailureReason, ARefusedNameIsNamedWithItsReasonAndTheGoodFileIsListed) {
+    WindowRig rig;
+    rig.writePcFile("Trip/bad:name?.mp3", std::string(3000, 'b'));
+    rig.writePcFile("Trip/한국 노래.mp3", std::string(3000, 'k'));
+    showPcFolder(rig, "Trip");
+    CListCtrlImg* list = pcList(rig);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    clickRow(list, 0);
+    clickRow(list, 1, Qt::ShiftModifier);
+    rig.boxes.clear();
+
+    QTest::mouseClick(rig.frame().topView()->m_download, Qt::LeftButton);
+
+    ASSERT_FALSE(rig.boxes.empty());
+    const ShownBox& failed = rig.boxes.back();
+    EXPECT_EQ(failed.text, rig.frame().hub().texts.szMsgDownLoadFail);
+    EXPECT_EQ(failed.icon, MessageIcon::Error);
+    EXPECT_NE(failed.detail.find("bad:name?.mp3"), std::string::npos) << failed.detail;
+    EXPECT_GT(failed.detail.size(), std::string("bad:name?.mp3: ").size()) << "no reason: " << failed.detail;
+    // The good file went to the player, and the list says so without a Refresh.
+    EXPECT_EQ(playerRows(rig.frame()), std::vector<std::string>{"한국 노래.mp3"});
+}
+
+TEST(FailureReason, TheFirstOfTwoBoxesNamesTheFileItRefuses) {
+    WindowRig rig({.playerFiles = {{"onplayer.mp3", std::string(2000, 'p')}}});
+    rig.writePcFile("Two/empty.mp3", std::string());
+    rig.writePcFile("Two/onplayer.mp3", std::string(2000, 'p'));
+    showPcFolder(rig, "Two");
+    CListCtrlImg* list = pcList(rig);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    clickRow(list, 0);
+    clickRow(list, 1, Qt::ShiftModifier);
+    rig.boxes.clear();
+
+    QTest::mouseClick(rig.frame().topView()->m_download, Qt::LeftButton);
+
+    ASSERT_GE(rig.boxes.size(), 3u);  // a refusal each, then the described end of the run
+    const playerfiles::MessageTexts& texts = rig.frame().hub().texts;
+    EXPECT_EQ(rig.boxes[0].text, texts.szMsgZeroSize);
+    EXPECT_EQ(rig.boxes[0].detail, "empty.mp3: is empty (0 bytes)");
+    EXPECT_EQ(rig.boxes[1].text, texts.szMsgOverlapFile);
+    EXPECT_EQ(rig.boxes[1].detail, "onplayer.mp3: exists on the player");
+    EXPECT_TRUE(rig.boxes.back().detail.empty()) << rig.boxes.back().text;
+}
