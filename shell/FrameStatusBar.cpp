@@ -4,12 +4,18 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
 // Pane widths in pixels; pane 8 takes a quarter of the screen, as a pane without text does.
 constexpr std::array<int, FrameStatusBar::PaneCount - 1> FixedWidths = {0, 150, 100, 100, 100, 100, 100, 60};
 constexpr int ScreenQuarter = 4;
+// The longest text each pane shows (the rate of a fast link, a 4 GiB memory): a pane is
+// widened when the font needs more than its described width for it.
+const std::array<const char*, FrameStatusBar::PaneCount - 1> LongestTexts = {
+    "", "", "99999.9 KByte/s", "Processing", "Total : 4096.0MB", "Used : 4096.0MB", "Avail : 4096.0MB", ""};
+constexpr int TextMargin = 8;  // the pane's frame and the label's own margin, both sides
 
 }  // namespace
 
@@ -21,7 +27,13 @@ FrameStatusBar::FrameStatusBar(QWidget* parent) : QStatusBar(parent) {
     for (int pane = 0; pane < PaneCount; ++pane) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("pane%1").arg(pane));
-        label->setFixedWidth(pane < PaneCount - 1 ? FixedWidths[static_cast<std::size_t>(pane)] : lastWidth);
+        int width = lastWidth;
+        if (pane < PaneCount - 1) {
+            const QString longest = QString::fromLatin1(LongestTexts[static_cast<std::size_t>(pane)]);
+            const int needs = longest.isEmpty() ? 0 : label->fontMetrics().horizontalAdvance(longest) + TextMargin;
+            width = std::max(FixedWidths[static_cast<std::size_t>(pane)], needs);
+        }
+        label->setFixedWidth(width);
         label->setFrameShape(pane == 0 ? QFrame::NoFrame : QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setVisible(pane != 0);

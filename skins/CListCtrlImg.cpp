@@ -44,6 +44,19 @@ void CListCtrlImg::setBackground(std::optional<QPixmap> picture) {
     skins::showTilesThroughRows(*this, m_bitmap ? &*m_bitmap : nullptr);
 }
 
+int CListCtrlImg::columnWidthFor(const QString& text) const {
+    const QFontMetrics metrics(font());
+    return metrics.horizontalAdvance(text) + 2 * spacing(metrics) + 1;
+}
+
+void CListCtrlImg::setColumnWidthAtLeast(int column, int width, const QString& longestText) {
+    // The header draws its text with the style's own margins.
+    const QFontMetrics headerMetrics(header()->font());
+    const QString title = headerItem() ? headerItem()->text(column) : QString();
+    const int headerNeeds = title.isEmpty() ? 0 : headerMetrics.horizontalAdvance(title) + 2 * spacing(headerMetrics);
+    setColumnWidth(column, std::max({width, headerNeeds, longestText.isEmpty() ? 0 : columnWidthFor(longestText)}));
+}
+
 QPoint CListCtrlImg::tileOrigin() const {
     if (QTreeWidgetItem* first = topLevelItem(0))
         return visualItemRect(first).topLeft();

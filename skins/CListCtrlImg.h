@@ -29,6 +29,12 @@ public:
     std::vector<int> selectedRows() const;
     void selectRows(const std::vector<int>& rows);
 
+    // Sets `column` to `width` pixels, or wider when its header or `longestText` needs more
+    // in the list's font (cells keep a margin of two spaces on each side).
+    void setColumnWidthAtLeast(int column, int width, const QString& longestText = QString());
+    // The width `column` needs for `text` in the list's font, margins included.
+    int columnWidthFor(const QString& text) const;
+
     // Where the tiles start: the top left corner of the first row (the viewport's corner
     // when the list is empty).
     QPoint tileOrigin() const;

@@ -3,6 +3,7 @@
 #include "desktop/BusyCounter.h"
 #include "desktop/Profile.h"
 #include "platform/LanguageId.h"
+#include "playerfiles/DirectoryRecord.h"
 #include "playerfiles/PlayerFrame.h"
 #include "playerfiles/RefreshRoot.h"
 #include "skins/CListCtrlImg.h"
@@ -27,6 +28,8 @@ const Column Columns[] = {
     {"Size", "크기", 80, Qt::AlignRight | Qt::AlignVCenter},
     {"Type", "종류", 80, Qt::AlignLeft | Qt::AlignVCenter},
 };
+
+constexpr int SizeColumn = 1;
 
 }  // namespace
 
@@ -55,7 +58,10 @@ void CMp3ListView::OnInitialUpdate() {
         headers << QString::fromUtf8(korean ? column.korean : column.english);
     list_->setHeaderLabels(headers);
     for (int i = 0; i < static_cast<int>(std::size(Columns)); ++i) {
-        list_->setColumnWidth(i, Columns[i].width);
+        // The described widths, wider where this font needs more for the largest size.
+        list_->setColumnWidthAtLeast(
+            i, Columns[i].width,
+            i == SizeColumn ? QString::fromStdString(playerfiles::sizeText(0xFFFFFFFFu)) : QString());
         list_->headerItem()->setTextAlignment(i, Columns[i].alignment);
     }
 }

@@ -38,6 +38,8 @@ const ColumnLook Columns[CPcListView::ColumnCount] = {
     {"Date", "날짜", 80, Qt::AlignLeft | Qt::AlignVCenter},
 };
 
+constexpr std::uint64_t LargestFileBytes = 4ull << 30;  // the largest memory the player may have
+
 // The Size column's key: the number its digits make, every other character dropped.
 std::uint64_t digitsKey(const QString& text) {
     std::uint64_t value = 0;
@@ -80,8 +82,12 @@ void CPcListView::insertColumns() {
     for (const ColumnLook& column : Columns)
         headers << QString::fromUtf8(korean ? column.korean : column.english);
     list_->setHeaderLabels(headers);
+    // The described widths, wider where this font needs more for the longest size (a file
+    // as large as a 4 GiB memory) or a full date.
+    const QString longest[ColumnCount] = {QString(), pcfiletexts::sizeText(LargestFileBytes), QString(),
+                                          pcfiletexts::dateText(QDateTime(QDate(2026, 12, 28), QTime(12, 0), Qt::UTC))};
     for (int column = 0; column < ColumnCount; ++column) {
-        list_->setColumnWidth(column, Columns[column].width);
+        list_->setColumnWidthAtLeast(column, Columns[column].width, longest[column]);
         list_->headerItem()->setTextAlignment(column, Columns[column].alignment);
     }
 }

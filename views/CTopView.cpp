@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -151,12 +152,17 @@ void CTopView::layoutButtons(int clientWidth, int desktopWidth) {
     QToolButton* buttons[] = {m_download, m_upload, m_format, m_delete, m_conv, m_exit, m_env};
     const Qt::ToolButtonStyle style =
         clientWidth < SideBySideFrom ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon;
-    for (int i = 0; i < static_cast<int>(std::size(buttons)); ++i) {
-        buttons[i]->setGeometry(ButtonsLeft + i * w, ButtonsTop, w, height);
-        buttons[i]->setToolButtonStyle(style);
-        buttons[i]->show();
+    // Each button w wide, or as wide as its picture and caption need in this font: the
+    // described width is the least, so that no caption is cut.
+    int left = ButtonsLeft;
+    for (QToolButton* button : buttons) {
+        button->setToolButtonStyle(style);
+        const int width = std::max(w, button->sizeHint().width());
+        button->setGeometry(left, ButtonsTop, width, height);
+        button->show();
+        left += width;
     }
-    const int filterLeft = 7 * w + FilterGap;
+    const int filterLeft = left - ButtonsLeft + FilterGap;
     m_allselect->setGeometry(filterLeft, AllFilesTop, m_allselect->width(), height);
     m_mp3only->setGeometry(filterLeft, AudioOnlyTop, m_allselect->width(), height);
     setMinimumWidth(filterLeft + m_allselect->width());

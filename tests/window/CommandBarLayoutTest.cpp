@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace windowtest;
 
 namespace {
@@ -25,14 +27,20 @@ std::vector<QToolButton*> commandButtons(CTopView& bar) {
     return {bar.m_download, bar.m_upload, bar.m_format, bar.m_delete, bar.m_conv, bar.m_exit, bar.m_env};
 }
 
-// Every button w wide in a row from (5, 6), the filter buttons at 7w + 15.
+// Every button w wide in a row from (5, 6), the filter buttons at 7w + 15; a button whose
+// picture and caption need more than w in this font is that much wider, and the buttons
+// after it move along.
 void expectRowOf(CTopView& bar, int w) {
     const std::vector<QToolButton*> buttons = commandButtons(bar);
-    for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
-        EXPECT_EQ(buttons[i]->geometry(), QRect(5 + i * w, 6, w, ButtonHeight))
-            << buttons[i]->objectName().toStdString();
-    EXPECT_EQ(bar.m_allselect->geometry(), QRect(7 * w + 15, -6, AllFileSelectWidth, ButtonHeight));
-    EXPECT_EQ(bar.m_mp3only->geometry(), QRect(7 * w + 15, 24, AllFileSelectWidth, ButtonHeight));
+    int left = 5;
+    for (QToolButton* button : buttons) {
+        const int width = std::max(w, button->sizeHint().width());
+        EXPECT_EQ(button->geometry(), QRect(left, 6, width, ButtonHeight)) << button->objectName().toStdString();
+        left += width;
+    }
+    const int filterLeft = left + 10;  // 7w + 15 when every caption fits in w
+    EXPECT_EQ(bar.m_allselect->geometry(), QRect(filterLeft, -6, AllFileSelectWidth, ButtonHeight));
+    EXPECT_EQ(bar.m_mp3only->geometry(), QRect(filterLeft, 24, AllFileSelectWidth, ButtonHeight));
 }
 
 void expectStyle(CTopView& bar, Qt::ToolButtonStyle style) {

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace windowtest;
 
 namespace {
@@ -224,9 +226,13 @@ TEST_F(PcList, EnglishColumns) {
     QTreeWidgetItem* header = list()->headerItem();
     const char* texts[] = {"Filename", "Size", "Type", "Date"};
     const int widths[] = {182, 80, 80, 80};
+    // The longest size (4 GiB) and a full date fit: the described width, or wider in a font
+    // that needs more.
+    const QString longest[] = {QString(), QStringLiteral("4,194,304 KB"), QString(), QStringLiteral("2026/12/28")};
     for (int column = 0; column < CPcListView::ColumnCount; ++column) {
         EXPECT_EQ(header->text(column), QString::fromLatin1(texts[column])) << column;
-        EXPECT_EQ(list()->columnWidth(column), widths[column]) << column;
+        const int needs = longest[column].isEmpty() ? 0 : list()->columnWidthFor(longest[column]);
+        EXPECT_EQ(list()->columnWidth(column), std::max(widths[column], needs)) << column;
     }
     EXPECT_TRUE(header->textAlignment(CPcListView::SizeColumn) & Qt::AlignRight);
 }

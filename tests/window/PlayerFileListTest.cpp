@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace windowtest;
 using playersim::Memory;
 
@@ -40,7 +42,10 @@ TEST(PlayerFileList, ColumnsHaveTheirWidthsAndTheHeadersOfTheSystemLanguage) {
         const int widths[] = {182, 80, 80};
         for (int column = 0; column < 3; ++column) {
             EXPECT_EQ(list.headerItem()->text(column), c.headers[column]);
-            EXPECT_EQ(list.columnWidth(column), widths[column]);
+            // The largest size a player file can have fits: the described width, or wider in
+            // a font that needs more.
+            const int needs = column == SizeColumn ? list.columnWidthFor(QStringLiteral("4,194,304 KB")) : 0;
+            EXPECT_EQ(list.columnWidth(column), std::max(widths[column], needs));
         }
         // Sizes line up on the right, header and rows alike; the other columns on the left.
         EXPECT_TRUE(Qt::Alignment(list.headerItem()->textAlignment(SizeColumn)) & Qt::AlignRight);

@@ -8,6 +8,7 @@
 #include "views/CMp3ListView.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using namespace windowtest;
@@ -18,9 +19,23 @@ TEST(StartUp, TheTitleTheStatusPanesAndTheFirstListing) {
     EXPECT_EQ(frame.windowTitle().toStdString(), frame.hub().texts.AppTitle);
     EXPECT_EQ(frame.statusBarPanes()->paneText(4), QStringLiteral("Total :  16.0MB"));
     EXPECT_TRUE(frame.pollTimerActive());
+    // The described widths, or wider where the font needs more for the pane's longest text
+    // (a fast link's rate, a 4 GiB memory).
     const int widths[] = {0, 150, 100, 100, 100, 100, 100, 60};
-    for (int pane = 0; pane < 8; ++pane)
-        EXPECT_EQ(frame.statusBarPanes()->paneWidth(pane), widths[pane]) << pane;
+    const char* longest[] = {
+        "", "", "99999.9 KByte/s", "Processing", "Total : 4096.0MB", "Used : 4096.0MB", "Avail : 4096.0MB", ""};
+    for (int pane = 0; pane < 8; ++pane) {
+        const auto* label = frame.statusBarPanes()->findChild<QLabel*>(QStringLiteral("pane%1").arg(pane));
+        ASSERT_NE(label, nullptr) << pane;
+        const int needs = label->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[pane]));
+        const int width = frame.statusBarPanes()->paneWidth(pane);
+        if (needs == 0) {
+            EXPECT_EQ(width, widths[pane]) << pane;
+        } else {
+            EXPECT_GE(width, widths[pane]) << pane;
+            EXPECT_GT(label->contentsRect().width(), needs) << pane;
+        }
+    }
 }
 
 TEST(StartUp, AMemoryAboveTheTableTopShowsWhatItReportsAndNoNegativeUse) {
