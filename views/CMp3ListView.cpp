@@ -30,6 +30,7 @@ const Column Columns[] = {
 };
 
 constexpr int SizeColumn = 1;
+constexpr int TypeColumn = 2;
 
 }  // namespace
 
@@ -58,10 +59,12 @@ void CMp3ListView::OnInitialUpdate() {
         headers << QString::fromUtf8(korean ? column.korean : column.english);
     list_->setHeaderLabels(headers);
     for (int i = 0; i < static_cast<int>(std::size(Columns)); ++i) {
-        // The described widths, wider where this font needs more for the largest size.
-        list_->setColumnWidthAtLeast(
-            i, Columns[i].width,
-            i == SizeColumn ? QString::fromStdString(playerfiles::sizeText(0xFFFFFFFFu)) : QString());
+        // The described widths, wider where this font needs more for the largest size or
+        // the longest type.
+        const QString longest = i == SizeColumn   ? QString::fromStdString(playerfiles::sizeText(0xFFFFFFFFu))
+                                : i == TypeColumn ? QStringLiteral("UnKnown File")
+                                                  : QString();
+        list_->setColumnWidthAtLeast(i, Columns[i].width, longest);
         list_->headerItem()->setTextAlignment(i, Columns[i].alignment);
     }
 }

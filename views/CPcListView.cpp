@@ -83,8 +83,9 @@ void CPcListView::insertColumns() {
         headers << QString::fromUtf8(korean ? column.korean : column.english);
     list_->setHeaderLabels(headers);
     // The described widths, wider where this font needs more for the longest size (a file
-    // as large as a 4 GiB memory) or a full date.
-    const QString longest[ColumnCount] = {QString(), pcfiletexts::sizeText(LargestFileBytes), QString(),
+    // as large as a 4 GiB memory), the longest audio type or a full date.
+    const QString longest[ColumnCount] = {QString(), pcfiletexts::sizeText(LargestFileBytes),
+                                          pcfiletexts::typeText(QStringLiteral("memo.g726")),
                                           pcfiletexts::dateText(QDateTime(QDate(2026, 12, 28), QTime(12, 0), Qt::UTC))};
     for (int column = 0; column < ColumnCount; ++column) {
         list_->setColumnWidthAtLeast(column, Columns[column].width, longest[column]);

@@ -43,7 +43,9 @@ TEST(NothingCut, CaptionsColumnsAndPanesAtEachWidthAndInKorean) {
         EXPECT_GE(pcList.columnWidth(CPcListView::SizeColumn), pcList.columnWidthFor(QStringLiteral("4,194,304 KB")));
         EXPECT_GE(pcList.columnWidth(CPcListView::DateColumn), pcList.columnWidthFor(QStringLiteral("2026/12/28")));
         const CListCtrlImg& playerList = *frame.mp3List()->list();
+        EXPECT_GE(pcList.columnWidth(CPcListView::TypeColumn), pcList.columnWidthFor(QStringLiteral("g726 File")));
         EXPECT_GE(playerList.columnWidth(1), playerList.columnWidthFor(QStringLiteral("4,194,304 KB")));
+        EXPECT_GE(playerList.columnWidth(2), playerList.columnWidthFor(QStringLiteral("UnKnown File")));
         for (const CListCtrlImg* list : {&pcList, &playerList})
             for (int column = 0; column < list->columnCount(); ++column)
                 EXPECT_GE(list->columnWidth(column),

@@ -228,7 +228,8 @@ TEST_F(PcList, EnglishColumns) {
     const int widths[] = {182, 80, 80, 80};
     // The longest size (4 GiB) and a full date fit: the described width, or wider in a font
     // that needs more.
-    const QString longest[] = {QString(), QStringLiteral("4,194,304 KB"), QString(), QStringLiteral("2026/12/28")};
+    const QString longest[] = {QString(), QStringLiteral("4,194,304 KB"), QStringLiteral("g726 File"),
+                               QStringLiteral("2026/12/28")};
     for (int column = 0; column < CPcListView::ColumnCount; ++column) {
         EXPECT_EQ(header->text(column), QString::fromLatin1(texts[column])) << column;
         const int needs = longest[column].isEmpty() ? 0 : list()->columnWidthFor(longest[column]);

@@ -44,7 +44,9 @@ TEST(PlayerFileList, ColumnsHaveTheirWidthsAndTheHeadersOfTheSystemLanguage) {
             EXPECT_EQ(list.headerItem()->text(column), c.headers[column]);
             // The largest size a player file can have fits: the described width, or wider in
             // a font that needs more.
-            const int needs = column == SizeColumn ? list.columnWidthFor(QStringLiteral("4,194,304 KB")) : 0;
+            const int needs = column == SizeColumn   ? list.columnWidthFor(QStringLiteral("4,194,304 KB"))
+                              : column == TypeColumn ? list.columnWidthFor(QStringLiteral("UnKnown File"))
+                                                     : 0;
             EXPECT_EQ(list.columnWidth(column), std::max(widths[column], needs));
         }
         // Sizes line up on the right, header and rows alike; the other columns on the left.
