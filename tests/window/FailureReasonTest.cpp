@@ -16,18 +16,29 @@
 using namespace windowtest;
 using playerfiles::MessageIcon;
 
+namespace {
+
+// Shows the PC folder `relative`, selects its `rows` rows and clicks DownLoad, the boxes
+// shown before forgotten; false when the folder does not show that many rows.
+bool downloadEveryFileOf(WindowRig& rig, const QString& relative, int rows) {
+    showPcFolder(rig, relative);
+    CListCtrlImg* list = pcList(rig);
+    if (list->GetItemCount() != rows)
+        return false;
+    clickRow(list, 0);
+    clickRow(list, rows - 1, Qt::ShiftModifier);
+    rig.boxes.clear();
+    QTest::mouseClick(rig.frame().topView()->m_download, Qt::LeftButton);
+    return true;
+}
+
+}  // namespace
+
 TEST(FailureReason, ARefusedNameIsNamedWithItsReasonAndTheGoodFileIsListed) {
     WindowRig rig;
     rig.writePcFile("Trip/bad:name?.mp3", std::string(3000, 'b'));
     rig.writePcFile("Trip/한국 노래.mp3", std::string(3000, 'k'));
-    showPcFolder(rig, "Trip");
-    CListCtrlImg* list = pcList(rig);
-    ASSERT_EQ(list->GetItemCount(), 2);
-    clickRow(list, 0);
-    clickRow(list, 1, Qt::ShiftModifier);
-    rig.boxes.clear();
-
-    QTest::mouseClick(rig.frame().topView()->m_download, Qt::LeftButton);
+    ASSERT_TRUE(downloadEveryFileOf(rig, "Trip", 2));
 
     ASSERT_FALSE(rig.boxes.empty());
     const ShownBox& failed = rig.boxes.back();
@@ -43,14 +54,7 @@ TEST(FailureReason, TheFirstOfTwoBoxesNamesTheFileItRefuses) {
     WindowRig rig({.playerFiles = {{"onplayer.mp3", std::string(2000, 'p')}}});
     rig.writePcFile("Two/empty.mp3", std::string());
     rig.writePcFile("Two/onplayer.mp3", std::string(2000, 'p'));
-    showPcFolder(rig, "Two");
-    CListCtrlImg* list = pcList(rig);
-    ASSERT_EQ(list->GetItemCount(), 2);
-    clickRow(list, 0);
-    clickRow(list, 1, Qt::ShiftModifier);
-    rig.boxes.clear();
-
-    QTest::mouseClick(rig.frame().topView()->m_download, Qt::LeftButton);
+    ASSERT_TRUE(downloadEveryFileOf(rig, "Two", 2));
 
     ASSERT_GE(rig.boxes.size(), 3u);  // a refusal each, then the described end of the run
     const playerfiles::MessageTexts& texts = rig.frame().hub().texts;
