@@ -34,22 +34,25 @@ double meanLuminance(const QPixmap& picture) {
     return pixels > 0 ? sum / pixels : 1.0;
 }
 
+// The text colour that stands out from a light or a dark picture.
+QColor textColourOver(bool lightPicture, bool disabled) {
+    if (disabled)
+        return lightPicture ? QColor(120, 120, 120) : QColor(160, 160, 160);
+    return lightPicture ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 }  // namespace
 
-QColor textColourOver(const QPixmap& picture, bool disabled) {
-    const bool light = meanLuminance(picture) > LightPicture;
-    if (disabled)
-        return light ? QColor(120, 120, 120) : QColor(160, 160, 160);
-    return light ? QColor(Qt::black) : QColor(Qt::white);
-}
+bool isLightPicture(const QPixmap& picture) { return meanLuminance(picture) > LightPicture; }
 
 void showTilesThroughRows(QAbstractItemView& view, const QPixmap* picture) {
     QPalette colours = view.palette();
-    const QPalette own;  // the application's palette
+    const QPalette own;                                      // the application's palette
+    const bool light = picture && isLightPicture(*picture);  // judged once per picture
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool disabled = group == QPalette::Disabled;
         colours.setColor(group, QPalette::Base, picture ? QColor(Qt::transparent) : own.color(group, QPalette::Base));
-        const QColor text = picture ? textColourOver(*picture, disabled) : own.color(group, QPalette::Text);
+        const QColor text = picture ? textColourOver(light, disabled) : own.color(group, QPalette::Text);
         colours.setColor(group, QPalette::Text, text);
         // The tree's expand arrows are drawn in the window text colour.
         colours.setColor(group, QPalette::WindowText, picture ? text : own.color(group, QPalette::WindowText));

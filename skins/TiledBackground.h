@@ -15,8 +15,8 @@ namespace skins {
 // light picture and light on a dark one, whatever the palette; without one the view takes
 // the palette's own colours. Selected rows keep the palette's highlight colours.
 void showTilesThroughRows(QAbstractItemView& view, const QPixmap* picture);
-// The text colour that stands out from `picture`, from its mean luminance.
-QColor textColourOver(const QPixmap& picture, bool disabled = false);
+// Whether `picture` is light on the whole (its mean luminance), so that dark text stands out.
+bool isLightPicture(const QPixmap& picture);
 // Paints `area` of the view's viewport with `picture` tiled from `origin`: a brush tiles
 // without stepping through the picture's size, clipped to what is painted.
 void paintTiles(QAbstractItemView& view, const QRect& area, const QPixmap& picture, const QPoint& origin);
