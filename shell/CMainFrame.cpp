@@ -175,6 +175,7 @@ void CMainFrame::OnCreate() {
     commandEnabled_.fill(true);
     commandEnabled_[static_cast<std::size_t>(BarCommand::Delete)] = false;
     connectViews();
+    makeShortcuts();
     updateCommandState();
 
     registerOnBus();

@@ -179,6 +179,8 @@ private:
 
     void OnCreateClient();
     void connectViews();
+    // Delete, Enter, F5 and Ctrl+Q: each clicks the control of its described command.
+    void makeShortcuts();
     void wireRowDrags();
     void updateCommandState();
     // The player memory view is too small: its splitters give it its least size back.
