@@ -22,7 +22,7 @@ using namespace windowtest;
 namespace {
 
 // Presses `key` in `widget` (focused first) and says whether `control` was clicked.
-bool pressClicks(QWidget* widget, QKeySequence key, QAbstractButton* control) {
+bool pressClicks(QWidget* widget, const QKeySequence& key, QAbstractButton* control) {
     QSignalSpy clicked(control, &QAbstractButton::clicked);
     widget->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
