@@ -236,6 +236,7 @@ void CMainFrame::showEvent(QShowEvent* event) {
     pcTree_->OnInitialUpdate();
     pcList_->OnInitialUpdate();
     mp3List_->OnInitialUpdate();
+    restoreColumnWidths();
     // The window is painted when its platform window is first exposed; a window that is
     // never exposed (started minimized) still does its first work.
     if (QWindow* window = windowHandle())
@@ -300,7 +301,7 @@ void CMainFrame::DestroyWindow() {
     destroyed_ = true;
     // The folder the PC file list shows is the one to reopen next time.
     profile_.WriteProfileString(QStringLiteral("PATH"), QStringLiteral("DIRECTORY"), pcList_->shownFolder());
-    profile_.sync();
+    saveWindowLayout();  // syncs the profile
     killPollTimer();
     link_.CloseDevice();
 }

@@ -109,6 +109,13 @@ public:
 
     // The three pane sizes into the profile (Exit and the close box).
     void savePaneSizes();
+    // Beside the described settings: the window's geometry (with its maximized state) and
+    // the lists' column widths, saved when the window is destroyed. restoreWindowGeometry
+    // is true when a saved geometry was applied; the column widths follow the views' first
+    // display by themselves.
+    void saveWindowLayout();
+    bool restoreWindowGeometry();
+
     // Applies the saved pane sizes once (at the first resizes).
     void InitSizeCalc();
     int InitSize() const { return initSize_; }
@@ -181,6 +188,7 @@ private:
     void connectViews();
     // Delete, Enter, F5 and Ctrl+Q: each clicks the control of its described command.
     void makeShortcuts();
+    void restoreColumnWidths();
     void wireRowDrags();
     void updateCommandState();
     // The player memory view is too small: its splitters give it its least size back.

@@ -38,8 +38,12 @@ int DAvaredevAze::InitInstance() {
         frame.raise();
         frame.activateWindow();
     });
-    // The window covers the work area: maximized, so that a window manager keeps its frame
-    // and title bar on the screen (without one, the geometry the frame set is kept).
-    frame.showMaximized();
+    // As the user left it; the first time it covers the work area: maximized, so that a
+    // window manager keeps its frame and title bar on the screen (without one, the geometry
+    // the frame set is kept).
+    if (frame.restoreWindowGeometry())
+        frame.show();
+    else
+        frame.showMaximized();
     return app_.exec();
 }

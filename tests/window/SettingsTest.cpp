@@ -3,6 +3,8 @@
 
 #include "WindowRig.h"
 
+#include "skins/CListCtrlImg.h"
+#include "views/CMp3ListView.h"
 #include "views/CMp3TreeView.h"
 #include "views/CPcListView.h"
 #include "views/CPcTreeView.h"
@@ -107,4 +109,27 @@ TEST(Settings, TheCloseBoxIsRefusedWhileACommandHoldsTheWindow) {
         EXPECT_FALSE(frame.close());
     }
     EXPECT_TRUE(frame.close());
+}
+
+TEST(Settings, TheWindowsPlaceAndTheColumnWidthsAreRestoredAtTheNextStart) {
+    WindowRig rig;
+    {
+        CMainFrame& frame = rig.frame();
+        EXPECT_FALSE(frame.restoreWindowGeometry());  // nothing saved yet
+        frame.setGeometry(20, 40, 640, 480);
+        settle();
+        frame.pcList()->list()->setColumnWidth(0, 250);
+        frame.mp3List()->list()->setColumnWidth(2, 140);
+        frame.close();
+    }
+    rig.restart({});
+    CMainFrame& next = rig.frame();
+    EXPECT_EQ(next.pcList()->list()->columnWidth(0), 250);
+    EXPECT_EQ(next.mp3List()->list()->columnWidth(2), 140);
+    ASSERT_TRUE(next.restoreWindowGeometry());
+    EXPECT_EQ(next.geometry(), QRect(20, 40, 640, 480));
+
+    // A saved value that is not a geometry is left alone.
+    next.profile().WriteProfileString("WINDOW", "GEOMETRY", "not a geometry");
+    EXPECT_FALSE(next.restoreWindowGeometry());
 }
