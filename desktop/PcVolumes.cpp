@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
 #include <array>
@@ -106,4 +107,39 @@ std::vector<PcVolume> mountedPcVolumes() {
                            QString::fromLatin1(info.fileSystemType())});
     }
     return pcVolumesOf(entries, SysBlockFolder);
+}
+
+std::vector<PcVolume> pcPlaces(const QString& home, const std::vector<UserFolder>& userFolders,
+                               const std::vector<PcVolume>& volumes) {
+    std::vector<PcVolume> places;
+    auto listed = [&places](const QString& path) {
+        return std::any_of(places.begin(), places.end(), [&path](const PcVolume& p) { return p.rootPath == path; });
+    };
+    const QString homePath = withSlash(home);
+    places.push_back({homePath, PcVolumeKind::Folder, QStringLiteral("Home")});
+    for (const UserFolder& folder : userFolders) {
+        const QString path = withSlash(folder.path);
+        if (QFileInfo(path).isDir() && !listed(path))
+            places.push_back({path, PcVolumeKind::Folder, folder.label});
+    }
+    const QString root = QStringLiteral("/");
+    for (const PcVolume& volume : volumes)
+        if (volume.rootPath != root && !listed(volume.rootPath))
+            places.push_back(volume);
+    places.push_back({root, PcVolumeKind::Fixed, QString()});
+    return places;
+}
+
+std::vector<PcVolume> desktopPlaces() {
+    // A user folder the desktop has not set up is reported as the home folder: left out.
+    std::vector<UserFolder> folders;
+    const struct {
+        QStandardPaths::StandardLocation location;
+        const char* label;
+    } wanted[] = {{QStandardPaths::MusicLocation, "Music"},
+                  {QStandardPaths::DesktopLocation, "Desktop"},
+                  {QStandardPaths::DownloadLocation, "Downloads"}};
+    for (const auto& w : wanted)
+        folders.push_back({QStandardPaths::writableLocation(w.location), QString::fromLatin1(w.label)});
+    return pcPlaces(QDir::homePath(), folders, mountedPcVolumes());
 }

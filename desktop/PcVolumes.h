@@ -3,13 +3,19 @@
 // files on, with the kind of drive it is on (its picture in the tree).
 
 #include <QString>
+#include <utility>
 #include <vector>
 
-enum class PcVolumeKind { Removable, Fixed, CdRom };
+enum class PcVolumeKind { Removable, Fixed, CdRom, Folder };
 
 struct PcVolume {
+    PcVolume() = default;
+    PcVolume(QString root, PcVolumeKind driveKind = PcVolumeKind::Fixed, QString shownLabel = QString())
+        : rootPath(std::move(root)), kind(driveKind), label(std::move(shownLabel)) {}
+
     QString rootPath;  // the mount point, ending with '/'
     PcVolumeKind kind = PcVolumeKind::Fixed;
+    QString label;  // what the tree shows; empty: the mount point itself
 };
 
 // One line of the system's mount table.
@@ -37,3 +43,19 @@ std::vector<PcVolume> pcVolumesOf(const std::vector<MountEntry>& entries, const 
 // order the system lists them; mount points that are not folders (a single file mounted
 // in place) are left out.
 std::vector<PcVolume> mountedPcVolumes();
+
+// A folder of the user's own that the tree offers first, as a file manager's places do.
+struct UserFolder {
+    QString path;  // absolute
+    QString label;
+};
+
+// The roots of the PC folder tree like a file manager's places: `home` ("Home"), then the
+// user folders that are given (those that exist; none twice, not home itself), then the
+// mounted `volumes` but "/", then "/". Every path ends with '/'.
+std::vector<PcVolume> pcPlaces(const QString& home, const std::vector<UserFolder>& userFolders,
+                               const std::vector<PcVolume>& volumes);
+
+// This user's places: the home folder, the desktop's Music, Desktop and Downloads folders
+// that exist, and the mounted volumes.
+std::vector<PcVolume> desktopPlaces();

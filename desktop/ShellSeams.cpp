@@ -47,7 +47,7 @@ ShellSeams productionSeams() {
     seams.messageBox = showBox;
     seams.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     seams.clock = &platform::SystemClock::instance();
-    seams.volumes = mountedPcVolumes;
+    seams.volumes = desktopPlaces;
     seams.languageId = platform::systemLanguageId();
     seams.converterProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/SoundShift");
     seams.chooseBitmapFile = chooseBitmap;

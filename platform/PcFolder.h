@@ -29,7 +29,8 @@ std::vector<PcFolderFile> readPcFolderFiles(const std::string& folder,
 // The names of the folders in `folder`, in the order the file system gives them.
 std::vector<std::string> readPcSubfolders(const std::string& folder);
 
-// Whether `folder` holds a folder: the read stops at the first one.
-bool pcFolderHasSubfolder(const std::string& folder);
+// Whether `folder` holds a folder (with `includeHidden` false, one whose name does not start
+// with '.'): the read stops at the first one.
+bool pcFolderHasSubfolder(const std::string& folder, bool includeHidden = true);
 
 }  // namespace platform

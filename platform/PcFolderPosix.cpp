@@ -72,12 +72,12 @@ std::vector<std::string> readPcSubfolders(const std::string& folder) {
     return names;
 }
 
-bool pcFolderHasSubfolder(const std::string& folder) {
+bool pcFolderHasSubfolder(const std::string& folder, bool includeHidden) {
     const OpenDir dir = openFolder(folder);
     if (!dir)
         return false;
     while (const dirent* entry = ::readdir(dir.get()))
-        if (!isDotOrDotDot(entry->d_name) && isFolder(dir.get(), *entry))
+        if (!isDotOrDotDot(entry->d_name) && (includeHidden || entry->d_name[0] != '.') && isFolder(dir.get(), *entry))
             return true;
     return false;
 }

@@ -33,6 +33,11 @@ void CMainFrame::connectViews() {
     // A click on the folder tree, or its folders read again: Delete is for player files.
     connect(pcTree_, &CPcTreeView::clicked, this, [this] { setCommandEnabled(BarCommand::Delete, false); });
     connect(pcTree_, &CPcTreeView::childrenRebuilt, this, [this] { setCommandEnabled(BarCommand::Delete, false); });
+    connect(pcTree_, &CPcTreeView::hiddenFoldersShown, this, [this](bool shown) {
+        profile_.WriteProfileInt(QString::fromLatin1(CPcTreeView::ShowHiddenSection),
+                                 QString::fromLatin1(CPcTreeView::ShowHiddenKey), shown ? 1 : 0);
+        profile_.sync();
+    });
     connect(pcTree_, &CPcTreeView::folderChosen, pcList_, &CPcListView::LoadFolder);
 
     // A click on the PC file list: Convert works on its voice files, Delete does not.

@@ -7,14 +7,18 @@
 #include "skins/SkinRule.h"
 #include "views/LeftClickWatcher.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QResizeEvent>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr int IconSize = 16;
+constexpr int RootPathRole = Qt::UserRole;  // a root's folder path, whatever its text
 
 QIcon picture(const char* normal, const char* selected = nullptr) {
     return desktop::svgIcon(QString::fromLatin1(normal), selected ? QString::fromLatin1(selected) : QString());
@@ -37,6 +41,10 @@ CPcTreeView::CPcTreeView(const Profile& profile, VolumeSource volumes)
     connect(tree_, &QTreeWidget::itemExpanded, this, &CPcTreeView::OnItemExpanding);
     connect(tree_, &QTreeWidget::itemCollapsed, this, &CPcTreeView::OnItemCollapsed);
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &CPcTreeView::OnSelChanged);
+    showHidden_ =
+        profile_.GetProfileInt(QString::fromLatin1(ShowHiddenSection), QString::fromLatin1(ShowHiddenKey)) != 0;
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QWidget::customContextMenuRequested, this, &CPcTreeView::OnContextMenu);
     new LeftClickWatcher(tree_->viewport(), [this] { emit clicked(); });
 }
 
@@ -52,12 +60,21 @@ void CPcTreeView::OnInitialUpdate() {
 void CPcTreeView::insertVolume(const PcVolume& volume) {
     const QIcon& icon = volume.kind == PcVolumeKind::Removable ? removableIcon_
                         : volume.kind == PcVolumeKind::CdRom   ? cdRomIcon_
+                        : volume.kind == PcVolumeKind::Folder  ? folderIcon_
                                                                : hardDiskIcon_;
-    // A root shows its mount point; "/" stays "/", the others lose the closing '/'.
-    QString text = volume.rootPath;
-    if (text.size() > 1 && text.endsWith('/'))
-        text.chop(1);
-    QTreeWidgetItem* root = insertSorted(nullptr, text, icon);
+    // A root shows its label, or its mount point ("/" stays "/", the others lose the
+    // closing '/'); it keeps its path beside the text. The roots come in the order given:
+    // places first, as a file manager lists them.
+    QString text = volume.label;
+    if (text.isEmpty()) {
+        text = volume.rootPath;
+        if (text.size() > 1 && text.endsWith('/'))
+            text.chop(1);
+    }
+    auto* root = new QTreeWidgetItem({text});
+    root->setIcon(0, icon);
+    root->setData(0, RootPathRole, volume.rootPath);
+    tree_->addTopLevelItem(root);
     insertSorted(root, QString::fromLatin1(PlaceholderText), folderIcon_);
 }
 
@@ -86,7 +103,8 @@ QString CPcTreeView::pathOf(const QTreeWidgetItem* item) {
         folders.prepend(root->text(0));
     if (!root)
         return QString();
-    QString path = root->text(0);
+    const QString rootPath = root->data(0, RootPathRole).toString();
+    QString path = rootPath.isEmpty() ? root->text(0) : rootPath;
     if (!path.endsWith('/'))
         path += '/';
     for (const QString& folder : folders)
@@ -109,9 +127,33 @@ QStringList CPcTreeView::ListSubfolders(const QString& path) {
     return names;
 }
 
-bool CPcTreeView::hasSubfolders(const QString& path) {
+bool CPcTreeView::hasShownSubfolders(const QString& path) const {
     // The first folder found is enough to give a node its expand button.
-    return platform::pcFolderHasSubfolder(QFile::encodeName(path).toStdString());
+    return platform::pcFolderHasSubfolder(QFile::encodeName(path).toStdString(), showHidden_);
+}
+
+void CPcTreeView::setShowHiddenFolders(bool shown) {
+    if (shown == showHidden_)
+        return;
+    showHidden_ = shown;
+    // Every open folder is read again with the new rule.
+    QList<QTreeWidgetItem*> open;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+        if ((*it)->isExpanded())
+            open.append(*it);
+    for (QTreeWidgetItem* item : open)
+        if (item->treeWidget())  // not taken away by the rebuild of an open folder above it
+            fillChildren(item);
+    emit hiddenFoldersShown(shown);
+}
+
+void CPcTreeView::OnContextMenu(const QPoint& position) {
+    QMenu menu(this);
+    QAction* hidden = menu.addAction(QStringLiteral("Show Hidden Folders"));
+    hidden->setCheckable(true);
+    hidden->setChecked(showHidden_);
+    connect(hidden, &QAction::toggled, this, &CPcTreeView::setShowHiddenFolders);
+    menu.exec(tree_->viewport()->mapToGlobal(position));
 }
 
 void CPcTreeView::OnItemExpanding(QTreeWidgetItem* item) {
@@ -149,6 +191,10 @@ void CPcTreeView::fillChildren(QTreeWidgetItem* item) {
     if (selectedBelow)
         tree_->clearSelection();  // the tree moves it to a neighbour of the removed item
     // Siblings in ascending order of their texts, all added in one call.
+    if (!showHidden_)
+        names.erase(
+            std::remove_if(names.begin(), names.end(), [](const QString& name) { return name.startsWith('.'); }),
+            names.end());
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
     QList<QTreeWidgetItem*> children;
@@ -156,7 +202,7 @@ void CPcTreeView::fillChildren(QTreeWidgetItem* item) {
     for (const QString& name : names) {
         auto* folder = new QTreeWidgetItem({name});
         folder->setIcon(0, folderIcon_);
-        if (hasSubfolders(path + name + '/')) {
+        if (hasShownSubfolders(path + name + '/')) {
             auto* placeholder = new QTreeWidgetItem({QString::fromLatin1(PlaceholderText)});
             placeholder->setIcon(0, folderIcon_);
             folder->addChild(placeholder);

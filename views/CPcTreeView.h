@@ -21,6 +21,9 @@ class CPcTreeView : public QWidget {
 public:
     // The text of the child that gives a node its expand button until the node is opened.
     static constexpr const char* PlaceholderText = "0";
+    // Where the profile keeps whether hidden folders are shown.
+    static constexpr const char* ShowHiddenSection = "TREE";
+    static constexpr const char* ShowHiddenKey = "SHOWHIDDEN";
 
     using VolumeSource = std::function<std::vector<PcVolume>()>;
 
@@ -46,6 +49,12 @@ public:
 
     CTreeCtrlImg* tree() const { return tree_; }
 
+    // Folders whose names start with '.' are left out unless shown (the tree's right-click
+    // item "Show Hidden Folders"; read from the profile's "TREE" / "SHOWHIDDEN" at start).
+    // Changing it reads every open folder again and says so upward.
+    void setShowHiddenFolders(bool shown);
+    bool showsHiddenFolders() const { return showHidden_; }
+
     // The folder last selected, opened or closed.
     QString m_curPath;
 
@@ -56,6 +65,8 @@ signals:
     void clicked();
     // A node's children were read again.
     void childrenRebuilt();
+    // The user turned the hidden folders on or off: the frame remembers it.
+    void hiddenFoldersShown(bool shown);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,7 +74,9 @@ protected:
 private:
     // The folder path of `item`, ending with '/'.
     static QString pathOf(const QTreeWidgetItem* item);
-    static bool hasSubfolders(const QString& path);
+    // Whether `path` holds a folder the tree shows (dot-folders only when they are shown).
+    bool hasShownSubfolders(const QString& path) const;
+    void OnContextMenu(const QPoint& position);
     void insertVolume(const PcVolume& volume);
     // Inserts an item among `parent`'s children (the roots for null) in ascending order
     // of their texts.
@@ -83,5 +96,6 @@ private:
     QIcon removableIcon_;
     QIcon hardDiskIcon_;
     QIcon cdRomIcon_;
-    bool filling_ = false;  // the tree's children are being rebuilt: selection changes are its own
+    bool filling_ = false;
+    bool showHidden_ = false;  // the tree's children are being rebuilt: selection changes are its own
 };

@@ -193,3 +193,22 @@ TEST_F(PcTree, ASavedFolderOnNoVolumeSelectsNothing) {
     EXPECT_TRUE(shownFolder().isEmpty());
     EXPECT_EQ(pcList(rig_)->GetItemCount(), 0);
 }
+
+TEST_F(PcTree, HiddenFoldersShowOnlyWhenTurnedOnAndTheChoiceIsKept) {
+    std::filesystem::create_directories(rig_.pcPath(".cache/inner"));
+    std::filesystem::create_directories(rig_.pcPath("Talk/.trash"));  // Talk's only subfolder
+    QTreeWidgetItem* root = pcRootItem(rig_);
+    clickExpandButton(pcTree(rig_), root);
+    EXPECT_EQ(childTexts(root), (QStringList{"Music", "Talk"}));
+    EXPECT_EQ(childNamed(root, "Talk")->childCount(), 0);  // no expand button for a hidden folder
+
+    treeView().setShowHiddenFolders(true);
+    EXPECT_EQ(childTexts(pcRootItem(rig_)), (QStringList{".cache", "Music", "Talk"}));
+    EXPECT_EQ(childTexts(childNamed(pcRootItem(rig_), "Talk")), QStringList{"0"});
+
+    rig_.restart({});
+    EXPECT_TRUE(rig_.frame().pcTree()->showsHiddenFolders());
+    rig_.frame().pcTree()->setShowHiddenFolders(false);
+    rig_.restart({});
+    EXPECT_FALSE(rig_.frame().pcTree()->showsHiddenFolders());
+}

@@ -50,6 +50,7 @@ const char* kindName(PcVolumeKind kind) {
     case PcVolumeKind::Removable: return "removable";
     case PcVolumeKind::Fixed: return "fixed";
     case PcVolumeKind::CdRom: return "cd-rom";
+    case PcVolumeKind::Folder: return "folder";
     }
     return "?";
 }
@@ -140,4 +141,31 @@ TEST(PcVolumes, ThisMachineListsTheRootFolderAndNoSystemMounts) {
             EXPECT_FALSE(volume.rootPath.startsWith(QLatin1String(system)));
     }
     EXPECT_TRUE(root);
+}
+
+TEST(PcVolumes, PlacesComeFirstLikeAFileManagersThenVolumesThenTheRoot) {
+    testsupport::TempDir home;
+    std::filesystem::create_directories(home.file("Music"));
+    std::filesystem::create_directories(home.file("Downloads"));
+    const QString homePath = QString::fromStdString(home.path());
+    const std::vector<UserFolder> folders = {
+        {homePath + "/Music", "Music"},
+        {homePath + "/Desktop", "Desktop"},  // not there: left out
+        {homePath, "Documents"},             // the home folder itself: listed once
+        {homePath + "/Downloads", "Downloads"},
+        {homePath + "/Music/", "Music"},  // twice: listed once
+    };
+    const std::vector<PcVolume> volumes = {{"/", PcVolumeKind::Fixed},
+                                           {"/media/user/STICK/", PcVolumeKind::Removable},
+                                           {homePath + "/", PcVolumeKind::Fixed}};
+    const std::vector<PcVolume> places = pcPlaces(homePath, folders, volumes);
+    std::vector<std::string> shown;
+    shown.reserve(places.size());
+    for (const PcVolume& place : places)
+        shown.push_back((place.label.isEmpty() ? place.rootPath : place.label + "=" + place.rootPath).toStdString() +
+                        " " + kindName(place.kind));
+    const std::string& h = home.path();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Home=" + h + "/ folder", "Music=" + h + "/Music/ folder",
+                                               "Downloads=" + h + "/Downloads/ folder", "/media/user/STICK/ removable",
+                                               "/ fixed"}));
 }
