@@ -105,6 +105,10 @@ void CPcListView::LoadFolder(const QString& folder) {
         insertRows();
     }
     list_->viewport()->update();
+    if (watchedFolder_ != folder) {
+        watchedFolder_ = folder;
+        watchShownFolder();
+    }
     // The new rows start unselected: the pane says so, whatever was selected before.
     OnItemChanged();
 }

@@ -7,6 +7,7 @@
 #include "views/PcFolderListing.h"
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 class CListCtrlImg;
 class CMediaPlayer2;
 class Profile;
+class QFileSystemWatcher;
 class QMenu;
 
 class CPcListView : public QWidget {
@@ -28,7 +30,7 @@ public:
     // First display: the four columns, with Korean headers on a Korean system.
     void OnInitialUpdate();
     // Refills the list from `folder` (ending with '/'). An empty folder (none chosen yet)
-    // leaves the list empty.
+    // leaves the list empty. The list then follows changes made to the folder elsewhere.
     void LoadFolder(const QString& folder);
     // The folder the list shows: every operation on PC files works in it.
     const QString& shownFolder() const { return shownFolder_; }
@@ -87,6 +89,10 @@ private:
     // picture, item data, selection and focus move with their rows.
     void reorderRows(const std::vector<int>& rowAt);
     void OnContextMenu(const QPoint& position);
+    // Watches the shown folder (LoadFolder calls it); a change lists it again a moment
+    // later, keeping the selection and the focus where their rows are still there.
+    void watchShownFolder();
+    void followShownFolder();
     void OnEndOfStream();
     void OnPlayFailed(const QString& why);
 
@@ -98,4 +104,7 @@ private:
     QString shownFolder_;
     std::vector<PcFileInfo> m_fileInfos;
     bool conversionRunning_ = false;
+    QFileSystemWatcher* watcher_ = nullptr;  // made at the first listing
+    QString watchedFolder_;
+    QTimer followTimer_;
 };

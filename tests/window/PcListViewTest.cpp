@@ -294,3 +294,26 @@ TEST(PcListVoiceFiles, ANameEndingInG726WhateverItsCase) {
     for (const auto& c : cases)
         EXPECT_EQ(CPcListView::IsVoiceFile(QString::fromLatin1(c.name)), c.voice) << c.name;
 }
+
+TEST_F(PcList, TheListFollowsFilesMadeAndDeletedElsewhereKeepingTheSelection) {
+    for (const char* name : {"Live/a.mp3", "Live/b.mp3", "Live/c.mp3"})
+        writeFile(name, 1);
+    showPcFolder(rig_, "Live");
+    clickRow(list(), 0);
+    clickRow(list(), 2, Qt::ControlModifier);  // a.mp3 and c.mp3
+    ASSERT_EQ(view().selectedNames(), (std::vector<std::string>{"a.mp3", "c.mp3"}));
+
+    writeFile("Live/b2.mp3", 1);
+    std::filesystem::remove(rig_.pcPath("Live/a.mp3"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return names() == QStringList{"b.mp3", "b2.mp3", "c.mp3"};
+        },
+        1000))
+        << names().join(' ').toStdString();
+    EXPECT_EQ(view().selectedNames(), std::vector<std::string>{"c.mp3"});
+    ASSERT_NE(list()->currentItem(), nullptr);
+    EXPECT_EQ(list()->currentItem()->text(0), QStringLiteral("c.mp3"));
+    EXPECT_EQ(selectedSize(), QStringLiteral("Selected Size =   0.0MB"));
+    expectRowsMatchTheirRecords();
+}
