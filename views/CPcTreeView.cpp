@@ -159,6 +159,7 @@ void CPcTreeView::OnContextMenu(const QPoint& position) {
 void CPcTreeView::OnItemExpanding(QTreeWidgetItem* item) {
     fillChildren(item);
     m_curPath = pathOf(item);
+    watchOpenFolder(item);
 }
 
 void CPcTreeView::OnItemCollapsed(QTreeWidgetItem* item) {

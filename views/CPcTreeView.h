@@ -6,13 +6,16 @@
 #include "desktop/PcVolumes.h"
 
 #include <QIcon>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
 class CTreeCtrlImg;
+class QFileSystemWatcher;
 class Profile;
 class QTreeWidgetItem;
 
@@ -77,6 +80,11 @@ private:
     // Whether `path` holds a folder the tree shows (dot-folders only when they are shown).
     bool hasShownSubfolders(const QString& path) const;
     void OnContextMenu(const QPoint& position);
+    // Open folders are watched; a change merges the node's children with what the folder
+    // holds now (new ones sorted in, gone ones out, the others and their children kept).
+    void watchOpenFolder(QTreeWidgetItem* item);
+    void followChangedFolders();
+    void mergeChildren(QTreeWidgetItem* item);
     void insertVolume(const PcVolume& volume);
     // Inserts an item among `parent`'s children (the roots for null) in ascending order
     // of their texts.
@@ -97,5 +105,8 @@ private:
     QIcon hardDiskIcon_;
     QIcon cdRomIcon_;
     bool filling_ = false;
-    bool showHidden_ = false;  // the tree's children are being rebuilt: selection changes are its own
+    bool showHidden_ = false;
+    QFileSystemWatcher* folderWatcher_ = nullptr;  // made at the first opening
+    QTimer followTimer_;
+    QSet<QString> changedFolders_;  // the tree's children are being rebuilt: selection changes are its own
 };

@@ -212,3 +212,24 @@ TEST_F(PcTree, HiddenFoldersShowOnlyWhenTurnedOnAndTheChoiceIsKept) {
     rig_.restart({});
     EXPECT_FALSE(rig_.frame().pcTree()->showsHiddenFolders());
 }
+
+TEST_F(PcTree, OpenFoldersFollowFoldersMadeAndRemovedElsewhereAndStayOpen) {
+    std::filesystem::create_directories(rig_.pcPath("Music/Rock/Classic"));
+    QTreeWidgetItem* music = openFolders(rig_, "Music");
+    QTreeWidgetItem* rock = childNamed(music, "Rock");
+    clickExpandButton(pcTree(rig_), rock);
+    ASSERT_TRUE(rock->isExpanded());
+
+    std::filesystem::create_directories(rig_.pcPath("Music/Blues"));
+    std::filesystem::remove_all(rig_.pcPath("Music/Jazz"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return childTexts(music) == QStringList{"Blues", "Rock"};
+        },
+        1000))
+        << childTexts(music).join(' ').toStdString();
+    // The open sub-folder is the same node, still open with its children.
+    EXPECT_EQ(childNamed(music, "Rock"), rock);
+    EXPECT_TRUE(rock->isExpanded());
+    EXPECT_EQ(childTexts(rock), QStringList{"Classic"});
+}
