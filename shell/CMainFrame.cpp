@@ -176,6 +176,7 @@ void CMainFrame::OnCreate() {
     commandEnabled_[static_cast<std::size_t>(BarCommand::Delete)] = false;
     connectViews();
     makeShortcuts();
+    takeDesktopDrops();
     updateCommandState();
 
     registerOnBus();
@@ -245,6 +246,8 @@ void CMainFrame::showEvent(QShowEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != windowHandle() && desktopDropEvent(event))
+        return true;
     // The expose is handled (and the window painted) after this filter: the queued work
     // follows it.
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
@@ -514,9 +517,11 @@ void CMainFrame::insertPlayerRow(int row, const std::string& name, const std::st
 
 void CMainFrame::selectPlayerRows(const std::vector<int>& rows) { mp3List_->list()->selectRows(rows); }
 
-std::string CMainFrame::pcFolder() { return pcList_->shownFolder().toStdString(); }
+std::string CMainFrame::pcFolder() { return dropRunning_ ? droppedFolder_ : pcList_->shownFolder().toStdString(); }
 
-std::vector<std::string> CMainFrame::pcSelectedNames() { return pcList_->selectedNames(); }
+std::vector<std::string> CMainFrame::pcSelectedNames() {
+    return dropRunning_ ? droppedNames_ : pcList_->selectedNames();
+}
 
 void CMainFrame::refillPcList() { pcList_->LoadFolder(pcList_->shownFolder()); }
 

@@ -189,6 +189,20 @@ private:
     // Delete, Enter, F5 and Ctrl+Q: each clicks the control of its described command.
     void makeShortcuts();
     void restoreColumnWidths();
+    // Drops from the desktop's file manager onto the player list and the memory view.
+    void takeDesktopDrops();
+    bool desktopDropEvent(QEvent* event);
+
+public:
+    // Downloads `paths` (files, and the files directly inside folders) as the DownLoad
+    // command does, one folder of them after another.
+    void downloadDroppedFiles(const QStringList& paths);
+
+private:
+    // While a drop downloads: the folder and names it offers instead of the PC list's.
+    std::string droppedFolder_;
+    std::vector<std::string> droppedNames_;
+    bool dropRunning_ = false;
     void wireRowDrags();
     void updateCommandState();
     // The player memory view is too small: its splitters give it its least size back.
