@@ -1,5 +1,6 @@
 #include "desktop/ShellSeams.h"
 
+#include "desktop/StagingFolders.h"
 #include "platform/LanguageId.h"
 
 #include <QCoreApplication>
@@ -51,5 +52,6 @@ ShellSeams productionSeams() {
     seams.languageId = platform::systemLanguageId();
     seams.converterProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/SoundShift");
     seams.chooseBitmapFile = chooseBitmap;
+    seams.stagingRoot = StagingFolders::defaultRoot();
     return seams;
 }

@@ -43,6 +43,8 @@ struct ShellSeams {
     // The open-file dialog of "Setup Environment": starts in the folder given (empty: the
     // desktop's default), offers "Bitmap File(*.bmp)"; the chosen path, or empty.
     std::function<QString(QWidget* parent, const QString& initialFolder)> chooseBitmapFile;
+    // Where player files dragged out to the desktop are staged (StagingFolders' root).
+    QString stagingRoot;
 };
 
 // Real message boxes, the desktop's browser, the system clock, the mounted volumes and

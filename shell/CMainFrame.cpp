@@ -1,6 +1,7 @@
 #include "shell/CMainFrame.h"
 
 #include "desktop/QtTranslations.h"
+#include "desktop/StagingFolders.h"
 #include "ipc/ConversionMessages.h"
 #include "link/Identify.h"
 #include "playerfiles/MessageTexts.h"
@@ -64,6 +65,10 @@ CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidge
           m_wndStatusBar->setPaneText(playerfiles::PaneRate, rateText_);
       }) {
     initWindowResources();
+    // Staged files of an earlier run (one that was killed) are of no use to anyone.
+    staging_ = std::make_unique<StagingFolders>(seams_.stagingRoot.isEmpty() ? StagingFolders::defaultRoot()
+                                                                             : seams_.stagingRoot);
+    staging_->removeAll();
     if (!desktop::followLanguageInQtTexts(hub_.languageId()))
         qWarning("PlayerDesk: Qt's Korean translation is not installed; its buttons stay English");
     setObjectName("CMainFrame");
@@ -82,6 +87,7 @@ CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidge
 CMainFrame::~CMainFrame() {
     pollTimer_.stop();
     link_.CloseDevice();
+    staging_->removeAll();
 }
 
 QSplitter* CMainFrame::splitter(int number) const {
@@ -142,8 +148,10 @@ void CMainFrame::wireRowDrags() {
                                const BusyCounter::Scope busy(busy_);
                                // The operation's boxes and status words have told the user how it went.
                                static_cast<void>(transfers::DownloadByDrop(hub_));
-                           }});
-    // Player rows dropped on the PC file list upload: lock, UpLoad, unlock.
+                           },
+                           nullptr});
+    // Player rows dropped on the PC file list upload: lock, UpLoad, unlock. Taken past the
+    // window's edge, they go on as a drag to the desktop's file manager.
     mp3Drag_ = new RowDrag(*mp3List_, *mp3List_->list(),
                            {nullptr, [this] { return pcList_->list(); },
                             [this] {
@@ -151,7 +159,8 @@ void CMainFrame::wireRowDrags() {
                                 onCommandBarMessage(CommandBarMessage::Lock);
                                 onCommandBarMessage(CommandBarMessage::UpLoad);
                                 onCommandBarMessage(CommandBarMessage::Unlock);
-                            }});
+                            },
+                            [this] { dragPlayerRowsOut(); }});
 }
 
 void CMainFrame::OnCreate() {

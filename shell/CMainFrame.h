@@ -44,6 +44,7 @@ class FrameStatusBar;
 class HelpLauncher;
 class QSplitter;
 class RowDrag;
+class StagingFolders;
 class QToolBar;
 
 class CMainFrame : public QMainWindow, public playerfiles::FrameServices, private playerlink::LinkPollView {
@@ -192,11 +193,18 @@ private:
     // Drops from the desktop's file manager onto the player list and the memory view.
     void takeDesktopDrops();
     bool desktopDropEvent(QEvent* event);
+    // The player rows' drag went past the window's edge: it goes on as the desktop's drag.
+    void dragPlayerRowsOut();
 
 public:
     // Downloads `paths` (files, and the files directly inside folders) as the DownLoad
     // command does, one folder of them after another.
     void downloadDroppedFiles(const QStringList& paths);
+    // Player rows dragged out of the window: uploads the selected rows into a new staging
+    // folder as the UpLoad command does and gives the addresses of the files it holds then
+    // (none when the upload was refused, failed or was cancelled before a file was whole).
+    QList<QUrl> stageSelectedPlayerFiles();
+    StagingFolders& stagingFolders() { return *staging_; }
 
 private:
     // While a drop downloads: the folder and names it offers instead of the PC list's.
@@ -259,4 +267,5 @@ private:
     QPointer<CWorkProcess> workProcess_;
     QPointer<DelWait> delWait_;
     QPointer<DlgWait> dlgWait_;
+    std::unique_ptr<StagingFolders> staging_;
 };

@@ -135,15 +135,24 @@ bool RowDrag::overAList(const QPoint& globalPos) const {
 }
 
 void RowDrag::follow(const QPoint& globalPos) {
+    if (ends_.leftWindow && !view_.window()->geometry().contains(globalPos)) {
+        stop();
+        ends_.leftWindow();
+        return;
+    }
     if (picture_)
         picture_->move(globalPos - hotSpot_);
     view_.setCursor(overAList(globalPos) ? Qt::ArrowCursor : Qt::ForbiddenCursor);
 }
 
-void RowDrag::end(const QPoint& globalPos) {
+void RowDrag::stop() {
     view_.releaseMouse();
     picture_.reset();
     view_.unsetCursor();
+}
+
+void RowDrag::end(const QPoint& globalPos) {
+    stop();
     const QWidget* under = widgetUnder(globalPos);
     if (ends_.target && isPartOf(under, ends_.target()) && ends_.drop) {
         view_.repaint();

@@ -4,7 +4,8 @@
 // the cursor shows whether the pointer is over a place that takes the rows (either file
 // list), and the release ends it. Dropped from the PC file list onto the player file list,
 // the rows download; from the player file list onto the PC file list, they upload; a drop
-// anywhere else does nothing.
+// anywhere else does nothing. A drag that may go on to the desktop (`leftWindow`) ends here
+// when the pointer leaves the window and hands over to the desktop's drag.
 
 #include <QObject>
 #include <QPixmap>
@@ -30,6 +31,9 @@ public:
         // The list that takes the drop, and what the drop runs.
         std::function<CListCtrlImg*()> target;
         std::function<void()> drop;
+        // When set: the pointer left the window with the rows; the drag continues on the
+        // desktop (the mouse button is still down).
+        std::function<void()> leftWindow;
     };
 
     // `view` is the pane that grabs the mouse while the drag runs; `list` is its list.
@@ -47,6 +51,7 @@ private:
     void begin(const QPoint& globalPos);
     void follow(const QPoint& globalPos);
     void end(const QPoint& globalPos);
+    void stop();
     bool overAList(const QPoint& globalPos) const;
     const QWidget* widgetUnder(const QPoint& globalPos) const;
 

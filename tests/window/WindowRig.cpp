@@ -78,6 +78,7 @@ void WindowRig::makeFrame(const RigOptions& options) {
         bitmapChooserFolders.push_back(initialFolder);
         return nextChosenBitmap;
     };
+    seams.stagingRoot = QString::fromStdString(staging_.path());
     frame_ = std::make_unique<CMainFrame>(sim_->channel(), std::move(seams));
     frame_->setGeometry(options.geometry);
     if (options.show) {

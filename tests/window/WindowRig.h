@@ -57,6 +57,8 @@ public:
     // The PC folder tree's only volume: a temporary folder.
     const testsupport::TempDir& pcRoot() const { return pcRoot_; }
     std::string pcPath(const std::string& relative) const { return pcRoot_.file(relative); }
+    // Where the window stages player files dragged out to the desktop.
+    std::string stagingRoot() const { return staging_.path(); }
     std::string image(playersim::Memory memory) const { return sim_->imagePath(memory); }
 
     // Writes a PC file (folders made as needed).
@@ -86,6 +88,7 @@ private:
     testsupport::TempDir settings_;
     testsupport::TempDir playerDir_;
     testsupport::TempDir pcRoot_;
+    testsupport::TempDir staging_;
     platform::VirtualClock clock_;
     std::unique_ptr<playersim::SimulatedPlayer> sim_;
     std::unique_ptr<CMainFrame> frame_;

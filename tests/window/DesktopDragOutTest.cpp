@@ -1,0 +1,184 @@
+// Player rows dragged out of the window to the desktop's file manager: past the window's
+// edge the row drag hands over to the desktop's drag; when the drop asks for the files they
+// are uploaded into a staging folder through the UpLoad command, byte for byte, and the
+// staging folder goes once the file manager has moved them away (or at the next drag, the
+// window's end or the next start). The desktop's side of the drag itself is tested with a
+// real file manager under Xvfb (tests/desktop/file_manager_drag_test.sh).
+
+#include "PlayerViewsHelpers.h"
+#include "WindowRig.h"
+
+#include "desktop/LazyUriMimeData.h"
+#include "desktop/StagingFolders.h"
+#include "shell/CWorkProcess.h"
+#include "skins/CListCtrlImg.h"
+#include "support/FatImageTools.h"
+#include "support/FileBytes.h"
+#include "support/Patterned.h"
+#include "views/CMp3ListView.h"
+#include "views/RowDrag.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace windowtest;
+using testsupport::fsckFindings;
+using testsupport::mcopyOut;
+using testsupport::patterned;
+
+namespace {
+
+int playerRowOf(CMainFrame& frame, const std::string& name) {
+    for (int row = 0; row < frame.playerRowCount(); ++row)
+        if (frame.playerRowText(row, 0) == name)
+            return row;
+    return -1;
+}
+
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(folder))
+        return names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// What a file manager does with a drop: asks for the files, then moves or copies them into
+// its folder.
+std::vector<std::string> takeLikeAFileManager(QMimeData& data, const std::string& folder, Qt::DropAction action) {
+    std::vector<std::string> taken;
+    for (const QUrl& url : data.urls()) {
+        const QString from = url.toLocalFile();
+        const QString to = QString::fromStdString(folder) + '/' + QFileInfo(from).fileName();
+        const bool done = action == Qt::MoveAction ? QFile::rename(from, to) : QFile::copy(from, to);
+        if (done)
+            taken.push_back(QFileInfo(from).fileName().toStdString());
+    }
+    return taken;
+}
+
+struct DragOutRig {
+    std::string first = patterned(60000, 1);
+    std::string second = patterned(130001, 2);
+    WindowRig rig{RigOptions{.playerFiles = {{"first.mp3", first}, {"second.mp3", second}, {"other.mp3", "o"}}}};
+    testsupport::TempDir desktopFolder;
+
+    void selectFirstAndSecond() {
+        rig.frame().mp3List()->list()->selectRows(
+            {playerRowOf(rig.frame(), "first.mp3"), playerRowOf(rig.frame(), "second.mp3")});
+    }
+    LazyUriMimeData dragData() {
+        return LazyUriMimeData([this] { return rig.frame().stageSelectedPlayerFiles(); });
+    }
+};
+
+}  // namespace
+
+TEST(DesktopDragOut, TheDroppedRowsAreUploadedIntoStagingByteForByteAndAMoveLeavesNothingStaged) {
+    DragOutRig r;
+    r.selectFirstAndSecond();
+    LazyUriMimeData data = r.dragData();
+    ASSERT_TRUE(data.hasUrls()) << "offered before any file is made";
+    EXPECT_FALSE(data.provided());
+    EXPECT_TRUE(entriesOf(r.rig.stagingRoot()).empty());
+
+    const auto taken = takeLikeAFileManager(data, r.desktopFolder.path(), Qt::MoveAction);
+    EXPECT_EQ(taken, (std::vector<std::string>{"first.mp3", "second.mp3"}));
+    EXPECT_EQ(r.rig.boxTexts(), std::vector<std::string>{"Upload completed"});
+    EXPECT_EQ(testsupport::readFileText(r.desktopFolder.file("first.mp3")), r.first);
+    EXPECT_EQ(testsupport::readFileText(r.desktopFolder.file("second.mp3")), r.second);
+    // The player keeps its files, unchanged, and its image stays sound.
+    const std::string image = r.rig.image(playersim::Memory::Internal);
+    EXPECT_EQ(mcopyOut(image, "first.mp3"), bytesOf(r.first));
+    EXPECT_EQ(mcopyOut(image, "second.mp3"), bytesOf(r.second));
+    EXPECT_EQ(fsckFindings(image), std::vector<std::string>{});
+    EXPECT_EQ(r.rig.frame().hub().usbcomm, 0);
+    EXPECT_TRUE(r.rig.frame().commandEnabled(BarCommand::UpLoad));
+
+    // The moves emptied the staging folder: it goes.
+    for (int i = 0; i < 50 && !entriesOf(r.rig.stagingRoot()).empty(); ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(entriesOf(r.rig.stagingRoot()), std::vector<std::string>{});
+
+    // A second request of the same drop gets the same files and uploads nothing again.
+    EXPECT_EQ(data.urls().size(), 2);
+    EXPECT_EQ(r.rig.boxTexts().size(), 1U);
+}
+
+TEST(DesktopDragOut, ACopiedDropStaysStagedUntilTheNextDragOrTheNextStart) {
+    DragOutRig r;
+    r.selectFirstAndSecond();
+    LazyUriMimeData data = r.dragData();
+    ASSERT_EQ(takeLikeAFileManager(data, r.desktopFolder.path(), Qt::CopyAction).size(), 2U);
+    EXPECT_EQ(entriesOf(r.rig.stagingRoot()).size(), 3U) << "the staging folder and its two files";
+
+    // The next drag past the window's edge clears what earlier drags staged.
+    CMainFrame& frame = r.rig.frame();
+    CListCtrlImg* list = frame.mp3List()->list();
+    QWindow* window = frame.windowHandle();
+    const QPoint start = list->viewport()->mapTo(&frame, list->visualItemRect(list->topLevelItem(0)).center());
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + QPoint(12, 12));
+    ASSERT_TRUE(frame.playerRowDrag()->dragging());
+    QTest::mouseMove(window, QPoint(frame.width() + 40, start.y()));
+    // The window's own drag is over (the desktop's took it); nothing was uploaded for it.
+    EXPECT_FALSE(frame.playerRowDrag()->dragging());
+    EXPECT_EQ(frame.playerRowDrag()->pictureWindow(), nullptr);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(frame.width() + 40, start.y()));
+    EXPECT_EQ(entriesOf(r.rig.stagingRoot()), std::vector<std::string>{});
+    EXPECT_EQ(r.rig.boxTexts(), std::vector<std::string>{"Upload completed"});
+
+    // What a killed program staged goes at the next start.
+    std::filesystem::create_directories(r.rig.stagingRoot() + "/drag-killed");
+    testsupport::writeFileText(r.rig.stagingRoot() + "/drag-killed/first.mp3", r.first);
+    r.rig.restart({});
+    EXPECT_EQ(entriesOf(r.rig.stagingRoot()), std::vector<std::string>{});
+}
+
+TEST(DesktopDragOut, ACancelledUploadOffersOnlyTheWholeFiles) {
+    DragOutRig r;
+    r.selectFirstAndSecond();
+    CMainFrame& frame = r.rig.frame();
+    bool pressed = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        CWorkProcess* dialog = frame.progressDialog();
+        if (!pressed && dialog && dialog->counterText()->text().startsWith(QStringLiteral(" 2 /"))) {
+            pressed = true;
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        }
+    });
+    watcher.start(0);
+    LazyUriMimeData data = r.dragData();
+    const auto taken = takeLikeAFileManager(data, r.desktopFolder.path(), Qt::MoveAction);
+    watcher.stop();
+
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(r.rig.boxTexts(), std::vector<std::string>{"Canceled!"});
+    EXPECT_EQ(taken, std::vector<std::string>{"first.mp3"});
+    EXPECT_EQ(testsupport::readFileText(r.desktopFolder.file("first.mp3")), r.first);
+    EXPECT_EQ(frame.hub().usbcomm, 0);
+}
+
+TEST(DesktopDragOut, NothingIsStagedWhileUpLoadIsOffOrNoRowIsSelected) {
+    DragOutRig r;
+    LazyUriMimeData unselected = r.dragData();
+    EXPECT_TRUE(unselected.urls().isEmpty());
+
+    r.selectFirstAndSecond();
+    r.rig.frame().setCommandEnabled(BarCommand::UpLoad, false);
+    LazyUriMimeData off = r.dragData();
+    EXPECT_TRUE(off.urls().isEmpty());
+    EXPECT_TRUE(r.rig.boxes.empty());
+    EXPECT_EQ(entriesOf(r.rig.stagingRoot()), std::vector<std::string>{});
+}
