@@ -15,6 +15,7 @@ packages=(
   g++-mingw-w64-x86-64
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   xvfb xauth fonts-nanum imagemagick python3 openbox x11-utils qt6-translations-l10n
+  xdotool pcmanfm-qt dbus-daemon
 )
 (($#)) && packages=("$@")
 

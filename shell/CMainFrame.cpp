@@ -379,6 +379,10 @@ MessageAnswer CMainFrame::showMessage(const std::string& text, const std::string
                                       MessageButtons buttons, const std::string& detail) {
     if (!seams_.messageBox)
         return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    if (heldBoxes_ && buttons == MessageButtons::Ok) {
+        heldBoxes_->push_back({this, text, caption, icon, buttons, detail});
+        return MessageAnswer::Ok;
+    }
     return seams_.messageBox({this, text, caption, icon, buttons, detail});
 }
 

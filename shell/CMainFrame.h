@@ -268,4 +268,7 @@ private:
     QPointer<DelWait> delWait_;
     QPointer<DlgWait> dlgWait_;
     std::unique_ptr<StagingFolders> staging_;
+    // While files are staged for a drop: the boxes that only tell (OK alone), shown once the
+    // file manager has the files; it waits only a few seconds for them.
+    std::optional<std::vector<MessageBoxRequest>> heldBoxes_;
 };

@@ -2,8 +2,10 @@
 // edge the row drag becomes the desktop's drag, offering the rows as local files. Only when
 // the file manager takes the drop are the files uploaded, through the same UpLoad command as
 // the button (its progress dialog, overwrite question and boxes), into a staging folder of
-// their own; the file manager copies or moves them from there. Nothing is ever deleted from
-// the player by a drag, whatever the file manager asks for.
+// their own; the file manager copies or moves them from there. The boxes that only tell how
+// it went come after the file manager has the files' addresses (it waits for them only a few
+// seconds). Nothing is ever deleted from the player by a drag, whatever the file manager
+// asks for.
 
 #include "shell/CMainFrame.h"
 
@@ -15,6 +17,7 @@
 
 #include <QDir>
 #include <QDrag>
+#include <QTimer>
 
 void CMainFrame::dragPlayerRowsOut() {
     if (busy() || !commandEnabled(BarCommand::UpLoad))
@@ -45,6 +48,7 @@ QList<QUrl> CMainFrame::stageSelectedPlayerFiles() {
     droppedFolder_ = folder.toStdString();
     droppedNames_.clear();
     dropRunning_ = true;
+    heldBoxes_.emplace();
     {
         const BusyCounter::Scope busy(busy_);
         onCommandBarMessage(CommandBarMessage::Lock);
@@ -52,6 +56,11 @@ QList<QUrl> CMainFrame::stageSelectedPlayerFiles() {
         onCommandBarMessage(CommandBarMessage::Unlock);
     }
     dropRunning_ = false;
+    QTimer::singleShot(0, this, [this, boxes = std::move(*heldBoxes_)] {
+        for (const MessageBoxRequest& box : boxes)
+            seams_.messageBox(box);
+    });
+    heldBoxes_.reset();
     // What the folder holds is whole: the upload links a file in only when all of it came.
     QList<QUrl> urls;
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))

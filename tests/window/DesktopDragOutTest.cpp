@@ -94,6 +94,9 @@ TEST(DesktopDragOut, TheDroppedRowsAreUploadedIntoStagingByteForByteAndAMoveLeav
 
     const auto taken = takeLikeAFileManager(data, r.desktopFolder.path(), Qt::MoveAction);
     EXPECT_EQ(taken, (std::vector<std::string>{"first.mp3", "second.mp3"}));
+    // The box comes once the file manager has the files.
+    EXPECT_TRUE(r.rig.boxes.empty());
+    settle();
     EXPECT_EQ(r.rig.boxTexts(), std::vector<std::string>{"Upload completed"});
     EXPECT_EQ(testsupport::readFileText(r.desktopFolder.file("first.mp3")), r.first);
     EXPECT_EQ(testsupport::readFileText(r.desktopFolder.file("second.mp3")), r.second);
@@ -135,6 +138,7 @@ TEST(DesktopDragOut, ACopiedDropStaysStagedUntilTheNextDragOrTheNextStart) {
     EXPECT_FALSE(frame.playerRowDrag()->dragging());
     EXPECT_EQ(frame.playerRowDrag()->pictureWindow(), nullptr);
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(frame.width() + 40, start.y()));
+    settle();
     EXPECT_EQ(entriesOf(r.rig.stagingRoot()), std::vector<std::string>{});
     EXPECT_EQ(r.rig.boxTexts(), std::vector<std::string>{"Upload completed"});
 
@@ -162,6 +166,7 @@ TEST(DesktopDragOut, ACancelledUploadOffersOnlyTheWholeFiles) {
     LazyUriMimeData data = r.dragData();
     const auto taken = takeLikeAFileManager(data, r.desktopFolder.path(), Qt::MoveAction);
     watcher.stop();
+    settle();
 
     EXPECT_TRUE(pressed);
     EXPECT_EQ(r.rig.boxTexts(), std::vector<std::string>{"Canceled!"});
