@@ -1,15 +1,12 @@
 #include "cli/CliOptions.h"
 
+#include "ProgramVersion.h"
 #include "cli/ExitStatus.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <sstream>
-
-#ifndef PLAYERDESK_VERSION
-#define PLAYERDESK_VERSION "unknown"
-#endif
 
 namespace cli {
 

@@ -1,12 +1,34 @@
 // PlayerDesk: the player manager's window program.
 
+#include "platform/InformationOptions.h"
 #include "shell/DAvaredevAze.h"
 #include "shell/WindowResources.h"
 
 #include <QApplication>
 #include <QIcon>
 
+namespace {
+
+constexpr platform::ProgramText Text{
+    "PlayerDesk", "Manages the files of a portable audio player connected by USB, beside the PC's folders.",
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "      --version  print the version and exit\n"
+    "Qt's own options (for example -platform, -style) are taken as well.\n"
+    "\n"
+    "Environment:\n"
+    "  VEXLINK_DEVICE  the player's device socket (default: $XDG_RUNTIME_DIR/Vexlink0,\n"
+    "                  else /tmp/Vexlink0-<uid>)\n"
+    "\n"
+    "The window's settings live in ~/.config (the folder of the program's title); player files\n"
+    "dragged out to the desktop are staged in ~/.cache/PlayerDesk/drag-out. The voice converter\n"
+    "SoundShift is started from PlayerDesk's own folder.\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (const auto status = platform::answerInformationOptions(argc, argv, Text))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PlayerDesk"));
     initWindowResources();

@@ -4,6 +4,7 @@
 
 #include "ipc/ConversionMessages.h"
 #include "ipc/MessageBus.h"
+#include "platform/InformationOptions.h"
 #include "soundshift/ConversionComponent.h"
 #include "soundshift/frmDialog.h"
 
@@ -15,9 +16,22 @@ namespace {
 
 constexpr int CompletionSendTimeoutMs = 5000;
 
+constexpr platform::ProgramText Text{
+    "SoundShift", "Converts the player's voice recordings (raw G.726) into MP3 files, in a window.",
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "      --version  print the version and exit\n"
+    "Qt's own options (for example -platform, -style) are taken as well.\n"
+    "\n"
+    "PlayerDesk starts SoundShift for its Convert command and hands it the chosen voice files;\n"
+    "started alone, it converts the files chosen in its own window. From a terminal,\n"
+    "playerdesk-cli convert does the same.\n"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = platform::answerInformationOptions(argc, argv, Text))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SoundShift"));
     ipc::MessageBus bus;

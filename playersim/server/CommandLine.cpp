@@ -7,10 +7,27 @@
 namespace playersim {
 
 const char* const Usage =
-    "usage: playersim --dir DIR [--internal-size BYTES] [--internal-cluster BYTES]\n"
-    "                 [--card-size BYTES] [--card-cluster BYTES] [--no-card] [--device PATH]\n"
-    "       playersim ctl [--device PATH] pull|plug|eject|insert|stall|fail-nth N|\n"
-    "                     corrupt wrong-v|cluster-exponent|read-n|many-records|short-data [VALUE]|status\n"
+    "Usage: playersim --dir DIR [OPTION]...\n"
+    "       playersim ctl [--device PATH] COMMAND [VALUE]\n"
+    "The simulated player: keeps the player's two memories as FAT image files in DIR and\n"
+    "answers on the device socket as the player does, until SIGINT or SIGTERM.\n"
+    "\n"
+    "Options:\n"
+    "  --dir DIR                the folder of the images internal.img and card.img, made\n"
+    "                           when missing\n"
+    "  --internal-size BYTES    the internal memory of a new image (default 128M)\n"
+    "  --internal-cluster BYTES its cluster size (default 16K)\n"
+    "  --card-size BYTES        the memory card of a new image (default 64M)\n"
+    "  --card-cluster BYTES     its cluster size (default 32K)\n"
+    "  --no-card                start with the card slot empty\n"
+    "  --device PATH            the device socket to answer on\n"
+    "  -h, --help               print this help and exit\n"
+    "      --version            print the version and exit\n"
+    "\n"
+    "Commands of ctl, to a running playersim: pull, plug (the cable), eject, insert (the card),\n"
+    "stall (stop answering), fail-nth N (fail the Nth request), corrupt KIND [VALUE] (KIND:\n"
+    "wrong-v, cluster-exponent, read-n, many-records, short-data), status.\n"
+    "\n"
     "Sizes in bytes, or with K, M or G. A memory is at most 4294967295 bytes (just under\n"
     "4G) with clusters of 4K, 8K, 16K, 32K or 64K; images already in DIR (or a card image\n"
     "at insert) outside these are refused. The images are locked while playersim runs: a\n"
@@ -56,6 +73,10 @@ Arguments parseArguments(const std::vector<std::string>& args, std::string* erro
     Arguments result;
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         result.help = true;
+        return result;
+    }
+    if (!args.empty() && args[0] == "--version") {
+        result.version = true;
         return result;
     }
     if (!args.empty() && args[0] == "ctl") {

@@ -31,6 +31,7 @@ struct Arguments {
     std::optional<ServeArguments> serve;
     std::optional<CtlArguments> ctl;
     bool help = false;
+    bool version = false;
 };
 
 // Null result fields and `error` set when the arguments are not understood.

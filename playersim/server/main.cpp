@@ -3,6 +3,7 @@
 
 #include "platform/DevicePath.h"
 #include "playersim/firmware/Player.h"
+#include "ProgramVersion.h"
 #include "playersim/server/CommandLine.h"
 #include "playersim/server/ControlClient.h"
 #include "playersim/server/DeviceServer.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     const playersim::Arguments parsed = playersim::parseArguments(args, &error);
     if (parsed.help) {
         std::cout << playersim::Usage;
+        return 0;
+    }
+    if (parsed.version) {
+        std::cout << "playersim " << PLAYERDESK_VERSION << "\n";
         return 0;
     }
     if (parsed.ctl)
