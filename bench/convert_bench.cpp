@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole conversion, ours beside ffmpeg in the same run: 10 minutes of 32 kbit/s G.726
 // speech to a 32 kbit/s 44100 Hz stereo MP3. Every conversion runs in a process of its own
 // (ours is this program started again), so that each one's time and peak resident memory

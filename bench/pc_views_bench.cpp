@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC views with large folders, each beside a plain Qt reference measured in the same
 // run on Qt's offscreen platform (medians of 5):
 //

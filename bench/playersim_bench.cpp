@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the simulated player takes and gives the data phases over its socket, beside
 // the raw channel (a peer that answers every request at once) measured in the same run:
 // 4096-byte blocks and 64-byte pieces to the internal memory, 1152-byte sector pairs to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raw device channel: round trips per second and MB/s of bulk writes and reads of
 // 64 and 4096 bytes through the socket back end against a peer that answers at once.
 // This is the baseline the transfers and the simulated player are measured against.

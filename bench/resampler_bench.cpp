@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two resamplers Debian has for bringing 8000 Hz voice to an MP3 sample rate, set to
 // equal quality and measured in the same run: libsoxr (as the conversion component uses
 // it: 16-bit precision, flat to 90 % of the voice band, linear phase) against

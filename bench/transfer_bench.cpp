@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Download and upload of one large file through B_Download and B_Upload against the
 // simulated player over its device socket, measured fairly against the raw channel:
 //

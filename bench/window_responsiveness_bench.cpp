@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window stays alive while it talks to the player: the operations handle window events
 // between their requests and in their waits. This measures the longest time the window
 // went without handling events while a listing and a 64 MiB download run against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run of playerdesk-cli: the device, the link, the terminal window port and the hub
 // the player operations share, with the memory chosen as the command line asks.

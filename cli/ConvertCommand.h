@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // convert of playerdesk-cli: voice recordings (G.726) to MP3 files beside them, named by
 // appending ".mp3", with the conversion component the converter window uses. It needs no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exit statuses of playerdesk-cli. After Ctrl-C, SIGTERM or SIGHUP cancelled a transfer the
 // program ends with 128 + the signal's number, as shells expect.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // get: the named player files, in the order given, into one PC folder. Names the player
 // does not have are reported and the others go on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ctrl-C, SIGTERM and SIGHUP while a command works on the player. During a transfer they
 // ask it to cancel, as the progress dialog's Cancel button does, and say "cancelling..." at

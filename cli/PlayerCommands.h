@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of playerdesk-cli that look at or change the player's files as a whole:
 // info, ls, rm and format. Each returns the program's exit status.

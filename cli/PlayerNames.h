@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding the player's files by the names a user types: the name the list shows, the same
 // name with ASCII letters in another case (as the player's FAT compares names), or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names reach the terminal from the player and the PC's folders, and either may hold control
 // characters: an ESC would colour or move the terminal, a newline forge a line of output.

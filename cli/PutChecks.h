@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What put can tell about a file before anything is sent: names the player's FAT cannot
 // store, and the checks the download would refuse the file for, each with a reason that a

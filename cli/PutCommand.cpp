@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // put: the files are checked first, each refusal with its reason; the rest go to the
 // player in the order given, one download per run of files from the same folder. When
 // the player refuses one file in the middle, the download stops there: the files after it

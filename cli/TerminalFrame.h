@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window port for a terminal: message boxes become lines on standard error, Yes/No
 // questions are asked on the terminal or answered by the command's flags, and the progress

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // put and get of playerdesk-cli: the DownLoad and UpLoad commands with a terminal progress
 // bar. Every named file is accounted for: files the player or the folder cannot take are

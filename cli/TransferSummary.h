@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The closing summary of put, get and convert: what was copied, and each file that was not, with
 // its reason: "3 copied, 2 skipped: a.mp3 exists on the player; b.wma bit rate 48 kbit/s

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // playerdesk-cli: the player operations of PlayerDesk from a terminal.
 
 #include "cli/CliOptions.h"

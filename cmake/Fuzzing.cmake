@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # PLAYERDESK_FUZZ=ON (with clang) builds only the fuzz targets of tests/fuzz and the small
 # libraries they decode with. Every source carries the fuzzer's coverage instrumentation
 # and the address and undefined-behaviour checks, so that the decoders' branches guide the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # PLAYERDESK_SANITIZE=ON builds the whole tree with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report ends the program (no recovery), so a test that
 # touches memory it does not own fails. scripts/run-sanitized-tests.sh uses it.

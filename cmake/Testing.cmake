@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pd_test_program(NAME): records a test program, so that tests/ can name them all.
 function(pd_test_program name)
   set_property(GLOBAL APPEND PROPERTY PD_TEST_PROGRAMS ${name})

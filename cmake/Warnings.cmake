@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Our own code builds with warnings on; third-party headers are included as system headers
 # and stay out of it. PLAYERDESK_WERROR (on by default, and in CI) makes them errors; a
 # newer compiler with new warnings can build with it off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts the work under way that talks to the player or waits for it (a command, a memory
 // choice, a refresh, a listing). While any runs, the window refuses to close and the link

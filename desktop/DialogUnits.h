@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog units of the program's dialog templates turned into pixels: a horizontal unit
 // is a quarter and a vertical unit an eighth of the dialog font's average character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data of a drag whose files are made only when the drop asks for them: it offers a
 // list of local file addresses (text/uri-list) from the start, and the first request for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC's volumes, the roots of the PC folder tree: each mounted file system people keep
 // files on, with the kind of drive it is on (its picture in the tree).

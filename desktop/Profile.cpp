@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/Profile.h"
 
 Profile::Profile(const QString& applicationTitle) : settings_(QString::fromLatin1(Organisation), applicationTitle) {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's per-user settings: the profile of the application, organisation "Local
 // AppWizard-Generated Applications" and application the program's title, one group per

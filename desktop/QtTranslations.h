@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts (the buttons of message boxes, the file dialog) in the program's language:
 // Debian's Qt translations, loaded for Korean.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window program asks of the desktop, held by the main frame as small function
 // objects so that tests can answer in their place: message boxes, the browser that shows

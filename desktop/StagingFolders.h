@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Player files dragged out of the window to the desktop's file manager are first copied
 // into a staging folder of their own under the user's cache folder; the file manager then

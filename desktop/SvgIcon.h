@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Icons drawn from SVG pictures, each read once and only when it is first drawn: the window's
 // first paint then reads only the pictures it shows, and each of them once (Qt's own SVG

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The listening socket of a program on the window-message bus. It keeps listening through
 // anything an accept can meet: when the program has run out of descriptors, the waiting

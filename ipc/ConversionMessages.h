@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The messages between PlayerDesk and its voice converter, and the titles by which each
 // finds the other on the message bus. Both programs use these values.

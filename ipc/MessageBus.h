@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window-message bus between PlayerDesk and SoundShift. A program registers under its
 // exact window title; another finds it by that title and sends it a message (an id with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frames the window-message bus exchanges on its local sockets. Integers are
 // little-endian; titles are UTF-8.

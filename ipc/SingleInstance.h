@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One PlayerDesk per user: the device takes one manager. The first program listens on a
 // per-user local socket; a second one finds it there, asks it to bring its window forward,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command packets the program writes to the player. Every packet is a zero-filled
 // buffer framed as '#', 0, length byte n, ':' followed by the command bytes; commands

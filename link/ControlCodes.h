@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five control requests of the player's device: device type 0x8000, functions 0x800
 // to 0x804, buffered transfer, any access (the CTL_CODE layout).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link poll: on every tick of timer 1 the main frame checks that the player still
 // answers. When it stops answering the device is closed and the player file list

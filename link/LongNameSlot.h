@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 32-byte long-name slot of a FAT directory, as the player's directory records and
 // the Write file command carry it: a sequence byte, 13 UTF-16 units low byte first (five

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules that pick the memory the user works on from an identify result: 1 (internal
 // memory only) forces the internal memory, 2 (card only) forces the card, 3 keeps the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which memory of the player the user works on: f_internal 1 = the internal memory, 0 =
 // the external card. The hub's link keeps it (PlayerLink::f_internal): the packet builders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where each field stands in the command packets, their replies and the data that follow
 // a Write file or Read file: one layout for the program, which writes the commands and

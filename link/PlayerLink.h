@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player link: the one handle of the player's device (`hDevice`), the memory the user
 // works on (`f_internal`) and the nine primitives every other part of the program reaches

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The CRC the player checks on every card sector: CRC-16 with polynomial 0x1021, initial
 // value 0, most significant bit first, no final inversion (CRC-16/XMODEM).

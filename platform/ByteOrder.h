@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loads and stores of 16- and 32-bit integers at byte pointers, in either byte order.
 // The player's command fields are big-endian; FAT structures, the directory records' name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tick count and sleeps. The link and the operations wait through this so that tests
 // can run them on a virtual clock (a 22000 ms wait is asserted, not waited).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code-page conversion for names that travel to and from the player. The player keeps
 // names in the Windows code page of the system language (949 on Korean systems, 1252

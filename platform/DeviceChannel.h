@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device channel: what stands in for the player's kernel driver. One open
 // DeviceHandle is one open device handle; every request blocks until it completes or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --help and --version of the window programs, answered before the application object
 // exists: they print and end without opening a window or needing a display.

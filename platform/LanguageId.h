@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system default language id, from the locale (LC_ALL, LC_MESSAGES, LANG, first set
 // wins): Korean gives KoreanLanguageId, Chinese (PRC) ChinesePrcLanguageId, anything else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frames of the Linux device channel, shared by the client back end and the simulated
 // player. One stream connection is one open handle; integers are little-endian.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Memory taken straight from the system for a large buffer: not filled by us before use,
 // and given back whole. A large one asks for huge pages where the system has them, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC's files as the transfers use them: a file held open for one transfer step (read
 // at offsets, written in order, flushed), and the few path operations around it. Each

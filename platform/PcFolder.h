@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC folder reads of the explorer views: the files of a folder with their status, and
 // its subfolders, each folder read in one pass. Links are followed, as the views show what

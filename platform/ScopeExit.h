@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a clean-up when the scope it stands in is left, whichever way: for the steps that
 // must follow every early return (closing a device, putting handlers back). release()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Linux back end of the device channel: a Unix stream socket per open handle,
 // speaking the frames of platform/LinkWire.h with the simulated player (or any device

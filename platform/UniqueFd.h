@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Owns one open file descriptor: closes it when it goes, when it is reset, or when
 // another descriptor is moved in. Move-only, so a descriptor has one owner at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows back end of the device channel: the player's kernel driver opened as
 // "\\.\Vexlink0" with overlapped I/O, so that every request can be given a time-out and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Deleting the selected player files from the selected memory: one Erase request per
 // file, each followed by a wait that lets the player finish the erase.

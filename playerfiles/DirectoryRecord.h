@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's 640-byte directory record and the texts made from it. A record holds a
 // FAT short directory entry (the 8.3 name at 0, the size at 28) followed by nineteen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Formatting the selected memory: the player's firmware formats it on the Format
 // request; the program completes the request with Finish and waits a time that grows

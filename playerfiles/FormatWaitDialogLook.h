@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the format wait dialog shows, by the system language: its one centred text and
 // the font it is drawn in (12 pixels high, normal weight, Hangul character set, in both

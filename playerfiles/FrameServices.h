@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one port through which the player operations reach the window: message boxes,
 // status panes, the progress control and dialog, the wait dialogs, the poll timer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playerfiles/ListingReplies.h"
 
 #include "link/PacketLayout.h"

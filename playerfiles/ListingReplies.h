@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two 64-byte replies of a listing, decoded: the Directory reply announces how many
 // directory records follow; the Finish reply carries the memory's capacity.

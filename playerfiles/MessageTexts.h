@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the program's message boxes, in English or Korean by the system
 // language (Korean for the Korean language id, anything else English). UTF-8.

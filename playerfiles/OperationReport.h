@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the last player operation came to, for callers that act on it instead of reading
 // status-pane words: the outcome with its reason and, for the transfers, each file's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program knows of the player's files in the selected memory: a fixed table of
 // 255 entries that the listing fills from the player's directory records, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hub the player operations share, owned by the main frame (or by playerdesk-cli):
 // the link with its device handle and the selected memory (link.f_internal), the window

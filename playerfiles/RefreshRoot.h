@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directory listing of the selected memory: asks the player for its directory
 // records and capacity, rebuilds the player file table and the player file list, and

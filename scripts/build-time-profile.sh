@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where a build's time went, from ninja's own log of the last build of build/ (override with
 # BUILD_DIR): compile seconds per target, then the slowest single steps. Times are those of
 # real compiles; a build served from the compiler cache shows the cache's time instead, so

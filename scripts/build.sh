@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds everything into build/ (override with BUILD_DIR), through the
 # compiler cache when ccache is installed.
 set -euo pipefail

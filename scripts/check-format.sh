@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every C++ source of the tree is formatted as .clang-format says; lists the
 # files that are not. `clang-format-14 -i FILE` formats one. Needs no build, so CI runs it
 # first.

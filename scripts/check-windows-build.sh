@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the Windows back ends (the device channel, the PC's files and large buffers)
 # and the transfers, which reach the PC's files only through them, with the mingw-w64
 # cross compiler, so that the code only Windows builds use cannot rot unnoticed. Compile

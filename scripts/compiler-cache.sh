@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the build scripts: puts ccache in front of the compiler when it is installed.
 #
 #   compiler_cache_args   the cmake option that sets the launcher

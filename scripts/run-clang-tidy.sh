@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the checked-in .clang-tidy on every source of the tree (the program,
 # library, test and benchmark files the normal build compiles; Qt's generated files are left
 # out), on every core. Uses the compile commands of build/ (override with TIDY_BUILD_DIR),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, and runs PlayerDesk on a fresh simulated player:
 #
 #   - a new folder (printed at the start) holds everything of this run: the player's memory

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the test suites with AddressSanitizer and UndefinedBehaviorSanitizer (g++) into
 # build-sanitize/ (override with SANITIZE_BUILD_DIR), through the compiler cache as
 # scripts/build.sh does, and runs them under the sanitizers, the widget suite on Qt's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, checks that the Windows device back end still
 # compiles, and runs the whole test suite.
 set -euo pipefail

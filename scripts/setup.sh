@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs, only those that are missing. Package
 # names as arguments install those alone (the formatting check needs only clang-format).
 set -euo pipefail
@@ -16,6 +17,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   xvfb xauth fonts-nanum imagemagick python3 openbox x11-utils qt6-translations-l10n
   xdotool pcmanfm-qt dbus-daemon
+  help2man dpkg-dev lintian appstream desktop-file-utils
 )
 (($#)) && packages=("$@")
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's document: empty. It holds no data and saving or loading writes and reads
 // nothing; it exists as long as the main frame, as the program's single document.

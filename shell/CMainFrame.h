@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main frame: the window of PlayerDesk and the hub of the program. It owns the link to
 // the player, the player file table and the message texts (in the core's PlayerFrame), the

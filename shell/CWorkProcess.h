@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfer progress dialog: a Current and a Total bar, the file counter, the rate in
 // KByte/s, the remaining time and Cancel. A transfer creates it modeless, sends it the

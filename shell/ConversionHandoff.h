@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PlayerDesk's side of the voice conversion: the selected voice files of the PC file list
 // go to a converter started for them. It counts them ("Voice file(s) not found" when there

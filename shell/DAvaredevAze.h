@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application: started with an automation switch (-Embedding, -Automation, also with
 // '/') it starts without a window and ends, as there is nothing to serve on this system;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The delete wait dialog: caption "Delete", the delete picture and the centred text
 // "Deleting. Please wait ...". Shown modeless while files are erased; it has no behaviour

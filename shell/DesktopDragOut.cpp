@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Player rows dragged out of the window onto the desktop's file manager: past the window's
 // edge the row drag becomes the desktop's drag, offering the rows as local files. Only when
 // the file manager takes the drop are the files uploaded, through the same UpLoad command as

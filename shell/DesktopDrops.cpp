@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped from the desktop's file manager (a list of local file addresses) onto the
 // player file list or the memory view download to the selected memory, through the same
 // DownLoad command as the button: its checks, boxes, progress and refresh. A dropped folder

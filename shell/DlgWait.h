@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The format wait dialog: caption "Format", the format picture and one centred text whose
 // words and font follow the system language ("Formatting. Please wait..." in "FixedSys",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main frame's commands and the one place that decides which of them are enabled:
 // the views and the command bar say what the user did, the frame keeps the command state
 // and updateCommandState() puts it on the controls.

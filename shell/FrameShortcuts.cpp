@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keyboard shortcuts, beside the described command bar: each presses the
 // control a user would click, so it runs exactly that command and does nothing while the
 // control is disabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main frame's status bar: nine panes of fixed widths (0: none; 1: the progress
 // control m_Progress; 2: rate; 3: state word; 4 to 6: capacity; 7: none; 8: selected size,

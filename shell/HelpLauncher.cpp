@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/HelpLauncher.h"
 
 #include "platform/LanguageId.h"
 #include "shell/HelpWindow.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <utility>
 
@@ -15,7 +18,15 @@ QString HelpLauncher::helpPageName(int languageId) {
 }
 
 QUrl HelpLauncher::helpPageUrl() const {
-    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + '/' + helpPageName(languageId_));
+    // Beside the program in the build folder; where an installation keeps them (its data
+    // folder, found from the program's own folder) otherwise.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString name = helpPageName(languageId_);
+    const QString installed =
+        QDir::cleanPath(programFolder + QStringLiteral("/" PLAYERDESK_HELP_FROM_PROGRAM "/") + name);
+    if (!QFileInfo::exists(programFolder + '/' + name) && QFileInfo::exists(installed))
+        return QUrl::fromLocalFile(installed);
+    return QUrl::fromLocalFile(programFolder + '/' + name);
 }
 
 bool HelpLauncher::eventFilter(QObject* watched, QEvent* event) {

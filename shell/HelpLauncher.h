@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // F1 opens the help page beside the program in the desktop's browser: "zk71e.htm" on a
 // Korean system, "zk71e_eng.htm" on any other. Once per press of the key: a held key's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own help window: the installed help page in a text browser, for a desktop
 // that cannot open it in a browser. Links within the page and between the pages work.

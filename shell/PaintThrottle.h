@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Values a transfer changes after every data block (the rate, the bars' positions) reach
 // their widgets at most every 50 ms: the transfers hand the window a turn of its event

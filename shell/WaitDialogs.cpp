@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two wait dialogs share their layout: the command's picture on the left and one
 // centred text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window remembers beside the described settings: its geometry with its maximized
 // state, and the column widths of both file lists, in the profile's "WINDOW" section.
 

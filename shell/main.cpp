@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlayerDesk: the player manager's window program.
 
 #include "platform/InformationOptions.h"

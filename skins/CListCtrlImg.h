@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report list of the PC and player file lists: a flat QTreeWidget of text columns,
 // drawn over a background picture tiled from the first row, so that the pattern scrolls

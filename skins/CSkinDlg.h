@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Setup Environment": the three background pictures of the folder tree ("EXPLORER"), the
 // PC file list ("FILELIST") and the player file list ("PLAYER"). "..." chooses a bitmap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder tree of the PC folder tree view: a QTreeWidget of one column drawn over a
 // background picture tiled from the root item's top and the horizontal scroll position,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures tiled behind the file lists and the folder tree: loading one safely (a
 // picture that cannot be read, is empty or is larger than any background needs is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The skin rule the three views apply once, at their first display: the picture named in
 // the settings when it is a usable file that loads, else the built-in default.

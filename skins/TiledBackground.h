@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the folder tree and the file lists share to draw their rows over a tiled picture:
 // the rows' base colour made transparent while there is a picture, their text in a colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A queue of at most `capacity` items between one producer and one consumer thread: the
 // producer waits for room, the consumer waits for an item up to a time limit, and closing

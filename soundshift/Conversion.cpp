@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "soundshift/Conversion.h"
 
 #include "soundshift/ConversionErrors.h"

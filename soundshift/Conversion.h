@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run of ConvertFileToMp3: the checks of the input, the output and the settings, then
 // the voice decoded and resampled on a feed thread while this thread encodes, writes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The conversion component of SoundShift: it turns the player's voice files (headerless
 // CCITT G.726 ADPCM code words, 8000 Hz mono, in the RFC 3551 bit order, at the rate the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error a conversion ends with: its number and a description that names the file and
 // the cause, e.g. "File not found: /home/u/memo.g726".

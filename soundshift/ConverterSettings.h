@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The converter's settings: what the form hands the conversion component. Nothing is kept
 // between runs; every converter starts with these values: 32 kbit/s G.726 in, a 32 kbit/s

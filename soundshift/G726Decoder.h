@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decodes the player's voice data: headerless CCITT G.726 ADPCM code words, 8000 Hz mono,
 // packed least significant bits first (the RFC 3551 order), into 16-bit linear samples.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ID3 fields of a conversion, handed to LAME, which writes them as an ID3v2 tag before
 // the audio and an ID3v1 tag after it. Texts are UTF-8: plain ASCII goes into both tags;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Info frame (a Xing header with its LAME extension) of a constant bit rate MP3 file
 // for which LAME writes none: at low bit rates LAME's own tag does not fit a frame of the

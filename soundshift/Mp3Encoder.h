@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LAME set up for one conversion: the format of the settings at the sample rate it is fed
 // (LAME never resamples here), stereo made of the same samples on both channels, the ID3

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "soundshift/Mp3Format.h"
 
 #include "soundshift/G726Decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes LAME's frames into the output file after the ID3v2 tag and, at the end, the tag
 // frame at the stream's start: LAME's own when it wrote its placeholder, otherwise an Info

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MP3 file being written: a temporary file beside its place (a hidden name in the same
 // folder, so the move is a rename on one file system), moved into place only when it is

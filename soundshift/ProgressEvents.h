@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Raises ConvertBlock on the converting thread: whenever the percentage changes, and with
 // the same percentage again once ProgressInterval has passed without an event, so that a

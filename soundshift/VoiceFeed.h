@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a VoiceSource on a thread of its own, so that decoding and resampling overlap with
 // the encoding on the converting thread. Blocks travel through a short bounded queue, so

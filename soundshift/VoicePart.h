@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The part of a voice file a conversion takes, in code words (samples at 8000 Hz): the
 // start and end positions are percentages of the file's length.

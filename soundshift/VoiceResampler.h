@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Brings the decoded voice from 8000 Hz to the MP3 sample rate with libsoxr: 16-bit
 // precision (about 96 dB), the passband kept flat to 90 % of the voice's band (3600 Hz),

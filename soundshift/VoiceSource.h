@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a voice file block by block and gives its chosen part decoded and resampled: the
 // file is decoded from its start (G.726 adapts to what came before, so a part decodes as

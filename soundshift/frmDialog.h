@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The converter's window, "Riduv or Er3 Eravovade": the list of voice files PlayerDesk
 // hands over, "Convert Now!" and "Cancel", the name being converted, the progress bar and

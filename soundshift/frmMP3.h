@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "MP3 Advanced Option": the stereo type, quality/speed, variable bit rate on or off, its
 // quality and its highest bit rate. Each click changes the main form's settings at once;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SoundShift: the voice converter that PlayerDesk starts. It registers its window on the
 // message bus under its exact title, takes the voice files PlayerDesk hands over, and tells
 // that PlayerDesk (and no other program) when it has finished.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's replies that set a transfer's cluster size: the Write file reply (exponent
 // in byte 9) and the Read file reply (n in byte 2, size at n - 3 to n, exponent at n + 1).

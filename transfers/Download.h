@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The download: copies the PC files selected in the PC file list into the selected memory
 // of the player, with the progress dialog, the pre-check (names already on the player, WMA

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data of one downloaded file, after the Write file command and B_OutCmd, in the form
 // of the selected memory, and the zero fill of its last cluster.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a PC file's name meets the player: the name it is sent under, and whether a row of
 // the player file list already names it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes a download sends for one PC file: the file itself, or, for an MP3 the media
 // check shortens, its first 21494 bytes followed by the bytes from its first frame on. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of a PC file held in memory for its data phase. The memory is taken straight
 // from the system (platform::PageMemory) and not filled before the file's bytes go in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MP3 check made before every download: the player looks for an MP3's first frame only
 // in its first 21504 bytes, so an MP3 whose first frame lies deeper (behind a large tag) is

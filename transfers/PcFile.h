@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC file the transfers read and write: the platform's, whose calls each system has.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The DownLoad and UpLoad commands and the drop of PC rows on the player list: the checks
 // that belong to the command, the lock of the command bar around the operation, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress a transfer shows: the progress dialog's codes 1 to 8, the progress control
 // and the rate text of status pane 2. Counts are in 4096-byte units; a file of s bytes

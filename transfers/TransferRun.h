@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a download or an upload works with for the whole of one run: the hub, its window
 // port, link and texts, and the progress it reports.

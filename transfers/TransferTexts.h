@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the boxes that report one file of an upload as failed, in English or
 // Korean by the hub's language id. The name is the player file's display name.

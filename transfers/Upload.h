@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The upload: copies the player files selected in the player file list into the PC folder,
 // one Read file exchange per file, with the progress dialog, the overwrite question, and a

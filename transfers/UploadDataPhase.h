@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data of one uploaded file after the Read file reply: whole clusters in 4096-byte
 // reads, the tail sectors in 64-byte reads (only the bytes within the file size are kept),

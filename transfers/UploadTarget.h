@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where an uploaded file is written: a temporary file beside the target, put in the target's
 // place only once the whole file has arrived and is on disk. Until then the target (a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The VBR-header test of MP3 files: a Xing header 36 bytes after the first MPEG-1
 // Layer III frame header of the first 10000 bytes. Its answer travels in the Write file

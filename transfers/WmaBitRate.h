@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bit rate of a WMA file, read from the codec description that follows the codec list
 // object: "NNN kbps" gives NNN, a "VBR" description counts as 128, nothing found gives 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Write file command: the 1024-byte block that announces one downloaded file to the
 // player (its 8.3 short name, its long name as VFAT long-name entries, size, FAT date

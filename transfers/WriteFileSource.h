@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Write file command says about an open PC file: the name in the player's code
 // page and in Unicode, the creation (birth) time in local time, the VBR mark and the size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of the command bar: its seven buttons and the two file-filter radio
 // buttons, in the bar's order.

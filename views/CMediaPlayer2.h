@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview player of the PC file list: sound only, over GStreamer's playbin. It keeps
 // the few operations the list uses (set the file, play, stop, the option set after play)

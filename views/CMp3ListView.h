@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player file list: one row per entry of the player file table, in the order of the
 // player's directory, never sorted. The listing fills it; its selection feeds Delete and

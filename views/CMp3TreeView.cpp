@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/CMp3TreeView.h"
 
 #include "desktop/BusyCounter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player memory view: the internal memory and the card as radio buttons with a
 // 32 x 32 picture each (an open folder beside the selected one), and Refresh. Choosing a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC file list: what the folder chosen in the PC folder tree holds (audio files only,
 // or all files), with name, size, type and date; the selected files' total size (said

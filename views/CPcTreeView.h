@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC folder tree: the PC's volumes as roots and their folders below, filled one level
 // at a time as a node opens. A selected folder is said upward (the PC file list lists it).

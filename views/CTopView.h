@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command bar: the seven command buttons (DownLoad, UpLoad, Format, Delete, Convert,
 // Exit, Environment) and the two file-filter radio buttons, with their captions, pictures

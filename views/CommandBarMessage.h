@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The messages the command bar takes from the views and the drags (message 1034 and its
 // lParam): unlock and lock the window for a command, run UpLoad, and make Delete available

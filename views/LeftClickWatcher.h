@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells of each left click in a widget (anywhere in it, on a row or not) without taking the
 // click from the widget: the views react to clicks in their lists and trees this way, and

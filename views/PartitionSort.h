@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The header-click sort of the PC file list: a partition sort over a row's keys that
 // swaps two rows only when their keys differ, so rows of equal keys are never exchanged

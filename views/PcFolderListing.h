@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the PC file list shows of a folder: one record per file, read from the file system
 // when the folder is listed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC file list follows changes other programs make to the folder it shows: a watcher
 // on the folder, its bursts of changes coalesced into one listing, the selection and the
 // focus kept on the rows that are still there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC file list's preview and its right-click menu.
 
 #include "views/CMediaPlayer2.h"

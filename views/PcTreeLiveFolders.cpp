@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC folder tree follows folders other programs add or remove under its open nodes: a
 // watcher on each open folder, bursts of changes coalesced, and the node's children merged
 // with what the folder now holds, so that open sub-folders stay open.

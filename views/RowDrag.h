@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The row drag of the two file lists: a press on the list and a move start it, the drag
 // picture of the selected rows in view follows the pointer (the mouse grabbed by the view),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window port of a program without a window, for the transfer benchmark: boxes are
 // kept (overwrite questions are answered Yes), waits are real and counted, and two hooks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A device channel that passes everything on and counts the requests made on the handles
 // it opened: the number of round trips an operation needs, for its ceiling.

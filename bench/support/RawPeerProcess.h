@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The raw channel baseline in a process of its own, as the simulated player is: a child
 // process that serves the socket with TrivialPeer (every request answered at once) until

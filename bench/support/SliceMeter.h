@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measures an operation's data phase against the raw channel in interleaved slices:
 // after every SliceBlocks blocks of the operation, as many raw requests of the same size

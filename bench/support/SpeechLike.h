@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A speech-like test signal for the converter's benchmarks, made in the program: a voiced
 // buzz (harmonics of a pitch gliding between 110 and 220 Hz, falling off with frequency, up

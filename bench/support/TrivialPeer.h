@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The raw channel baseline of the benchmarks: a device server on a Unix socket, in a
 // thread of its own, that answers every request at once (one zero byte for a control

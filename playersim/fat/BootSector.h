@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The boot sector with its BIOS parameter block, and the FAT32 free-count sector.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 32-byte entries of a FAT directory: short entries, the VFAT long-name entries that
 // precede them, and reading a directory back into files.

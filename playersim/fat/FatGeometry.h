@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where everything lies on a FAT volume: reserved sectors, the FATs, the fixed root
 // directory (FAT12/16) and the data clusters, and the FAT type those imply.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An open FAT volume image with its allocation table and root directory held in memory.
 // Every change is written through to the image before the call returns. A FatImage is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The allocation table held in memory: entries of 12, 16 or 32 bits over the raw bytes
 // of one FAT, with the byte range changed since the last write-out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One memory of the simulated player: a FAT volume kept in an image file, with a flat
 // root directory of files with VFAT long names. This is the player's own file system;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The image file of one volume, read and written at byte offsets. Writes go straight to
 // the file (pwrite), so the image holds every change once a call returns. The file is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lock a player holds on an image file for as long as it has the file open, so that
 // a second player on the same folder refuses to start instead of writing over the first.

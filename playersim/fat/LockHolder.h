@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which process holds the open-file-description lock on a file. fcntl reports such
 // locks with no process (l_pid -1), so the answer comes from /proc: each process's

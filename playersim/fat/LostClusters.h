@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Clusters the FAT gives out that no directory entry reaches: what a change cut short
 // between writing a file's FAT chain and its directory entry (or between removing an entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every name in a directory must lead to one entry: readers look a name up among long
 // and short names alike, ASCII letters without regard to case. So a new long name may be

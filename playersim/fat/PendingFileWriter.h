@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A new file on its way in: its clusters are reserved up front and take the data as it
 // arrives, gathered into large writes (one per run of consecutive clusters) so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The root directory held in memory and written through entry by entry: the fixed
 // region of FAT12/16, or the cluster chain of FAT32, which grows when it is full.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Short (8.3) names as stored in a directory entry: making a requested name valid,
 // numeric tails for names that clash, and the checksum that ties long-name entries to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file of the image read piece by piece through its cluster chain, taken when it was
 // opened. Its read claim tells whether the file was erased, or the volume reformatted,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recognising and checking the command packets the player receives. Every packet is
 // '#', 0, n, ':' then the command bytes; a packet that differs in any byte from the form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The form in which a file's data reach the player after a Write file reply, worked out
 // from the file size and the cluster size the reply gave:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Takes the data phase of one Write file, write by write, in the form the plan gives:
 // each write must be the next piece, card sector records must carry a right CRC and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 640-byte record the player gives per file after a Directory request: the file's
 // 32-byte short entry as stored (size at 28, little-endian), then 19 long-name slots in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Faults the player can be made to show on demand, to exercise the program's failure
 // paths: a damaged reply to the next command of a fitting kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A device channel that reaches the simulated player by direct calls: no socket, no
 // thread. A request the player stalls lets the clock run for the request's time-out (at

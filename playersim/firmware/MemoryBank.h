@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's memories: the internal memory, always there, and the card, which can be
 // taken out and put back. Each is a FAT volume in an image file of the player's folder;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memories the player can offer the program. The program moves whole clusters in
 // 4096-byte blocks and reads a cluster size as 2^k x 512 with k from 3 to 7, so a

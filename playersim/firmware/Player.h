@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulated player: its memories, the protocol sessions of the open handles, and the
 // faults it can be made to show. Whatever reaches it (the in-process channel, the socket

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memories of the simulated player and how big they are made when their image
 // files do not exist yet. Existing images are used as they are.

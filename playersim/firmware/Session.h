@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The protocol state machine of one open handle. An exchange begins with StartCmd and
 // ends with EndCmd; between them a command packet is written, its 64-byte reply read,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands a session carries out once their packet is in: each sets up its reply
 // (and the records, file bytes or data plan that follow it) or refuses.
 

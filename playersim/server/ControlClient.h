@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The `playersim ctl` side: sends one command line to a running player's control socket
 // and returns its answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control interface of a running player: one text line per command, answered with
 // one line that starts with "ok" or "error".

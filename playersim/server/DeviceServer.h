@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Serves the simulated player on the device socket in the link's wire format (one
 // connection = one open handle), and its control interface on a second socket beside it

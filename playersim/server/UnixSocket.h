@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Listening Unix stream sockets for the player's device and control paths: only the
 // owner may reach them, and only peers of the same user are served.

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // playersim: the simulated player on the device socket, and `playersim ctl` to cause
 // faults on a running one.
 
+#include "ProgramVersion.h"
 #include "platform/DevicePath.h"
 #include "playersim/firmware/Player.h"
-#include "ProgramVersion.h"
 #include "playersim/server/CommandLine.h"
 #include "playersim/server/ControlClient.h"
 #include "playersim/server/DeviceServer.h"

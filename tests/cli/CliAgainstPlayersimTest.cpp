@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // playerdesk-cli against a running playersim: the commands work, and afterwards the
 // memory images are clean and agree with what the program lists.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // playerdesk-cli convert on real voice files, without a player: MP3 files beside the voice
 // files as ffprobe reads them, each file it cannot take skipped with its reason, an output
 // that exists left alone, and Ctrl-C stopping the conversion without leaving a file.

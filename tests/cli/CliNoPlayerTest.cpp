@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // playerdesk-cli when no player answers: it says why, naming the device path, and how to
 // start the simulated player; and when a player answers but offers no memory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // playerdesk-cli against a running playersim: what it refuses and why, file by file, and
 // how it finds the player's files by the names people type.
 

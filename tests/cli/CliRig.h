@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A playersim serving a fresh folder of its own, playerdesk-cli run against it, and the
 // small helpers the command-line tests share.

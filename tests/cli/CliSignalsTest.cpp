@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // playerdesk-cli and the signals people send it: Ctrl-C, SIGTERM and SIGHUP cancel a
 // transfer and end it with 128 + the signal, leaving no partial file (nor does a kill); a
 // format cannot be cut short and says so.

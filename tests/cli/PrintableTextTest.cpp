@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names printed on the terminal: control characters and bytes that are not UTF-8 come out
 // as escapes, so a name can neither drive the terminal nor forge a line of output.
 

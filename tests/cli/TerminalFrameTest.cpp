@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's progress bar: what it shows, and how often it is redrawn.
 
 #include "cli/TerminalFrame.h"

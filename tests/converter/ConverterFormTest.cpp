@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's window: the start values and settings it hands the conversion component,
 // the tag fields, the genre list, the records PlayerDesk sends it, and the batch with its
 // stops, texts and completion messages. Voice files are random G.726 code words (every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's window tests run on Qt's offscreen platform with their own main(): the
 // application object must exist before any test.
 

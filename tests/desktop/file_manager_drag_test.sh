@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drag and drop between PlayerDesk and a real file manager (Debian's pcmanfm-qt) on a
 # virtual screen, driven by xdotool as a user's mouse would:
 #   1. two files dragged from the file manager onto the player file list are downloaded to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # PlayerDesk under a window manager (openbox) on a virtual screen: the window's frame, its
 # title bar included, lies inside the screen. Usage: window_placement_test.sh PLAYERDESK
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // fsck.fat -n on a memory image, run only for a file system state not already found
 // clean. A sweep leaves the images in the same few states over and over, and the tool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A request failing at every point of the Delete command and of the Format command on
 // each memory: "Delete fail!" / "Format fail!" with the state "Failed" while the
 // operation's own part fails, its completion box when only the closing listing does; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A device channel between the link and the simulated player that counts the requests
 // passed on and, when armed, makes the n-th request from then on fail in one of two ways:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A request failing at every point of the identify and of the listing of each memory:
 // neither shows a message, both leave the device closed and the poll armed, a listing
 // leaves either its earlier state or the complete listing, and the next one succeeds.

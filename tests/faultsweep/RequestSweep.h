@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sweep shared by the operations: run an operation once without a fault to count its
 // device requests, then once for every request n = 1 .. count and each fault of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks the operations' sweeps share: the message boxes shown and the rows a listing
 // that may have failed leaves.

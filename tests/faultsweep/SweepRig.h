@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One simulated player on a virtual clock, a PC folder, and the player operations' hub,
 // with the fault plug and a request log between the link and the player:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A request failing at every point of a download and of an upload on each memory:
 // "DownLoad fail!" (download) or the reconnect message (upload) with the state "Failed"
 // and the poll armed while a file is under way, the completion box when only the closing

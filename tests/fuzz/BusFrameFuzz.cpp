@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message bus's frame decoding on the bytes a connection delivers: the frames are cut
 // out of the stream in pieces of every size the input asks for, and each decoded frame
 // must encode back to exactly the body it came from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes one 640-byte directory record the way a listing does: the short-name text and
 // size, the long name and its display text, the size and type columns, and the player's
 // bytes in both code pages the player uses.

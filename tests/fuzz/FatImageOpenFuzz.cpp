@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // playersim opening an image file of any content: the boot sector, the FAT, the root
 // directory, and the repair of what a change cut short leaves. The input is the image's
 // first bytes; the file is made as long as its boot sector says (zeros after the input, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: the fuzzer's bytes as a buffer of exactly the size a decoder
 // reads (so a read past it is caught), and a check that ends the run on a broken rule.

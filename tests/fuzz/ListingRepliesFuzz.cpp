@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes a 64-byte reply as each reply of the identify and listing exchanges: the Identify
 // reply's memory presence byte, the Directory reply's record count, and the Finish reply's
 // capacity with the three status texts made from it.

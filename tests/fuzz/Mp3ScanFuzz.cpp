@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MP3 checks of a download on the head of a file: the first even frame sync (where a
 // shortened file resumes) and the VBR-header test.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes a 64-byte reply as the Read file reply (size and cluster of the file to upload)
 // and as the Write file reply (the cluster exponent in byte 9).
 

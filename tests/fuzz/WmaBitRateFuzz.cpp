@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WMA bit-rate search over a whole file.
 
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A bus_test_peer program run for one test: started under a title, stopped, resumed or
 // killed on request, and ended with the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus tests need Qt's application object before any test runs, so they bring their
 // own main(). Every socket they make lives in a private runtime folder of this run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The messages the bus tests' peer program (bus_test_peer) understands, and what it
 // answers. The peer counts every message it handles, this one included, and writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bus_test_peer --title TITLE --log FILE [--stall-ms MS]: a program on the window-message
 // bus for the bus tests. It registers TITLE and answers the messages of BusTestMessages.h;
 // any other message it answers with 0, or, with --stall-ms, holds for MS milliseconds and

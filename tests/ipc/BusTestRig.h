@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bus tests' fixture: this test program registers a window of its own on the bus and
 // keeps every message delivered to it; a test may choose the answers.

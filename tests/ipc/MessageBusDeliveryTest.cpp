@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages between two real programs on the window-message bus: in order, each send
 // waiting for the receiver's handler, messages sent to a waiting program handled, both
 // programs sending to each other at once, copy-data records delivered intact.

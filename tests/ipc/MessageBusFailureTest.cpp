@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sends that cannot be handled: a receiver that freezes, one that ends mid-send, nobody
 // under the title, another process under it, frames the bus refuses, senders that stall,
 // and a receiver flooded with connections until it runs out of descriptors.

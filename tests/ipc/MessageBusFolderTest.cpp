@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder of the bus's sockets: made private, made private again, and refused when it
 // is a link, not a folder, or another user's, saying which (and whose).
 

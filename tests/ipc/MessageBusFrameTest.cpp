@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus's frames: each kind read back as written, whatever the pieces the bytes arrive
 // in; malformed or oversized frames refused; nothing encoded past the limits.
 

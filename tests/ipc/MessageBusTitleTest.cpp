@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who holds a title on the window-message bus: one live program at a time, a socket left
 // by a dead one taken over, nothing else at the socket's path touched, the title
 // confirmed by the program that answers, and no program of another user accepted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One PlayerDesk per user: a second start calls the first forward and ends; a folder or a
 // listener of another user neither stops PlayerDesk nor hears from it, and another user
 // cannot call it forward.

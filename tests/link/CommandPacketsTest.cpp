@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command packets byte for byte: every byte named in a case must match, every other byte
 // of the packet must be zero.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The identify: its exchange, its result and the device left closed on every path.
 
 #include "LinkTestPeer.h"

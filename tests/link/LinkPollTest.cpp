@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link poll's decisions on each tick of timer 1.
 
 #include "LinkTestPeer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted player for the link tests: answers like a player (Identify reply with a
 // presence byte in byte 4), and can fail or withhold the answer to the n-th request.

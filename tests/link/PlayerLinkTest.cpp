@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine primitives against a scripted player on a real socket.
 
 #include "LinkTestPeer.h"

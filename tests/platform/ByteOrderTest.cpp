@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte-order loads and stores: each order puts the bytes where the other order does
 // not, every bit of a value survives the round trip, and the stores touch only their bytes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owners of descriptors and clean-ups: a descriptor is closed exactly when its owner
 // lets go of it (destruction, reset, being moved over), never when it was handed on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC file calls the transfers and the converter use: a new file is never made over an
 // existing one, and the failure says whether an existing file was the reason (the upload
 // then tries another temporary name; on any other failure it gives up); a file without a

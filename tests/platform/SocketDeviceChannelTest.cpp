@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The socket back end of the device channel against a scripted peer on a real socket.
 
 #include "platform/SocketDeviceChannel.h"

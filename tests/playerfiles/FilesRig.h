@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulated player on a virtual clock, a request log between it and the link, and
 // the recording window port, with one timeline in which the device requests and the

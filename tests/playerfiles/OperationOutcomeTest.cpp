@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the listing, the delete and the format report about how they ended, on each way
 // out: the outcome the callers act on, with its reason, and each file's result.
 

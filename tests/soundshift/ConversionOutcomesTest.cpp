@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a conversion ends: the progress it reports on the way, an abort from the progress
 // handler or from another thread, an output that exists (before or during the conversion),
 // inputs that are missing or cannot be taken. A conversion that does not complete leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voice decoder against independent decoders: SoX decodes the same G.726 code words
 // (which ffmpeg encoded from speech-like audio) at 24, 32 and 40 kbit/s; SoX has no 16
 // kbit/s, so there the decoding is compared with the speech it was made from, and must come

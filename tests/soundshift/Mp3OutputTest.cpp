@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MP3 files the component writes, read by ffprobe: the format the settings ask for (or
 // the one LAME had to use instead), a duration within one frame of the voice's, and the ID3
 // tags exactly when they are enabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start and end positions choose the part of the voice that is converted, and the
 // format texts name what the encoder really uses and what the decoder reads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private folder of voice files for the converter's tests: speech-like audio encoded as
 // the player records it (headerless G.726), and the names of what else is in the folder.

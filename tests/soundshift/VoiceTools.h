@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The public audio tools the converter's tests check against: SoX makes speech-like test
 // signals and decodes G.726 on its own, ffmpeg encodes G.726 and decodes MP3, ffprobe

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Independent looks at a volume image with the system's FAT tools: fsck.fat (read-only)
 // and mtools. They tell whether what our code wrote is a sound volume that other

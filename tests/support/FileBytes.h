@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole files in and out for the tests: what a test puts on the PC side or reads back.
 

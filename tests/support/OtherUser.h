@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work done as another user, for the tests of what a program of someone else may not do
 // (they need root to change user and skip otherwise).

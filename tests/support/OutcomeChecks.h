@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks of what an operation reported: its outcome with a reason of its own, and the
 // results of its files in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test data that differs from seed to seed and from byte to byte, so that a byte out of
 // place shows. The one generator every suite uses.

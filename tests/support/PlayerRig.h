@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rig every in-process test of the player operations builds on: the simulated player
 // on a virtual clock, a request log between it and the link, a recording window port and

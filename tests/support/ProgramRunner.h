@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the real programs for the tests: one program to its end with its outputs kept,
 // and the playersim program serving a folder on a device socket while a test runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A DeviceChannel decorator that keeps a log of every request passed to the device
 // underneath: opens, closes, control codes with their input, bulk writes with their

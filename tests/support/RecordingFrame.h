@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recording FrameServices of the tests: every call is kept as one line of text in
 // `events`, waits advance a virtual clock instead of waiting, message boxes are answered

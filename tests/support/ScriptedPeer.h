@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small device server on a real Unix socket for link tests: it records every request
 // frame it receives and answers each through a script function, which may also delay,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of a simulated memory's files as the player list shows them: the long name,
 // or "NAME.EXT" from the short entry when there is none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download against the simulated player: what the player sees, the data byte for
 // byte, the pre-check and space check, cancel and link failures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media checks on synthetic files: the MP3 rewrite, the WMA bit rate, the VBR header.
 
 #include "playerfiles/PlayerFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Download then upload returns the same bytes on both memories, for sizes around the
 // cluster and sector edges; the image stays clean and mcopy agrees.
 

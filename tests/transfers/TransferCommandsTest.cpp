@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DownLoad and UpLoad commands and the drop path: checks, lock and unlock, the poll.
 
 #include "TransferRig.h"

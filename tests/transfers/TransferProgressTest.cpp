@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress arithmetic: units, rate text, remaining time and its smoothing.
 
 #include "support/RecordingFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TransferRig.h"
 
 #include "playerfiles/RefreshRoot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A PC folder, the simulated player on a virtual clock, a request log between them and
 // the recording window port: everything a download or upload test runs against.

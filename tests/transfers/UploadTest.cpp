@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upload against the simulated player: what the player sees, the data written to the
 // PC, the overwrite question, cancel, failures and the names the player gives.
 

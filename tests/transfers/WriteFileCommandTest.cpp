@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Write file command, byte for byte, for the naming rules and the time stamp.
 
 #include "link/MemorySelection.h"

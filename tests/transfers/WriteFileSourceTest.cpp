@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Write file command takes from a PC file: names by code page, birth time, VBR
 // mark, size; and the long-name checksum against a FAT volume written by mtools.
 

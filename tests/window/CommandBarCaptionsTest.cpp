@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command bar's captions, tooltips and pictures by the system language: Korean on a
 // Korean system (1042), English on every other; the two filter buttons read English in both.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two file-filter buttons relist the folder the PC file list shows at once: all files,
 // or the audio files only. Every start begins with "Audio File Only".
 

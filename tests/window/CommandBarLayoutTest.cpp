@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command bar as the frame resizes: seven buttons of width w = B x CW / DW in a row, the
 // base width B taken at the first resize (80 pixels when the window is 800 pixels wide or
 // less then, else the DownLoad button's own width) and kept, the filter buttons after the

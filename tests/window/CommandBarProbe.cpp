@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandBarProbe.h"
 
 #include "views/CMp3ListView.h"

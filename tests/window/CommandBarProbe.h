@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command bar tests look at: the enabled state of everything the bar's lock
 // reaches.

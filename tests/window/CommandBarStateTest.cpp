@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command bar's enabled states: at start with and without a player, the lock around a
 // command (DisableButton / EnableButton), and the message the views send it (1034).
 

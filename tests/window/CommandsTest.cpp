@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delete and Format from the command bar, as a user runs them: the boxes, the wait
 // dialogs, the lock of the window while they run, and what the player holds afterwards.
 

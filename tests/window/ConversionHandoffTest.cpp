@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlayerDesk's Convert command with the real converter program on the real message bus:
 // the voice files of the selection are handed over (the converter converts them when
 // "Convert Now!" is pressed; here a WM_CNV_START does that), the completion ends the wait

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Player rows dragged out of the window to the desktop's file manager: past the window's
 // edge the row drag hands over to the desktop's drag; when the drop asks for the files they
 // are uploaded into a staging folder through the UpLoad command, byte for byte, and the

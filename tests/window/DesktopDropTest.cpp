@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped from the desktop's file manager onto the player list download through the
 // DownLoad command: files of any folder, the files directly inside a dropped folder, each
 // refusal named; nothing while DownLoad is off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Row drags between the two file lists, made of the events a user's mouse makes (press,
 // moves, release, sent to the window so that the mouse grab is respected): PC rows dropped
 // on the player list download; player rows dropped on the PC list upload into the folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failed command says which file and why beside its described box, and after a download
 // that failed while the player still answered, the list shows what the player holds.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F1 and the program's start: the help page of the system language, once per press; the
 // automation switches.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link poll as the player side of the window shows it: the player lost and found
 // again, the selection of the player file list kept over a relisting, and ticks that come
 // while the window is locked for a command.

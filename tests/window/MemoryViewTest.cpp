@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player memory view: the memories a player offers, choosing one, Refresh, the
 // pictures beside the memories and the view's least size.
 

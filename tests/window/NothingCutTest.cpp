@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // At the usual window widths and in Korean no caption, column text or pane text is cut:
 // each command button is as wide as its picture and caption need, the columns hold their
 // longest texts, the status panes theirs. Checked through the widgets' font metrics.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header-click sort: it orders the keys both ways, keeps the rows with their keys, and
 // never exchanges two rows of equal keys.
 

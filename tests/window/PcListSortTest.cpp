@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC file list's header-click sort reorders its rows once, after running the partition
 // sort on the keys alone. Checked against the partition sort moving whole rows one swap at
 // a time (the order that sort gives, equal keys included), with the selection, the focus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC file list: the audio-only and all-files listings, the cell texts, the header-click
 // sort, the selected size in status pane 8, the headers, and the clicks on the command bar.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC folder tree: its root, folders filled one level at a time, the selection that
 // lists a folder, opening and closing that leave the list alone, and the saved folder
 // reopened at start.

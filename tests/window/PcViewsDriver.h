@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Driving the PC folder tree and the PC file list as a user does: clicks on tree items and
 // their expand buttons, on rows and on column headers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC folder tree's roots: which mounts are volumes, and what kind of drive each is on,
 // read from a made-up block-device folder laid out as the kernel's.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player file list: its columns, the directory's order that no header click changes,
 // whole-row selection, and what a click in it does to the command bar.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the player-side widget tests: a window started on files put straight onto
 // the simulated player's memories, and what the memory view and the player file list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview of PC files and the PC list's right-click menu: what the menu offers for a
 // voice file, another file and no selection; a preview that plays to its end; one that
 // cannot be played; and the transfers that stop a preview first.

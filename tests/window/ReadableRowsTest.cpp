@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows drawn over a background picture are readable whatever the palette: dark text over a
 // light picture, light text over a dark one, checked on the pixels of a grabbed list.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window keeps for the next start: the three pane sizes (saved by Exit and by the
 // close box, applied once) and the folder the PC file list shows.
 

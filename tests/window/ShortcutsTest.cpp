@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard shortcuts beside the command bar: each clicks its command's control, so it
 // runs that command and does nothing while the command is disabled.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every operation on PC files works in the folder the PC file list shows: opening another
 // folder's node in the tree only fills the tree. A download then sends the file the user
 // sees, not a file of the same name from the folder last opened; the folder saved for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Skins: the "Setup Environment" dialog and what it stores, the pictures the views take at
 // their next start (and the files they refuse), and how the lists and the tree draw over
 // them: the tiles move with the rows, a highlighted row spans from its label's left edge,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as it starts: with a player and without one.
 
 #include "WindowRig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The views built alone, without the main frame: each is handed only the services it
 // uses, and says upward what the user did.
 

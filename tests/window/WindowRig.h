@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real main frame on the in-process simulated player, a temporary PC folder tree as
 // the only volume, a temporary settings folder and a virtual clock: what a widget test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A change cut short at each of its writes in turn: the writes after the cut never reach
 // the image (ImageFile::dropWritesAfter), as when the process is killed there. The next
 // open must leave an image that fsck.fat finds clean, with the file whole or absent, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entries the volume did not write itself: what mtools adds to an image (label, folder,
 // files with its own long names) and long-name entries that no longer fit their file, which
 // opening the image marks deleted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FAT type a new volume is written in must be the one its cluster count gives, since
 // that is how fsck.fat, mtools and every other reader decide it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every name leads to one entry: a new long name may be no other entry's long or short
 // name, and a new short name steps past the other entries' long names as it steps past
 // their short names, ASCII case ignored both ways. mcopy looks a name up among long and

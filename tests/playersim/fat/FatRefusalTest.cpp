@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a volume refuses, and that a refusal leaves the volume as it was.
 
 #include "VolumeHelpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored short names: the requested bytes made valid, and unique through numeric tails.
 // Each table ends with fsck.fat and mtools reading the volume, since a stored name
 // either tool rejects, or a long name whose checksum does not match it, shows there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-volume scenarios run on each FAT type; after each step the image must be clean
 // for fsck.fat and read the same through mtools as through the volume.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Building files for a volume and comparing what the volume lists with what the FAT
 // tools see in its image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card sector CRC against the published check value and a sector the firmware
 // must accept.
 

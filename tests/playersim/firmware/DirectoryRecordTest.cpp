@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 640-byte directory records, byte for byte, and how the program reads names out
 // of them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Erase by the names a listing gives, and format: the images stay clean and keep their
 // size.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults on demand: a pulled cable, the card taken out, stalls, failures of the n-th
 // request and damaged replies.
 

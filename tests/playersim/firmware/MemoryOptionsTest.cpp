@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player makes no new memory the program could not use: options with other clusters
 // or a larger size are refused at start, before any image is made.
 

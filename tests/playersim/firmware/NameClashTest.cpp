@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names that clash across long and short names. Readers of the card or the internal
 // memory look a name up among both kinds, ASCII case ignored, so the player refuses a
 // new file whose long name another file already goes by, and gives a new file a short

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's side of each exchange with the player, built by hand from the way the
 // program talks to it, for driving the simulated player through the link primitives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player refuses: damaged or misshapen data, malformed commands, exchanges out
 // of order, names it cannot store, a full memory. Each refusal fails the request, says
 // why in the log, and leaves the memory as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 64-byte replies of every command, byte for byte.
 
 #include "SimFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simulated player on small memories in a fresh folder, reached through the link
 // primitives over the in-process channel on a virtual clock.

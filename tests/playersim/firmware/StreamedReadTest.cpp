@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Read file streams its file from the image while the exchange goes on. Another handle
 // may erase that file, or format the memory, and write a new file into the clusters it
 // had: the reading handle must never be given bytes of that other file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files sent in the data form of each memory arrive whole; files read come back with
 // the rest of their last cluster.
 

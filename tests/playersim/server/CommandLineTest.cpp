@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playersim command line.
 
 #include "playersim/server/CommandLine.h"

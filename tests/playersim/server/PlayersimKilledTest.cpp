@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playersim program killed outright (SIGKILL) at each write of a file's commit in
 // turn, by strace's fault injection: the next start repairs the image, names it in the
 // log, and the file is then whole or absent on an image fsck.fat finds clean.

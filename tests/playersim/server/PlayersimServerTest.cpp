@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playersim program: serves the link on its socket, logs what it did, takes faults
 // through `playersim ctl`, and leaves clean images when interrupted.
 
