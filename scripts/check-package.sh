@@ -7,7 +7,7 @@
 #   - installed with apt, the programs answer --version and --help, and the installed
 #     PlayerDesk, on a virtual screen against the installed playersim, lists the player, opens
 #     its help page from the installed data folder (F1) and starts the installed SoundShift
-#     (Convert on a voice file);
+#     (Convert to Mp3 on a voice file);
 #   - removed with apt, nothing of it is left.
 # Usage: check-package.sh [PACKAGE.deb] (default: the one in the project's folder)
 set -euo pipefail
@@ -23,11 +23,16 @@ fail() {
   exit 1
 }
 
-# --- lintian. Informational tags that remain, and why:
-#   hardening-no-fortify-functions: some programs call no function that fortify replaces
-#     (lintian sees no _chk variant in them), though they are built with _FORTIFY_SOURCE;
-#   no-manual-page is not among them: every program in PATH has one.
-lintian --fail-on error,warning --info --display-info "$package" | tee "$work/lintian.txt"
+# --- lintian. The informational tags that remain, and why they stay:
+#   package-contains-documentation-outside-usr-share-doc (the two help pages): F1 opens them,
+#     so they are the program's data; Debian's policy forbids a program to need files in
+#     /usr/share/doc, which a system may leave out;
+#   spelling-error-in-binary Psychadelic (SoundShift): the name of ID3 genre 67 as the genre
+#     list of the tag format spells it; players match the text as it is;
+#   spelling-error-in-binary enouH, packe (playersim): not words but bytes of machine code
+#     that happen to read so.
+lintian --fail-on error,warning --display-info "$package" 2>&1 | grep -v "root privileges" | tee "$work/lintian.txt"
+[[ ${PIPESTATUS[0]} -eq 0 ]] || fail "lintian reports errors or warnings"
 echo "check-package: lintian: no error, no warning"
 
 # --- the package's files, unpacked
@@ -69,9 +74,11 @@ xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
   strace -f -qq -e trace=execve,openat -o "$1/strace.log" /usr/bin/PlayerDesk >"$1/playerdesk.log" 2>&1 &
   for _ in $(seq 150); do xdotool search --name "Ver 1.26" >/dev/null 2>&1 && break; sleep 0.1; done
   sleep 2
-  xdotool mousemove 800 450 key F1 sleep 2
-  # The voice file, the first row of the PC file list, then Convert on the command bar.
-  xdotool mousemove 390 110 click 1 sleep 0.5 mousemove 444 40 click 1 sleep 3
+  # The voice file, the first row of the PC file list: its right-click menu, Convert to Mp3
+  # (the first item); then F1 over the player file list (no window manager: the key goes to
+  # the window under the pointer).
+  xdotool mousemove 620 110 click 3 sleep 0.7 key Down Return sleep 3
+  xdotool mousemove 1400 800 key F1 sleep 2
 ' check "$work"
 grep -q "directory of" "$work/playersim.log" || fail "PlayerDesk did not list the player: $(cat "$work/playersim.log")"
 grep -q '/usr/share/playerdesk/help/zk71e_eng.htm' "$work/strace.log" ||
