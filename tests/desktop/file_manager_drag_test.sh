@@ -53,7 +53,8 @@ on_player() { "$cli" ls | grep -q -- "$1"; }
 files_in() { (($(find "$1" -type f | wc -l) == $2)); }
 shot() { if [[ -n "${SHOTS_DIR:-}" ]]; then import -window root "$SHOTS_DIR/$1"; fi; }
 # drag X0 Y0 X1 Y1 SHOT [KEY]: press at X0,Y0, move in steps to X1,Y1 and release there,
-# holding KEY (a modifier) for the drop.
+# holding KEY (a modifier) for the drop; the caller lets KEY go once the drop is taken (a
+# busy file manager may look at the keys a while after the release).
 drag() {
   xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.2
   for step in 1 2 3 4 5 6 7 8; do
@@ -63,7 +64,6 @@ drag() {
   xdotool mousemove "$3" "$4" sleep 0.5
   shot "$5"
   xdotool mouseup 1
-  if [[ -n "${6:-}" ]]; then xdotool keyup "$6"; fi
 }
 
 # The player with two files, the file manager's folder with two others.
@@ -113,6 +113,7 @@ rm "$work/desk/fromdesk1.mp3" "$work/desk/fromdesk2.mp3"
 xdotool mousemove "${player_row[@]}" click 1 sleep 0.2 key ctrl+a sleep 0.3
 drag "${player_row[@]}" "${manager_space[@]}" drag-out.png shift
 wait_for files_in "$work/desk" 4 || fail "the dragged rows did not reach the folder"
+xdotool keyup shift
 wait_for files_in "$staging" 0 || fail "files are left in the staging folder: $(find "$staging" -type f)"
 sleep 1
 xdotool mousemove "${box_ok[@]}" click 1 sleep 0.5
