@@ -21,6 +21,9 @@ constexpr int MinMp3Kbps = 8;
 constexpr int MaxMp3Kbps = 320;
 constexpr int MinVbrQuality = 0;
 constexpr int MaxVbrQuality = 9;
+constexpr int MaxJobs = 64;
+constexpr int MaxYear = 9999;
+constexpr int LastGenre = 147;  // the ID3 genre list's last number
 
 // What the parser fills that CliOptions keeps in another form.
 struct RawFlags {
@@ -71,7 +74,23 @@ void describe(CLI::App& app, CliOptions& o, RawFlags& raw) {
     overwrite->excludes(keep);
 
     CLI::App* convert = app.add_subcommand("convert", "convert voice recordings to MP3 files beside them (FILE.mp3)");
+    convert->footer(
+        "The voice files are the player's recordings: raw G.726 code words, 8000 Hz mono, packed\n"
+        "least significant bits first (as `ffmpeg -f g726le` writes them). A raw file carries no\n"
+        "header, so nothing can check that a file is one: another file converts to noise. Only\n"
+        "names that end in .g726 (any case) are taken.");
     convert->add_option("FILE", o.args, "voice files (.g726)")->required();
+    convert->add_option("--jobs,-j", o.jobs, "conversions at once (default: one per core)")
+        ->check(CLI::Range(1, MaxJobs));
+    convert->add_option("--output-dir", o.outputDir, "write the MP3 files into DIR (default: beside each voice file)")
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
+    convert->add_option("--title", o.title, "ID3 title of every file")->type_name("TEXT");
+    convert->add_option("--artist", o.artist, "ID3 artist")->type_name("TEXT");
+    convert->add_option("--album", o.album, "ID3 album")->type_name("TEXT");
+    convert->add_option("--year", o.year, "ID3 year")->check(CLI::Range(1, MaxYear));
+    convert->add_option("--genre", o.genre, "ID3 genre number, 0 to 147")->check(CLI::Range(0, LastGenre));
+    convert->add_option("--comment", o.comment, "ID3 comment")->type_name("TEXT");
     convert->add_option("--g726-rate", o.g726RateKbps, "the voice files' G.726 rate in kbit/s (default 32)")
         ->check(CLI::IsMember({16, 24, 32, 40}));
     convert->add_option("--bitrate", o.mp3Kbps, "MP3 bit rate in kbit/s (default 32)")

@@ -29,6 +29,11 @@ struct CliOptions {
     int sampleRateHz = 44100;
     int channels = 2;
     std::optional<int> vbrQuality;  // a variable bit rate of this quality (0 best to 9)
+    int jobs = 0;                   // conversions at once; 0: one per core
+    std::string outputDir;          // where the MP3 files go (empty: beside each voice file)
+    // The ID3 tags every MP3 file of the batch gets; none unless one is given.
+    std::optional<std::string> title, artist, album, comment;
+    std::optional<int> year, genre;
 };
 
 // What a command line asks for: a command to run, or text to print and the status to end

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ConvertCommand.h"
 
+#include "cli/ConvertBatch.h"
+#include "cli/ConvertPlan.h"
 #include "cli/ExitStatus.h"
 #include "cli/Interrupts.h"
 #include "cli/PrintableText.h"
@@ -9,96 +11,24 @@
 #include "soundshift/ConversionComponent.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
+#include <thread>
 
 namespace cli {
 
-namespace fs = std::filesystem;
 using playerfiles::ProgressCode;
 
 namespace {
 
-constexpr char VoiceEnding[] = ".g726";
-constexpr char Mp3Ending[] = ".mp3";
 constexpr int ConverterQuality = 2;  // normal, as the converter window converts
 constexpr int VbrMaxKbps = 192;      // the converter window's highest variable bit rate
 constexpr int ConstantBitRate = 0;
 constexpr int ConstantBitRateQuality = 5;
 constexpr int KbpsPerRateCode = 8;  // G.726 rate codes 1 to 4 are 16 to 40 kbit/s
-
-struct VoiceFile {
-    std::string given;
-    std::string output;
-    std::uint64_t size = 0;
-};
-
-std::string lowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
-
-// Why `given` cannot be converted, or empty.
-std::string refusal(const std::string& given, VoiceFile& file) {
-    std::error_code ec;
-    const fs::path path(given);
-    if (lowerAscii(path.filename().string()).find(VoiceEnding) == std::string::npos)
-        return "is not a voice file (.g726)";
-    if (!fs::exists(path, ec))
-        return "does not exist";
-    if (!fs::is_regular_file(path, ec))
-        return "is not a regular file";
-    if (::access(given.c_str(), R_OK) != 0)
-        return std::string("cannot be read: ") + std::strerror(errno);
-    file = {given, given + Mp3Ending, static_cast<std::uint64_t>(fs::file_size(path, ec))};
-    if (fs::symlink_status(file.output, ec).type() != fs::file_type::not_found)
-        return "output " + file.output + " exists";
-    return {};
-}
-
-// The progress bar of the whole batch, in bytes of voice data.
-class BatchProgress {
-public:
-    BatchProgress(TerminalFrame& ui, const std::vector<VoiceFile>& files) : ui_(ui) {
-        std::uint64_t total = 0;
-        for (const VoiceFile& f : files)
-            total += f.size;
-        ui_.createProgressDialog();
-        ui_.progressDialogMessage(ProgressCode::FileCount, static_cast<long>(files.size()));
-        ui_.progressDialogMessage(ProgressCode::TotalRange, static_cast<long>(total));
-        start_ = std::chrono::steady_clock::now();
-        total_ = total;
-    }
-
-    void beginFile(int number, const VoiceFile& file) {
-        size_ = file.size;
-        ui_.progressFileName(fs::path(file.given).filename().string());
-        ui_.progressDialogMessage(ProgressCode::FileNumber, number);
-    }
-    void percent(int percent) {
-        const std::uint64_t done = before_ + size_ * static_cast<std::uint64_t>(percent) / 100;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        const double bytesPerSecond = seconds > 0 ? static_cast<double>(done) / seconds : 0;
-        ui_.progressDialogMessage(ProgressCode::Rate, static_cast<long>(bytesPerSecond / 1024 * 10));
-        ui_.progressDialogMessage(
-            ProgressCode::Remaining,
-            bytesPerSecond > 0 ? static_cast<long>(static_cast<double>(total_ - done) / bytesPerSecond) : 0);
-        ui_.progressDialogMessage(ProgressCode::TotalPos, static_cast<long>(done));
-    }
-    void endFile() { before_ += size_; }
-
-private:
-    TerminalFrame& ui_;
-    std::chrono::steady_clock::time_point start_;
-    std::uint64_t total_ = 0;
-    std::uint64_t before_ = 0;
-    std::uint64_t size_ = 0;
-};
+constexpr auto WatchPeriod = std::chrono::milliseconds(50);
+constexpr int NoGenre = -1;
 
 void setFormat(soundshift::ConversionComponent& component, const CliOptions& options) {
     component.SetG726Rate(options.g726RateKbps / KbpsPerRateCode - 1);
@@ -110,59 +40,103 @@ void setFormat(soundshift::ConversionComponent& component, const CliOptions& opt
                                ConstantBitRate, ConstantBitRateQuality);
 }
 
+void setTags(soundshift::ConversionComponent& component, const CliOptions& options) {
+    component.InformationEnabled =
+        options.title || options.artist || options.album || options.comment || options.year || options.genre;
+    component.Title = options.title.value_or("");
+    component.Artist = options.artist.value_or("");
+    component.Album = options.album.value_or("");
+    component.Comment = options.comment.value_or("");
+    component.Year = options.year.value_or(0);
+    component.Genre = options.genre.value_or(NoGenre);
+}
+
+int defaultJobs() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+
+// The progress bar of the whole batch, in bytes of voice data, with the names of the files
+// being converted.
+void showProgress(TerminalFrame& ui, const ConvertBatch& batch, const std::vector<BatchFile>& files,
+                  std::chrono::steady_clock::time_point start) {
+    std::string names;
+    for (std::size_t index : batch.inFlight())
+        names += (names.empty() ? "" : ", ") + std::filesystem::path(files[index].input).filename().string();
+    ui.progressFileName(names);
+    ui.progressDialogMessage(ProgressCode::FileNumber,
+                             static_cast<long>(std::min(batch.filesDone() + 1, files.size())));
+    const std::uint64_t done = batch.doneBytes();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double bytesPerSecond = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+    ui.progressDialogMessage(ProgressCode::Rate, static_cast<long>(bytesPerSecond / 1024 * 10));
+    ui.progressDialogMessage(
+        ProgressCode::Remaining,
+        bytesPerSecond > 0 ? static_cast<long>(static_cast<double>(batch.totalBytes() - done) / bytesPerSecond) : 0);
+    ui.progressDialogMessage(ProgressCode::TotalPos, static_cast<long>(done));
+}
+
 }  // namespace
 
 int runConvert(const CliOptions& options) {
-    soundshift::ConversionComponent component;
-    setFormat(component, options);
-    TransferSummary summary("converted");
-    std::vector<VoiceFile> files;
-    for (const std::string& given : options.args) {
-        VoiceFile file;
-        if (const std::string why = refusal(given, file); !why.empty())
-            summary.skipped(given, why);
-        else
-            files.push_back(file);
+    const std::vector<PlannedVoiceFile> plan = planConversions(options.args, options.outputDir);
+    std::vector<BatchFile> files;
+    for (const PlannedVoiceFile& file : plan)
+        if (file.refusal.empty())
+            files.push_back({file.given, file.output, file.size});
+
+    const ConvertBatch::Setup setup = [&options](soundshift::ConversionComponent& component) {
+        setFormat(component, options);
+        setTags(component, options);
+    };
+    if (!files.empty()) {
+        soundshift::ConversionComponent formats;
+        setup(formats);
+        std::cerr << "converting " << formats.G726FormatText() << " to " << formats.Mp3FormatText() << std::endl;
     }
-    if (!files.empty())
-        std::cerr << "converting " << component.G726FormatText() << " to " << component.Mp3FormatText() << std::endl;
 
     TerminalFrame ui;
     int cancel = 0;
     ui.setCancelFlag(&cancel);
-    bool allDone = true;
+    std::vector<std::optional<soundshift::ConversionError>> results;
     {
         InterruptGuard guard(InterruptMode::Cancel);
-        BatchProgress progress(ui, files);
-        component.ConvertBlock = [&](int percent) {
-            progress.percent(percent);
+        ui.createProgressDialog();
+        ui.progressDialogMessage(ProgressCode::FileCount, static_cast<long>(files.size()));
+        ConvertBatch batch(files, options.jobs > 0 ? options.jobs : defaultJobs(), setup);
+        ui.progressDialogMessage(ProgressCode::TotalRange, static_cast<long>(batch.totalBytes()));
+        const auto start = std::chrono::steady_clock::now();
+        while (!batch.finished()) {
+            showProgress(ui, batch, files, start);
             ui.pumpMessages();  // a signal sets the cancel flag
-            if (cancel)
-                component.AbortConversion();
-        };
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            const VoiceFile& file = files[i];
-            if (cancel || InterruptGuard::cancelRequested()) {
-                summary.notCopied(file.given, "(cancelled)");
-                continue;
-            }
-            progress.beginFile(static_cast<int>(i) + 1, file);
-            const soundshift::ConversionError error = component.ConvertFileToMp3(file.given, file.output);
-            progress.endFile();
-            switch (error.number) {
-            case soundshift::NoError: summary.copied(file.given); continue;
-            case soundshift::ErrorUserInterrupt: summary.failed(file.given, "cancelled"); break;
-            case soundshift::ErrorFileExists: summary.skipped(file.given, "output " + file.output + " exists"); break;
-            default:
-                ui.finishProgress(false);
-                std::cerr << "error: " << printable(file.given) << ": " << error.number << " "
-                          << printable(error.description) << std::endl;
-                summary.failed(file.given, error.description);
-                break;
-            }
-            allDone = false;
+            if (cancel || InterruptGuard::cancelRequested())
+                batch.abort();
+            std::this_thread::sleep_for(WatchPeriod);
         }
-        ui.finishProgress(allDone && !cancel);
+        results = batch.wait();
+        showProgress(ui, batch, files, start);
+        bool allDone = !cancel && !InterruptGuard::cancelRequested();
+        for (const auto& result : results)
+            allDone = allDone && result && !*result;
+        ui.finishProgress(allDone);
+    }
+
+    // Every file in the order named, each failure once with its cause.
+    TransferSummary summary("converted");
+    std::size_t converted = 0;
+    for (const PlannedVoiceFile& file : plan) {
+        if (!file.refusal.empty()) {
+            summary.skipped(file.given, file.refusal);
+            continue;
+        }
+        const std::optional<soundshift::ConversionError>& result = results[converted++];
+        if (!result)
+            summary.notCopied(file.given, "(cancelled)");
+        else if (result->number == soundshift::NoError)
+            summary.copied(file.given);
+        else if (result->number == soundshift::ErrorUserInterrupt)
+            summary.failed(file.given, "cancelled");
+        else if (result->number == soundshift::ErrorFileExists)
+            summary.skipped(file.given, "output " + file.output + " exists");
+        else
+            summary.failed(file.given, result->description);
     }
     std::cerr << printable(summary.text()) << std::endl;
     if (const int signal = InterruptGuard::caughtSignal())

@@ -37,7 +37,7 @@ ConversionError ConversionComponent::ConvertFileToMp3(const std::string& input, 
     ConversionRequest request{input,        output,        state_->mp3, state_->g726RateCode,
                               std::nullopt, StartPosition, EndPosition};
     if (InformationEnabled)
-        request.tags = Id3Fields{Title, Artist, Album, Year, Genre};
+        request.tags = Id3Fields{Title, Artist, Album, Year, Genre, Comment};
     ConversionError error = runConversion(request, ConvertBlock, state_->abort);
     if (error && Error)
         Error(error.number);

@@ -54,12 +54,14 @@ public:
     std::string Mp3FormatText() const;
     std::string G726FormatText() const;
 
-    // ID3 tags, written only while InformationEnabled is true. Genre: 0 to 147.
+    // ID3 tags, written only while InformationEnabled is true. Genre: 0 to 147 (another
+    // number: none).
     std::string Title;
     std::string Artist;
     std::string Album;
     int Year = 0;
     int Genre = 12;
+    std::string Comment;
     bool InformationEnabled = false;
 
     // The part of the input converted, in percent of its length (0 to 100).

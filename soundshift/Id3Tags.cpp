@@ -82,6 +82,16 @@ void applyId3Fields(lame_global_struct* lame, const Id3Fields& fields) {
         id3tag_set_year(lame, std::to_string(fields.year).c_str());
     if (fields.genre >= 0 && fields.genre <= LastId3Genre)
         id3tag_set_genre(lame, std::to_string(fields.genre).c_str());
+    if (fields.comment.empty())
+        return;
+    if (isAscii(fields.comment)) {
+        id3tag_set_comment(lame, fields.comment.c_str());
+    } else {
+        // A comment frame without a description, in no particular language.
+        const std::vector<unsigned short> noDescription = utf16WithByteOrderMark({});
+        const std::vector<unsigned short> wide = utf16WithByteOrderMark(fields.comment);
+        id3tag_set_comment_utf16(lame, "XXX", noDescription.data(), wide.data());
+    }
 }
 
 }  // namespace soundshift

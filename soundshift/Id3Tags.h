@@ -19,6 +19,7 @@ struct Id3Fields {
     std::string album;
     int year = 0;   // 0: none
     int genre = 0;  // 0 to LastId3Genre; another number: none
+    std::string comment;
 };
 
 void applyId3Fields(lame_global_struct* lame, const Id3Fields& fields);

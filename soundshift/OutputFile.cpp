@@ -22,17 +22,23 @@ std::string randomSuffix() {
     return suffix;
 }
 
-// ".NAME.XXXXXXXX.part" in the folder of `path`.
-std::string temporaryNameFor(const std::string& path) {
+std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + "." + randomSuffix() + TemporaryEnding;
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// ".XXXXXXXX.part" in the folder of `path`: no longer than any name.
+std::string temporaryNameFor(const std::string& path) {
+    return folderOf(path) + "." + randomSuffix() + TemporaryEnding;
 }
 
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+    const std::string folder = folderOf(path_);
+    file_ = platform::PcFile::createUnnamed(folder.empty() ? std::string(".") : folder);
+    if (file_.isOpen())
+        return;
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
         temporary_ = temporaryNameFor(path_);
         bool taken = false;
@@ -69,6 +75,14 @@ bool OutputFile::writeAt(std::uint64_t offset, const std::uint8_t* data, std::si
 int OutputFile::commit() {
     if (!file_.flush())
         return error_ = errno;
+    if (temporary_.empty()) {
+        bool existed = false;
+        if (!file_.linkAs(path_, existed))
+            return error_ = errno;
+        file_.close();
+        committed_ = true;
+        return 0;
+    }
     file_.close();
     if (!platform::movePcFileNoReplace(temporary_, path_))
         return error_ = errno;

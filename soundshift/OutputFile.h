@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The MP3 file being written: a temporary file beside its place (a hidden name in the same
-// folder, so the move is a rename on one file system), moved into place only when it is
-// complete, and never over a file that is there by then. Until then the file is removed
-// when this object goes, whatever ended the conversion.
+// The MP3 file being written: a file without a name in the folder of its place, given its
+// name only when it is complete, and never over a file that is there by then. Nothing of it
+// is visible before, and nothing is left when the conversion ends otherwise, even by a kill.
+// Where the file system has no files without names, a short hidden temporary name in the
+// same folder is used instead (any name that is legal for the output fits), moved into place
+// at the end and removed when this object goes without that.
 
 #include "platform/PcFile.h"
 
@@ -33,7 +35,7 @@ public:
 
 private:
     std::string path_;
-    std::string temporary_;
+    std::string temporary_;  // empty: the file has no name until commit()
     platform::PcFile file_;
     int error_ = 0;
     bool committed_ = false;

@@ -41,6 +41,7 @@ public:
     StartedProgram& operator=(const StartedProgram&) = delete;
 
     void signal(int signal) const;
+    pid_t pid() const { return pid_; }
     // What it wrote to standard error so far.
     std::string errorSoFar() const;
     // Waits up to `timeoutMs` until `condition` holds; false on time-out.
