@@ -14,6 +14,10 @@
 // for 10 and for 30 minutes of voice: it must not grow with the length. The voice files are
 // made by a child process too, so that this program stays small: a child's peak memory
 // counts the memory of the parent it was started from.
+//
+// A batch: 8 files of 2 minutes, `playerdesk-cli convert --jobs 2` (as many conversions as
+// this machine has cores) beside ffmpeg run two at a time by `xargs -P2`, interleaved, 5
+// rounds: convert-batch-ratio is ffmpeg's median wall time over ours.
 
 #include "bench/support/SpeechLike.h"
 #include "soundshift/ConversionComponent.h"
@@ -50,6 +54,10 @@ constexpr char ConvertOne[] = "--convert-one";
 constexpr char MakeVoice[] = "--make-voice";
 constexpr char LameOnly[] = "--lame-only";
 constexpr std::size_t LameBlock = 11025;  // a quarter second at 44100 Hz
+constexpr int BatchFiles = 8;
+constexpr int BatchMinutes = 2;
+constexpr int BatchRounds = 5;
+constexpr int BatchJobs = 2;
 
 struct Run {
     int status = -1;
@@ -162,6 +170,56 @@ std::vector<std::string> ffmpegCommand(const std::string& input, const std::stri
     return argv;
 }
 
+// The batch: ours and ffmpeg's, interleaved; prints convert-batch-ratio and our peak memory.
+bool measureBatch(const std::string& self, const fs::path& dir) {
+    const fs::path cli = fs::path(self).parent_path().parent_path() / "cli" / "playerdesk-cli";
+    const fs::path voices = dir / "batch", outputs = dir / "batch-out";
+    fs::create_directories(voices);
+    std::vector<std::string> files;
+    const std::string first = (voices / "memo1.g726").string();
+    if (runProcess({self, MakeVoice, first, std::to_string(BatchMinutes)}).status != 0)
+        return false;
+    for (int i = 1; i <= BatchFiles; ++i) {
+        const std::string file = (voices / ("memo" + std::to_string(i) + ".g726")).string();
+        if (i > 1)
+            fs::copy_file(first, file);
+        files.push_back(file);
+    }
+    std::vector<std::string> ours = {cli.string(),   "convert",       "--jobs", std::to_string(BatchJobs),
+                                     "--output-dir", outputs.string()};
+    ours.insert(ours.end(), files.begin(), files.end());
+    const std::vector<std::string> ffmpeg = {
+        "sh", "-c",
+        "ls \"$0\"/*.g726 | xargs -P" + std::to_string(BatchJobs) +
+            " -I{} sh -c 'ffmpeg -nostdin -v error -y -f g726le -code_size 4 -i \"$0\" -ar 44100 -ac 2 -b:a 32k "
+            "-c:a libmp3lame \"$1/$(basename \"$0\").mp3\"' {} \"$1\"",
+        voices.string(), outputs.string()};
+    std::vector<Run> oursRuns, ffmpegRuns;
+    for (int round = 0; round < BatchRounds; ++round)
+        for (auto* runs : {&oursRuns, &ffmpegRuns}) {
+            fs::remove_all(outputs);
+            fs::create_directories(outputs);
+            const Run run = runProcess(runs == &oursRuns ? ours : ffmpeg);
+            if (run.status != 0) {
+                std::fprintf(stderr, "the batch of %s failed with %d\n", runs == &oursRuns ? "ours" : "ffmpeg",
+                             run.status);
+                return false;
+            }
+            runs->push_back(run);
+        }
+    long peak = 0;
+    for (const Run& r : oursRuns)
+        peak = std::max(peak, r.peakKiB);
+    const double oursWall = medianWall(oursRuns), ffmpegWall = medianWall(ffmpegRuns);
+    std::printf("a batch of %d files of %d minutes, %d at once, %d interleaved rounds:\n", BatchFiles, BatchMinutes,
+                BatchJobs, BatchRounds);
+    std::printf("  ours (playerdesk-cli convert --jobs %d)   %6.2f s wall  peak %6ld KiB\n", BatchJobs, oursWall, peak);
+    std::printf("  ffmpeg as typed, xargs -P%d               %6.2f s wall\n", BatchJobs, ffmpegWall);
+    std::printf("convert-batch-ratio %.2f (ffmpeg / ours; goal 1.15), batch peak %ld KiB (goal under 64 MB)\n",
+                ffmpegWall / oursWall, peak);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,6 +289,10 @@ int main(int argc, char** argv) {
     }
 
     const Run longRun = runProcess({self, ConvertOne, long30, out});
+    if (!measureBatch(self, dir)) {
+        fs::remove_all(dir);
+        return 1;
+    }
     fs::remove_all(dir);
     if (longRun.status != 0)
         return 1;
