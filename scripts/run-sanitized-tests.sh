@@ -34,9 +34,10 @@ compiler_cache_begin
 cmake --build "$build" --target in_process_suites -j "$(nproc)"
 compiler_cache_report "sanitized build"
 cd "$build"
-# cli_program_tests is not built here, so CTest stands a placeholder test in for its list.
+# cli_program_tests is not built here, so CTest stands a placeholder test in for its list;
+# the desktop and packaging tests run the programs, which are not built here either.
 # Also left out: the bus test that starves a receiver of descriptors. The sanitizer runtimes
 # need descriptors of their own (UndefinedBehaviorSanitizer checks memory through a pipe),
 # so in a starved process they report errors that are not there.
-ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE '^(cli_program_tests|desktop_tests)$' \
+ctest --output-on-failure -j "$(nproc)" --timeout 900 -LE '^(cli_program_tests|desktop_tests|packaging_tests)$' \
   -E '^(cli_program_tests_NOT_BUILT|BusTest\.AReceiverOutOfDescriptorsKeepsListeningAndAnswersOnceTheyAreFree)$'
