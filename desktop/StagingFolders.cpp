@@ -8,6 +8,15 @@
 #include <cstring>
 #include <sys/stat.h>
 
+namespace {
+
+// Nothing in it, hidden files counted.
+bool isEmptyFolder(const QString& folder) {
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+}  // namespace
+
 StagingFolders::StagingFolders(QString root) : root_(std::move(root)) {
     QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged,
                      [this](const QString& folder) { folderChanged(folder); });
@@ -37,7 +46,7 @@ QString StagingFolders::makeFolder(QString* error) {
 
 void StagingFolders::removeWhenEmptied(const QString& folder) {
     const QString path = QDir::cleanPath(folder);
-    if (QDir(path).isEmpty()) {
+    if (isEmptyFolder(path)) {
         QDir().rmdir(path);
         return;
     }
@@ -49,7 +58,7 @@ void StagingFolders::folderChanged(const QString& folder) {
         watcher_.removePath(folder);
         return;
     }
-    if (QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (isEmptyFolder(folder)) {
         watcher_.removePath(folder);
         QDir().rmdir(folder);
     }

@@ -153,15 +153,22 @@ void CMainFrame::wireRowDrags() {
                            nullptr});
     // Player rows dropped on the PC file list upload: lock, UpLoad, unlock. Taken past the
     // window's edge, they go on as a drag to the desktop's file manager.
-    mp3Drag_ = new RowDrag(*mp3List_, *mp3List_->list(),
-                           {nullptr, [this] { return pcList_->list(); },
-                            [this] {
-                                const BusyCounter::Scope busy(busy_);
-                                onCommandBarMessage(CommandBarMessage::Lock);
-                                onCommandBarMessage(CommandBarMessage::UpLoad);
-                                onCommandBarMessage(CommandBarMessage::Unlock);
-                            },
-                            [this] { dragPlayerRowsOut(); }});
+    mp3Drag_ = new RowDrag(
+        *mp3List_, *mp3List_->list(),
+        {nullptr, [this] { return pcList_->list(); }, [this] { uploadLocked(); }, [this] { dragPlayerRowsOut(); }});
+}
+
+void CMainFrame::uploadLocked() {
+    const BusyCounter::Scope busy(busy_);
+    onCommandBarMessage(CommandBarMessage::Lock);
+    onCommandBarMessage(CommandBarMessage::UpLoad);
+    onCommandBarMessage(CommandBarMessage::Unlock);
+}
+
+void CMainFrame::runOnDroppedFiles(DroppedFiles files, const std::function<void()>& run) {
+    dropped_ = std::move(files);
+    run();
+    dropped_.reset();
 }
 
 void CMainFrame::OnCreate() {
@@ -531,11 +538,9 @@ void CMainFrame::insertPlayerRow(int row, const std::string& name, const std::st
 
 void CMainFrame::selectPlayerRows(const std::vector<int>& rows) { mp3List_->list()->selectRows(rows); }
 
-std::string CMainFrame::pcFolder() { return dropRunning_ ? droppedFolder_ : pcList_->shownFolder().toStdString(); }
+std::string CMainFrame::pcFolder() { return dropped_ ? dropped_->folder : pcList_->shownFolder().toStdString(); }
 
-std::vector<std::string> CMainFrame::pcSelectedNames() {
-    return dropRunning_ ? droppedNames_ : pcList_->selectedNames();
-}
+std::vector<std::string> CMainFrame::pcSelectedNames() { return dropped_ ? dropped_->names : pcList_->selectedNames(); }
 
 void CMainFrame::refillPcList() { pcList_->LoadFolder(pcList_->shownFolder()); }
 

@@ -205,13 +205,18 @@ public:
     // folder as the UpLoad command does and gives the addresses of the files it holds then
     // (none when the upload was refused, failed or was cancelled before a file was whole).
     QList<QUrl> stageSelectedPlayerFiles();
-    StagingFolders& stagingFolders() { return *staging_; }
 
 private:
-    // While a drop downloads: the folder and names it offers instead of the PC list's.
-    std::string droppedFolder_;
-    std::vector<std::string> droppedNames_;
-    bool dropRunning_ = false;
+    // The PC side of a command run for a drop: its folder and names, offered instead of the
+    // PC list's while `run` runs.
+    struct DroppedFiles {
+        std::string folder;
+        std::vector<std::string> names;
+    };
+    void runOnDroppedFiles(DroppedFiles files, const std::function<void()>& run);
+    std::optional<DroppedFiles> dropped_;
+    // Lock, UpLoad, Unlock: the upload of a drop, as busy work.
+    void uploadLocked();
     void wireRowDrags();
     void updateCommandState();
     // The player memory view is too small: its splitters give it its least size back.

@@ -46,17 +46,8 @@ QList<QUrl> CMainFrame::stageSelectedPlayerFiles() {
         qWarning("PlayerDesk: cannot stage the dragged files: %s", qPrintable(error));
         return {};
     }
-    droppedFolder_ = folder.toStdString();
-    droppedNames_.clear();
-    dropRunning_ = true;
     heldBoxes_.emplace();
-    {
-        const BusyCounter::Scope busy(busy_);
-        onCommandBarMessage(CommandBarMessage::Lock);
-        onCommandBarMessage(CommandBarMessage::UpLoad);
-        onCommandBarMessage(CommandBarMessage::Unlock);
-    }
-    dropRunning_ = false;
+    runOnDroppedFiles({folder.toStdString(), {}}, [this] { uploadLocked(); });
     QTimer::singleShot(0, this, [this, boxes = std::move(*heldBoxes_)] {
         for (const MessageBoxRequest& box : boxes)
             seams_.messageBox(box);

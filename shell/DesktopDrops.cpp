@@ -79,11 +79,6 @@ void CMainFrame::downloadDroppedFiles(const QStringList& paths) {
             add(entry);  // a file that is gone is named by the download's own checks
         }
     }
-    for (const auto& [folder, names] : groups) {
-        droppedFolder_ = folder.toStdString();
-        droppedNames_ = names;
-        dropRunning_ = true;
-        runCommand(BarCommand::DownLoad);
-        dropRunning_ = false;
-    }
+    for (auto& [folder, names] : groups)
+        runOnDroppedFiles({folder.toStdString(), std::move(names)}, [this] { runCommand(BarCommand::DownLoad); });
 }

@@ -128,6 +128,15 @@ QStringList CPcTreeView::ListSubfolders(const QString& path) {
     return names;
 }
 
+QStringList CPcTreeView::shownSubfolders(const QString& path) const {
+    QStringList names = ListSubfolders(path);
+    if (!showHidden_)
+        names.erase(
+            std::remove_if(names.begin(), names.end(), [](const QString& name) { return name.startsWith('.'); }),
+            names.end());
+    return names;
+}
+
 bool CPcTreeView::hasShownSubfolders(const QString& path) const {
     // The first folder found is enough to give a node its expand button.
     return platform::pcFolderHasSubfolder(QFile::encodeName(path).toStdString(), showHidden_);
@@ -184,7 +193,7 @@ bool CPcTreeView::selectionBelow(const QTreeWidgetItem* item) const {
 
 void CPcTreeView::fillChildren(QTreeWidgetItem* item) {
     const QString path = ItemPath(item);
-    QStringList names = ListSubfolders(path);
+    QStringList names = shownSubfolders(path);
     // Rebuilding the children may take the selected folder away with them: the list goes
     // on showing its folder, and the tree shows no selection rather than another folder.
     const bool selectedBelow = selectionBelow(item);
@@ -193,10 +202,6 @@ void CPcTreeView::fillChildren(QTreeWidgetItem* item) {
     if (selectedBelow)
         tree_->clearSelection();  // the tree moves it to a neighbour of the removed item
     // Siblings in ascending order of their texts, all added in one call.
-    if (!showHidden_)
-        names.erase(
-            std::remove_if(names.begin(), names.end(), [](const QString& name) { return name.startsWith('.'); }),
-            names.end());
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
     QList<QTreeWidgetItem*> children;

@@ -80,6 +80,8 @@ private:
     static QString pathOf(const QTreeWidgetItem* item);
     // Whether `path` holds a folder the tree shows (dot-folders only when they are shown).
     bool hasShownSubfolders(const QString& path) const;
+    // The folders in `path` the tree shows, in the order the file system gives them.
+    QStringList shownSubfolders(const QString& path) const;
     void OnContextMenu(const QPoint& position);
     // Open folders are watched; a change merges the node's children with what the folder
     // holds now (new ones sorted in, gone ones out, the others and their children kept).

@@ -11,7 +11,6 @@
 #include <QFileSystemWatcher>
 #include <QSet>
 #include <QTreeWidgetItemIterator>
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -57,11 +56,7 @@ void CPcTreeView::followChangedFolders() {
 
 void CPcTreeView::mergeChildren(QTreeWidgetItem* item) {
     const QString path = pathOf(item);
-    QStringList names = ListSubfolders(path);
-    if (!showHidden_)
-        names.erase(
-            std::remove_if(names.begin(), names.end(), [](const QString& name) { return name.startsWith('.'); }),
-            names.end());
+    const QStringList names = shownSubfolders(path);
     const QSet<QString> present(names.begin(), names.end());
     filling_ = true;
     // Gone: removed with their children (the list goes on showing its folder).

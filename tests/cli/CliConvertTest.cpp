@@ -40,6 +40,12 @@ int unnamedFilesWritten(pid_t pid, const std::string& folder) {
     return count;
 }
 
+// Waits until `convert` is writing `outputs` MP3 files (without names yet) in `folder`.
+bool writingOutputs(const StartedProgram& convert, const VoiceFolder& folder, int outputs) {
+    return StartedProgram::waitUntil([&] { return unnamedFilesWritten(convert.pid(), folder.path()) == outputs; },
+                                     WaitMs);
+}
+
 }  // namespace
 
 TEST(CliConvert, ConvertsEachVoiceFileBesideItAndSkipsTheOthersWithTheirReasons) {
@@ -102,9 +108,7 @@ TEST(CliConvert, CtrlCStopsTheConversionLeavesNoFileAndConvertsNothingAfter) {
 
     StartedProgram convert(convertArgv({longVoice, after, "--jobs", "1"}));
     // The conversion is writing once it holds its output, a file without a name yet.
-    ASSERT_TRUE(
-        StartedProgram::waitUntil([&] { return unnamedFilesWritten(convert.pid(), folder.path()) == 1; }, WaitMs))
-        << convert.errorSoFar();
+    ASSERT_TRUE(writingOutputs(convert, folder, 1)) << convert.errorSoFar();
     convert.signal(SIGINT);
     const ProgramRun run = convert.finish();
 
@@ -163,9 +167,7 @@ TEST(CliConvert, CtrlCDuringAParallelBatchStopsEveryConversionAndLeavesNothing) 
         std::filesystem::copy_file(first, folder.file(name));
 
     StartedProgram convert(convertArgv({first, folder.file("second.g726"), folder.file("third.g726"), "--jobs", "2"}));
-    ASSERT_TRUE(
-        StartedProgram::waitUntil([&] { return unnamedFilesWritten(convert.pid(), folder.path()) == 2; }, WaitMs))
-        << convert.errorSoFar();
+    ASSERT_TRUE(writingOutputs(convert, folder, 2)) << convert.errorSoFar();
     convert.signal(SIGINT);
     const ProgramRun run = convert.finish();
 
@@ -180,9 +182,7 @@ TEST(CliConvert, AKillMidConversionLeavesNothingVisible) {
     VoiceFolder folder;
     const std::string voice = folder.voiceFile("memo.g726", 300);
     StartedProgram convert(convertArgv({voice}));
-    ASSERT_TRUE(
-        StartedProgram::waitUntil([&] { return unnamedFilesWritten(convert.pid(), folder.path()) == 1; }, WaitMs))
-        << convert.errorSoFar();
+    ASSERT_TRUE(writingOutputs(convert, folder, 1)) << convert.errorSoFar();
     convert.signal(SIGKILL);
     convert.finish();
     std::vector<std::string> hidden;

@@ -154,22 +154,12 @@ TEST(DesktopDragOut, ACancelledUploadOffersOnlyTheWholeFiles) {
     DragOutRig r;
     r.selectFirstAndSecond();
     CMainFrame& frame = r.rig.frame();
-    bool pressed = false;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        CWorkProcess* dialog = frame.progressDialog();
-        if (!pressed && dialog && dialog->counterText()->text().startsWith(QStringLiteral(" 2 /"))) {
-            pressed = true;
-            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-        }
-    });
-    watcher.start(0);
+    CancelAtSecondFile cancel(frame);
     LazyUriMimeData data = r.dragData();
     const auto taken = takeLikeAFileManager(data, r.desktopFolder.path(), Qt::MoveAction);
-    watcher.stop();
     settle();
 
-    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(cancel.pressed());
     EXPECT_EQ(r.rig.boxTexts(), std::vector<std::string>{"Canceled!"});
     EXPECT_EQ(taken, std::vector<std::string>{"first.mp3"});
     EXPECT_EQ(testsupport::readFileText(r.desktopFolder.file("first.mp3")), r.first);

@@ -193,20 +193,10 @@ TEST(Drags, CancelDuringTheSecondFileKeepsTheFirst) {
     CListCtrlImg* pcList = frame.pcList()->list();
     pcList->selectRows({0, 1});
     // Press Cancel once the progress dialog counts the second file.
-    bool pressed = false;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        CWorkProcess* dialog = frame.progressDialog();
-        if (!pressed && dialog && dialog->counterText()->text().startsWith(QStringLiteral(" 2 /"))) {
-            pressed = true;
-            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-        }
-    });
-    watcher.start(0);
+    CancelAtSecondFile cancel(frame);
     dragRows(frame, pcList, 0, frame.mp3List()->list()->viewport(), QPoint(10, 10));
-    watcher.stop();
 
-    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(cancel.pressed());
     EXPECT_EQ(rig.boxTexts(), std::vector<std::string>{"Canceled!"});
     EXPECT_EQ(playerRows(frame), std::vector<std::string>{"a.mp3"});
     EXPECT_EQ(mcopyOut(rig.image(playersim::Memory::Internal), "a.mp3"),

@@ -2,6 +2,7 @@
 #include "PlayerViewsHelpers.h"
 
 #include "shell/CMainFrame.h"
+#include "shell/CWorkProcess.h"
 #include "skins/CListCtrlImg.h"
 #include "views/CMp3ListView.h"
 #include "views/CMp3TreeView.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSvgRenderer>
 #include <QTest>
@@ -124,5 +126,16 @@ QImage iconImage(const char* resource) {
 void clickAt(QWidget* widget, QPoint pos) { QTest::mouseClick(widget, Qt::LeftButton, {}, pos); }
 
 void clickCentre(QWidget* widget) { clickAt(widget, widget->rect().center()); }
+
+CancelAtSecondFile::CancelAtSecondFile(CMainFrame& frame) {
+    QObject::connect(&watcher_, &QTimer::timeout, [this, &frame] {
+        CWorkProcess* dialog = frame.progressDialog();
+        if (!pressed_ && dialog && dialog->counterText()->text().startsWith(QStringLiteral(" 2 /"))) {
+            pressed_ = true;
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        }
+    });
+    watcher_.start(0);
+}
 
 }  // namespace windowtest

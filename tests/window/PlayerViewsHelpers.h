@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QTimer>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -58,6 +59,18 @@ QImage pictureOf(const QLabel* label);
 // One of the window's SVG icons drawn 32 x 32 on a transparent ground, the way a picture
 // control of the memory view shows it.
 QImage iconImage(const char* resource);
+
+// While it lives, presses the progress dialog's Cancel once the dialog counts the second
+// file of a transfer.
+class CancelAtSecondFile {
+public:
+    explicit CancelAtSecondFile(CMainFrame& frame);
+    bool pressed() const { return pressed_; }
+
+private:
+    QTimer watcher_;
+    bool pressed_ = false;
+};
 
 // A left click at `pos` of `widget`, or at its centre.
 void clickAt(QWidget* widget, QPoint pos);
