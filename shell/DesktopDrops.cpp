@@ -7,6 +7,7 @@
 
 #include "shell/CMainFrame.h"
 
+#include "desktop/LazyUriMimeData.h"
 #include "skins/CListCtrlImg.h"
 #include "views/CMp3ListView.h"
 #include "views/CMp3TreeView.h"
@@ -45,16 +46,29 @@ bool CMainFrame::desktopDropEvent(QEvent* event) {
     if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
         return false;
     auto* drop = static_cast<QDropEvent*>(event);
-    // Refused while a command runs or DownLoad is off, as the window's own drags are.
-    const bool takes = !localPaths(drop->mimeData()).isEmpty() && !busy() && commandEnabled(BarCommand::DownLoad);
-    if (!takes) {
+    const QMimeData* offer = drop->mimeData();
+    // Refused while a command runs or DownLoad is off, as the window's own drags are, and for
+    // the window's own player rows dragged out and brought back. While the drag moves, the
+    // offer of file addresses is enough: asking for them is a round trip to the program the
+    // drag comes from (and for the rows dragged out, their upload). Only the drop asks.
+    const bool offersFiles = offer && offer->hasUrls() && !dynamic_cast<const LazyUriMimeData*>(offer);
+    if (!offersFiles || busy() || !commandEnabled(BarCommand::DownLoad)) {
+        drop->ignore();
+        return true;
+    }
+    if (event->type() != QEvent::Drop) {
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    const QStringList paths = localPaths(offer);
+    if (paths.isEmpty()) {
         drop->ignore();
         return true;
     }
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
-    if (event->type() == QEvent::Drop)
-        downloadDroppedFiles(localPaths(drop->mimeData()));
+    downloadDroppedFiles(paths);
     return true;
 }
 

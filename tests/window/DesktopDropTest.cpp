@@ -6,6 +6,7 @@
 #include "PlayerViewsHelpers.h"
 #include "WindowRig.h"
 
+#include "desktop/LazyUriMimeData.h"
 #include "skins/CListCtrlImg.h"
 #include "views/CMp3ListView.h"
 
@@ -73,4 +74,65 @@ TEST(DesktopDrop, NothingIsTakenWhileDownLoadIsOff) {
     rig.frame().setCommandEnabled(BarCommand::DownLoad, false);
     EXPECT_FALSE(dropOnPlayerList(rig.frame(), {rig.pcPath("Away/one.mp3")}));
     EXPECT_TRUE(playerRows(rig.frame()).empty());
+}
+
+namespace {
+
+// Drop data that counts how often its file addresses are asked for.
+class CountedUrls : public QMimeData {
+public:
+    mutable int requests = 0;
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType == QStringLiteral("text/uri-list"))
+            ++requests;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+};
+
+// Enter, three moves and the drop over the player list; whether the drop was taken.
+bool dragOverAndDrop(CMainFrame& frame, QMimeData& data) {
+    QWidget* viewport = frame.mp3List()->list()->viewport();
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    for (int y = 21; y <= 23; ++y) {
+        QDragMoveEvent move(QPoint(20, y), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    }
+    QDropEvent drop(QPointF(20, 23), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
+}  // namespace
+
+// The files are asked for once, at the drop: while the drag moves, each request would be a
+// round trip to the file manager.
+TEST(DesktopDrop, TheFilesAreAskedForOnlyAtTheDrop) {
+    WindowRig rig;
+    rig.writePcFile("Away/one.mp3", std::string(2000, '1'));
+    CountedUrls data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(rig.pcPath("Away/one.mp3")))});
+    data.requests = 0;
+
+    EXPECT_TRUE(dragOverAndDrop(rig.frame(), data));
+    EXPECT_EQ(data.requests, 1);
+    EXPECT_EQ(playerRows(rig.frame()), std::vector<std::string>{"one.mp3"});
+}
+
+// The window's own player rows, dragged out and brought back onto the player list, are not
+// taken: nothing is uploaded for them and nothing downloaded.
+TEST(DesktopDrop, TheWindowsOwnRowsDraggedBackAreNotTaken) {
+    WindowRig rig({.playerFiles = {{"there.mp3", std::string(1500, 't')}}});
+    rig.frame().mp3List()->list()->selectRows({0});
+    int staged = 0;
+    LazyUriMimeData rows([&staged] {
+        ++staged;
+        return QList<QUrl>{};
+    });
+
+    EXPECT_FALSE(dragOverAndDrop(rig.frame(), rows));
+    EXPECT_EQ(staged, 0);
+    EXPECT_TRUE(rig.boxes.empty());
 }
