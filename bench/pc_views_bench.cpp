@@ -13,10 +13,13 @@
 //                            children added in one call to a plain tree
 //   first-paint-ratio        start to first paint of PlayerDesk's window with a simulated
 //                            player and a saved folder of 10,000 files, against a trivial
-//                            Qt Widgets program; both are started as processes
+//                            Qt Widgets program; both are started as processes, in turn,
+//                            medians of 15
 //
 // Each line: name, ratio (ours / reference), then both times in milliseconds. The folders
-// are made in a temporary folder and removed afterwards.
+// are made in a temporary folder and removed afterwards. Naming parts (`list`, `tree`,
+// `first-paint`) runs only those. Naming parts (`list`, `tree`,
+// `first-paint`) runs only those.
 
 #include "bench/support/TempFolder.h"
 #include "desktop/Profile.h"
@@ -64,6 +67,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int Runs = 5;
+constexpr int FirstPaintRuns = 15;
 constexpr int TreeSubfolders = 10000;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -308,37 +312,33 @@ int firstPaintFrame(int argc, char** argv, const std::string& work) {
     return QApplication::exec();
 }
 
-// Milliseconds from starting `mode` of this program to its line, median of Runs.
+// Milliseconds from starting `mode` of this program to its line.
 double firstPaintMs(const char* self, const char* mode, const std::string& work) {
-    std::vector<double> runs;
-    for (int run = 0; run < Runs; ++run) {
-        int out[2];
-        if (::pipe(out) != 0)
-            throw std::runtime_error("no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string modeArg = mode;
-        std::string workArg = work;
-        char* args[] = {const_cast<char*>(self), modeArg.data(), workArg.data(), nullptr};
-        const Clock::time_point start = Clock::now();
-        pid_t child = 0;
-        if (posix_spawn(&child, self, &actions, nullptr, args, environ) != 0)
-            throw std::runtime_error("cannot start the program");
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        char line[16] = {};
-        const ssize_t got = ::read(out[0], line, sizeof line - 1);
-        const double took = ms(Clock::now() - start);
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (got <= 0 || std::string(line).rfind("painted", 0) != 0)
-            throw std::runtime_error(std::string("no first paint from ") + mode);
-        runs.push_back(took);
-    }
-    return median(runs);
+    int out[2];
+    if (::pipe(out) != 0)
+        throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string modeArg = mode;
+    std::string workArg = work;
+    char* args[] = {const_cast<char*>(self), modeArg.data(), workArg.data(), nullptr};
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, self, &actions, nullptr, args, environ) != 0)
+        throw std::runtime_error("cannot start the program");
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char line[16] = {};
+    const ssize_t got = ::read(out[0], line, sizeof line - 1);
+    const double took = ms(Clock::now() - start);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (got <= 0 || std::string(line).rfind("painted", 0) != 0)
+        throw std::runtime_error(std::string("no first paint from ") + mode);
+    return took;
 }
 
 void benchFirstPaint(const char* self, const std::string& work) {
@@ -354,18 +354,30 @@ void benchFirstPaint(const char* self, const std::string& work) {
     makeMusicFolder(frameWork + "/saved", 10000);
     std::filesystem::create_directories(frameWork + "/empty");
     Profile profile(QString::fromStdString(playerfiles::applicationTitle()));
-
-    profile.WriteProfileString(QStringLiteral("PATH"), QStringLiteral("DIRECTORY"),
-                               QString::fromStdString(frameWork + "/empty/"));
-    profile.sync();
-    const double emptyFolder = firstPaintMs(self, "--first-paint-frame", frameWork);
-    profile.WriteProfileString(QStringLiteral("PATH"), QStringLiteral("DIRECTORY"),
-                               QString::fromStdString(frameWork + "/saved/"));
-    profile.sync();
-    const double savedFolder = firstPaintMs(self, "--first-paint-frame", frameWork);
-    const double trivial = firstPaintMs(self, "--first-paint-trivial", frameWork);
-    report("first-paint-ratio", savedFolder, trivial);
-    std::printf("%-20s         (PlayerDesk %8.1f ms with an empty saved folder)\n", "", emptyFolder);
+    const auto saveFolder = [&](const char* folder) {
+        profile.WriteProfileString(QStringLiteral("PATH"), QStringLiteral("DIRECTORY"),
+                                   QString::fromStdString(frameWork + "/" + folder + "/"));
+        profile.sync();
+    };
+    // Starts are short and the machine's pace drifts between them: more of them than the
+    // other measures take, and PlayerDesk's and the trivial program's in turn, so that a
+    // slow moment falls on both. The first start (which also keeps the drawn icons, as any
+    // start after the first finds them) is not counted.
+    saveFolder("empty");
+    firstPaintMs(self, "--first-paint-frame", frameWork);
+    std::vector<double> emptyFolder;
+    emptyFolder.reserve(FirstPaintRuns);
+    for (int run = 0; run < FirstPaintRuns; ++run)
+        emptyFolder.push_back(firstPaintMs(self, "--first-paint-frame", frameWork));
+    saveFolder("saved");
+    std::vector<double> savedFolder;
+    std::vector<double> trivial;
+    for (int run = 0; run < FirstPaintRuns; ++run) {
+        savedFolder.push_back(firstPaintMs(self, "--first-paint-frame", frameWork));
+        trivial.push_back(firstPaintMs(self, "--first-paint-trivial", frameWork));
+    }
+    report("first-paint-ratio", median(savedFolder), median(trivial));
+    std::printf("%-20s         (PlayerDesk %8.1f ms with an empty saved folder)\n", "", median(emptyFolder));
 }
 
 }  // namespace
@@ -379,16 +391,27 @@ int main(int argc, char** argv) {
         return firstPaintFrame(argc, argv, argv[2]);
 
     const std::string work = bench::makeTempFolder("pc-views-bench-XXXXXX");
-    // Every process of the run keeps its settings in the work folder.
+    // Every process of the run keeps its settings and its cache in the work folder.
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(work + "/config"));
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(work + "/cache"));
     int code = 0;
     try {
         QApplication app(argc, argv);
         initWindowResources();
         Profile profile(QStringLiteral("pc views bench"));
-        benchList(work, profile);
-        benchTree(work, profile);
-        benchFirstPaint(argv[0], work);
+        const std::vector<std::string> parts(argv + 1, argv + argc);
+        const auto wanted = [&parts](const char* part) {
+            return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+        };
+        for (const std::string& part : parts)
+            if (part != "list" && part != "tree" && part != "first-paint")
+                throw std::runtime_error("unknown part " + part + " (list, tree, first-paint)");
+        if (wanted("list"))
+            benchList(work, profile);
+        if (wanted("tree"))
+            benchTree(work, profile);
+        if (wanted("first-paint"))
+            benchFirstPaint(argv[0], work);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "pc_views_bench: %s\n", error.what());
         code = 1;
