@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/SvgIcon.h"
 
+#include "desktop/SvgPictureCache.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
@@ -8,8 +10,6 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
-#include <memory>
 #include <utility>
 
 namespace desktop {
@@ -31,11 +31,10 @@ public:
         const QString key = QStringLiteral("%1x%2:%3").arg(size.width()).arg(size.height()).arg(static_cast<int>(mode));
         if (const auto found = cache_.constFind(key); found != cache_.constEnd())
             return *found;
-        QPixmap picture(size);
-        picture.fill(Qt::transparent);
-        {
-            QPainter painter(&picture);
-            renderer(selected).render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        QPixmap picture = QPixmap::fromImage(SvgPictureCache::shared().picture(selected ? selected_ : normal_, size));
+        if (picture.isNull()) {  // an unreadable picture draws nothing
+            picture = QPixmap(size);
+            picture.fill(Qt::transparent);
         }
         if (mode != QIcon::Normal && !selected && QApplication::style()) {
             // A mode without a picture of its own is drawn as the style draws any icon in it
@@ -53,17 +52,8 @@ public:
     QString key() const override { return QStringLiteral("playerdesk-svg"); }
 
 private:
-    QSvgRenderer& renderer(bool selected) {
-        std::unique_ptr<QSvgRenderer>& made = selected ? selectedRenderer_ : normalRenderer_;
-        if (!made)
-            made = std::make_unique<QSvgRenderer>(selected ? selected_ : normal_);
-        return *made;
-    }
-
     QString normal_;
     QString selected_;
-    std::unique_ptr<QSvgRenderer> normalRenderer_;
-    std::unique_ptr<QSvgRenderer> selectedRenderer_;
     QHash<QString, QPixmap> cache_;
 };
 

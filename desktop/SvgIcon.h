@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Icons drawn from SVG pictures, each read once and only when it is first drawn: the window's
-// first paint then reads only the pictures it shows, and each of them once (Qt's own SVG
-// icons read a picture when it is added and again for every size drawn).
+// Icons drawn from SVG pictures only when first drawn, once for each size and mode: the
+// window's first paint then draws only the pictures it shows (Qt's own SVG icons read a
+// picture when it is added and again for every size drawn), and those come from the
+// drawings kept by earlier starts (SvgPictureCache).
 
 #include <QIcon>
 #include <QString>

@@ -3,6 +3,7 @@
 
 #include "desktop/QtTranslations.h"
 #include "desktop/StagingFolders.h"
+#include "desktop/WindowStyle.h"
 #include "ipc/ConversionMessages.h"
 #include "link/Identify.h"
 #include "playerfiles/MessageTexts.h"
@@ -66,6 +67,8 @@ CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidge
           m_wndStatusBar->setPaneText(playerfiles::PaneRate, rateText_);
       }) {
     initWindowResources();
+    // Before the tool bar is made: its extension arrow is then read only if it is drawn.
+    desktop::WindowStyle::install();
     // Staged files of an earlier run (one that was killed) are of no use to anyone.
     staging_ = std::make_unique<StagingFolders>(seams_.stagingRoot.isEmpty() ? StagingFolders::defaultRoot()
                                                                              : seams_.stagingRoot);

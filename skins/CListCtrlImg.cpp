@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skins/CListCtrlImg.h"
 
+#include "skins/ListHeader.h"
 #include "skins/SkinPicture.h"
 #include "skins/TiledBackground.h"
 
@@ -19,6 +20,7 @@ int spacing(const QFontMetrics& metrics) { return 2 * metrics.horizontalAdvance(
 }  // namespace
 
 CListCtrlImg::CListCtrlImg(QWidget* parent) : QTreeWidget(parent) {
+    setHeader(new ListHeader(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

@@ -8,11 +8,15 @@
 namespace skins {
 
 namespace {
-constexpr int AllocationLimitMiB = 64;
-}
 
-std::optional<QPixmap> loadPicture(const QString& path) {
-    QImageReader reader(path);
+constexpr int AllocationLimitMiB = 64;
+
+// `format` names the picture's format when it is known: the reader then takes that format
+// alone instead of offering the file to every image plug-in (which loads them all).
+std::optional<QPixmap> readPicture(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    if (format)
+        reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(AllocationLimitMiB);
     const QSize size = reader.size();  // from the header, before any pixel is read
     if (!size.isValid() || size.isEmpty() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
@@ -23,10 +27,14 @@ std::optional<QPixmap> loadPicture(const QString& path) {
     return QPixmap::fromImage(image);
 }
 
+}  // namespace
+
+std::optional<QPixmap> loadPicture(const QString& path) { return readPicture(path, nullptr); }
+
 std::optional<QPixmap> resourcePicture(int resource) {
     if (resource != IDB_DEFAULT)
         return std::nullopt;
-    return loadPicture(QStringLiteral(":/skins/default.bmp"));
+    return readPicture(QStringLiteral(":/skins/default.bmp"), "bmp");
 }
 
 bool usableSkinFile(const QString& path) {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTransform>
 #include <QTreeView>
+#include <algorithm>
 
 namespace skins {
 
@@ -20,6 +21,10 @@ namespace {
 // The picture is judged on a small copy: its mean is what a reader's eye sees behind text.
 constexpr int SampleSide = 16;
 constexpr double LightPicture = 0.5;  // mean relative luminance above which text goes dark
+// Qt's raster engine hands a fill of more than 95 rows to its thread pool and waits for
+// it; for a view's background that hand-off (and, at the first paint, starting the pool's
+// threads) costs more than the fill itself. Bands of this many rows are filled in place.
+constexpr int BandRows = 64;
 
 double meanLuminance(const QPixmap& picture) {
     const QImage sample = picture.toImage()
@@ -73,7 +78,8 @@ void paintTiles(QAbstractItemView& view, const QRect& area, const QPixmap& pictu
     QPainter painter(view.viewport());
     QBrush tiles(picture);
     tiles.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
-    painter.fillRect(area, tiles);
+    for (int top = area.top(); top <= area.bottom(); top += BandRows)
+        painter.fillRect(QRect(area.left(), top, area.width(), std::min(BandRows, area.bottom() + 1 - top)), tiles);
 }
 
 }  // namespace skins

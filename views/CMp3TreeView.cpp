@@ -3,6 +3,7 @@
 
 #include "desktop/BusyCounter.h"
 #include "desktop/SvgIcon.h"
+#include "desktop/SvgPictureCache.h"
 #include "link/Identify.h"
 #include "link/MemoryChoice.h"
 #include "playerfiles/PlayerFrame.h"
@@ -10,9 +11,7 @@
 
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QRadioButton>
-#include <QSvgRenderer>
 #include <QToolButton>
 
 namespace {
@@ -36,12 +35,7 @@ constexpr int RefreshGap = 50;
 
 // A 32 x 32 picture from one of the window's SVG icons.
 QPixmap folderPicture(const QString& resource) {
-    QPixmap pixmap(PictureSize, PictureSize);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(0, 0, PictureSize, PictureSize));
-    return pixmap;
+    return QPixmap::fromImage(desktop::SvgPictureCache::shared().picture(resource, QSize(PictureSize, PictureSize)));
 }
 
 // Sets the picture only when it changes: the paint handler draws the pictures on every

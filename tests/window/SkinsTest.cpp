@@ -191,3 +191,23 @@ TEST(Skins, ATreeWithoutAPictureLooksPlain) {
     const QImage image = tree.viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(image.width() - 3, image.height() - 3), tree.palette().color(QPalette::Base));
 }
+
+TEST(Skins, EveryPixelOfAnEmptyListShowsItsTileFromTopToBottom) {
+    // Taller than the bands the background is filled in, and a tile that shows a seam.
+    testsupport::TempDir pictures;
+    writeTilePicture(pictures.file("tile.bmp"));
+    CListCtrlImg list;
+    list.setHeaderLabels({QStringLiteral("Name")});
+    list.resize(230, 400);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(list.SetBkImage(QString::fromStdString(pictures.file("tile.bmp"))));
+    settle();
+    const QImage image = list.viewport()->grab().toImage();
+    ASSERT_GT(image.height(), 300);
+    int wrong = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            wrong += image.pixelColor(x, y) != tileColourAt(QPoint(x, y) - list.tileOrigin());
+    EXPECT_EQ(wrong, 0);
+}

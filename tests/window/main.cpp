@@ -10,9 +10,12 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The message bus's sockets of these tests live in a folder of their own.
+    // The message bus's sockets of these tests live in a folder of their own, and so do
+    // the window's cache files (the drawn icons, staged drags): each run starts without them.
     testsupport::TempDir runtime;
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path()));
+    testsupport::TempDir cache;
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.path()));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

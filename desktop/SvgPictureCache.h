@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The window's SVG pictures as drawn before, kept in the user's cache folder: drawing an
+// SVG means parsing it and painting its paths, which at the first paint of the window
+// (a dozen pictures) costs more than reading the drawn pixels back. A drawing is kept
+// under the hash of the SVG's bytes and its size, so a changed picture is drawn anew;
+// a cache file that is missing, short or unreadable is drawn again and replaced, and a
+// cache folder that cannot be written only costs the drawing.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace desktop {
+
+class SvgPictureCache {
+public:
+    // `folder`: where the drawings are kept (made when first needed).
+    explicit SvgPictureCache(QString folder);
+
+    // The cache of this program: <cache folder>/icons.
+    static SvgPictureCache& shared();
+
+    // The SVG at `path` drawn `pixels` large (premultiplied ARGB, transparent where the
+    // picture draws nothing); a null image when the SVG cannot be read or `pixels` is empty.
+    QImage picture(const QString& path, QSize pixels);
+
+private:
+    QString folder_;
+};
+
+}  // namespace desktop
