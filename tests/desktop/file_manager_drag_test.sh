@@ -21,7 +21,14 @@ cleanup() {
   local children
   children=$(jobs -p)
   [[ -n "$children" ]] && kill $children 2>/dev/null
+  # The file manager runs under dbus-run-session, which ends without waiting for it, and
+  # it writes its settings as it ends: the folder goes once it is gone.
+  pkill -f -- "pcmanfm-qt $work/desk" 2>/dev/null
   wait 2>/dev/null || true
+  for _ in $(seq 50); do
+    pgrep -f -- "pcmanfm-qt $work/desk" >/dev/null || break
+    sleep 0.1
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
