@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PlayerDesk: the player manager's window program.
 
+#include "desktop/SvgIcon.h"
 #include "platform/InformationOptions.h"
 #include "shell/DAvaredevAze.h"
 #include "shell/WindowResources.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace {
 
@@ -22,8 +22,9 @@ constexpr platform::ProgramText Text{
     "                  else /tmp/Vexlink0-<uid>)\n"
     "\n"
     "The window's settings live in ~/.config (the folder of the program's title); player files\n"
-    "dragged out to the desktop are staged in ~/.cache/PlayerDesk/drag-out. The voice converter\n"
-    "SoundShift is started from PlayerDesk's own folder.\n"};
+    "dragged out to the desktop are staged in ~/.cache/PlayerDesk/drag-out, and the window's\n"
+    "icons, once drawn, are kept in ~/.cache/PlayerDesk/icons. The voice converter SoundShift is\n"
+    "started from PlayerDesk's own folder.\n"};
 
 }  // namespace
 
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PlayerDesk"));
     initWindowResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/playerdesk.svg")));
+    // Drawn by the window's own SVG icons: the drawings the window system asks for come from
+    // the cache after the first start, and no icon plug-in is loaded for them.
+    QApplication::setWindowIcon(desktop::svgIcon(QStringLiteral(":/icons/playerdesk.svg")));
     // The installed desktop entry: the desktop shows its name and icon for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("playerdesk"));
     DAvaredevAze theApp(app);
