@@ -13,10 +13,15 @@ class HelpWindow : public QWidget {
 public:
     explicit HelpWindow(QWidget* parent);
 
-    // Shows `page` (a local file) and brings the window forward.
+    // Shows `page` (a local file) and brings the window forward. The first time it opens
+    // over the middle of the program's window (without a window manager it would open at
+    // the screen's corner, over the command bar); after that it stays where it was left.
     void showPage(const QUrl& page);
     QTextBrowser* browser() const { return browser_; }
 
 private:
+    void placeOverParent();
+
     QTextBrowser* browser_;
+    bool placed_ = false;
 };

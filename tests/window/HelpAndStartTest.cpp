@@ -8,8 +8,10 @@
 #include "shell/HelpWindow.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace windowtest;
@@ -51,11 +53,22 @@ TEST(Help, WithoutABrowserF1ShowsTheProgramsOwnHelpWindowOnThePage) {
     help->browser()->setSource(QUrl(QStringLiteral("#format")));
     EXPECT_EQ(help->browser()->source().fragment(), QStringLiteral("format"));
 
-    // Another press brings the same window forward.
+    // It opens over the middle of the program's window, as far as the screen allows (the
+    // rig's window is wider than its screen), not at the screen's corner.
+    const QRect frame = rig.frame().frameGeometry();
+    const QRect screen = rig.frame().screen()->availableGeometry();
+    EXPECT_NE(help->frameGeometry().topLeft(), screen.topLeft());
+    EXPECT_LE(std::abs(help->frameGeometry().center().y() - frame.center().y()), 1);
+    EXPECT_TRUE(screen.contains(help->frameGeometry()));
+
+    // Another press brings the same window forward, where it was left.
     help->hide();
+    help->move(help->pos() + QPoint(40, 30));
+    const QPoint left = help->pos();
     QTest::keyClick(&rig.frame(), Qt::Key_F1);
     EXPECT_EQ(rig.frame().findChildren<HelpWindow*>().size(), 1);
     EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->pos(), left);
 }
 
 TEST(Start, AutomationSwitchesStartWithoutAWindow) {
