@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ConvertPlan.h"
 
-#include <algorithm>
+#include "transfers/NameText.h"
+
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -13,17 +14,11 @@ namespace cli {
 
 namespace {
 
-constexpr char VoiceEnding[] = ".g726";
+constexpr char VoiceEnding[] = ".G726";  // ASCII letter case ignored
 constexpr char Mp3Ending[] = ".mp3";
 
 bool endsWithVoiceEnding(const std::string& path) {
-    const std::string_view ending(VoiceEnding);
-    if (path.size() < ending.size())
-        return false;
-    return std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char want, char have) {
-                          return want == (have >= 'A' && have <= 'Z' ? static_cast<char>(have - 'A' + 'a') : have);
-                      });
+    return transfers::endsWith(transfers::upperAscii(path), VoiceEnding);
 }
 
 std::string nameOf(const std::string& path) {

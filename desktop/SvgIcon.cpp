@@ -24,24 +24,29 @@ public:
         painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatioF(), mode, state));
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         if (size.isEmpty())
             return QPixmap();
         const bool selected = mode == QIcon::Selected && !selected_.isEmpty();
         const QString key = QStringLiteral("%1x%2:%3").arg(size.width()).arg(size.height()).arg(static_cast<int>(mode));
         if (const auto found = cache_.constFind(key); found != cache_.constEnd())
             return *found;
-        QPixmap picture = QPixmap::fromImage(SvgPictureCache::shared().picture(selected ? selected_ : normal_, size));
-        if (picture.isNull()) {  // an unreadable picture draws nothing
-            picture = QPixmap(size);
-            picture.fill(Qt::transparent);
-        }
-        if (mode != QIcon::Normal && !selected && QApplication::style()) {
-            // A mode without a picture of its own is drawn as the style draws any icon in it
-            // (greyed when disabled).
-            QStyleOption option;
-            option.palette = QGuiApplication::palette();
-            picture = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        QPixmap picture;
+        if (mode != QIcon::Normal && !selected) {
+            // A mode without a picture of its own is drawn from the normal one as the style
+            // draws any icon in it (greyed when disabled).
+            picture = pixmap(size, QIcon::Normal, state);
+            if (QApplication::style()) {
+                QStyleOption option;
+                option.palette = QGuiApplication::palette();
+                picture = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+            }
+        } else {
+            picture = QPixmap::fromImage(SvgPictureCache::shared().picture(selected ? selected_ : normal_, size));
+            if (picture.isNull()) {  // an unreadable picture draws nothing
+                picture = QPixmap(size);
+                picture.fill(Qt::transparent);
+            }
         }
         cache_.insert(key, picture);
         return picture;
