@@ -123,7 +123,7 @@ std::string PutRun::playerRefusal(const PutFile& file, std::uint64_t& roundedSiz
         path, shape.outcome == transfers::OverSizeOutcome::Shortened ? std::optional<std::uint64_t>(shape.firstFrame)
                                                                      : std::nullopt);
     if (!source.isOpen())
-        return std::string("cannot be read: ") + std::strerror(errno);
+        return "cannot be read: " + source.openFailure();
     const std::int64_t size = source.size();
     if (size <= 0)
         return "is empty (0 bytes)";

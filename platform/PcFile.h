@@ -14,6 +14,9 @@
 
 namespace platform {
 
+// The reason openForReading gives for something that is not a regular file.
+inline constexpr const char* NotRegularFileText = "not a regular file";
+
 // Owns one open PC file and closes it when it goes. Reads run to the requested count or
 // the end of the file.
 class PcFile {
@@ -31,8 +34,11 @@ public:
     PcFile(const PcFile&) = delete;
     PcFile& operator=(const PcFile&) = delete;
 
-    // Opens an existing file for reading; not open when that fails.
-    static PcFile openForReading(const std::string& path);
+    // Opens an existing regular file for reading; not open when that fails. A fifo, a
+    // socket, a device or a folder is refused without being opened (opening a fifo would
+    // wait for a writer; a device may act on being opened): `whyNot`, when given, then
+    // says why in words, as it does for any other failure.
+    static PcFile openForReading(const std::string& path, std::string* whyNot = nullptr);
     // Creates `path` for writing when no file is there yet. Not open when that fails;
     // `existed` then tells whether a file at `path` was the reason.
     static PcFile createNew(const std::string& path, bool& existed);

@@ -36,7 +36,31 @@ bool writeWhole(std::size_t count, WriteFrom writeFrom) {
 
 }  // namespace
 
-PcFile PcFile::openForReading(const std::string& path) { return PcFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); }
+PcFile PcFile::openForReading(const std::string& path, std::string* whyNot) {
+    auto refused = [whyNot](const char* why) {
+        if (whyNot)
+            *whyNot = why;
+        return PcFile();
+    };
+    // What the name leads to is looked at before it is opened, and what was opened again
+    // after: the name may have been replaced in between.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0)
+        return refused(std::strerror(errno));
+    if (!S_ISREG(named.st_mode))
+        return refused(NotRegularFileText);
+    // Without blocking, so that a fifo put in the file's place meanwhile cannot hold the
+    // window; for a regular file the flag changes nothing.
+    PcFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
+        return refused(std::strerror(errno));
+    struct stat opened {};
+    if (::fstat(fdOf(file.handle_), &opened) != 0)
+        return refused(std::strerror(errno));
+    if (!S_ISREG(opened.st_mode))
+        return refused(NotRegularFileText);
+    return file;
+}
 
 PcFile PcFile::createNew(const std::string& path, bool& existed) {
     PcFile file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode));

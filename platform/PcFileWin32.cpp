@@ -31,10 +31,22 @@ std::wstring widePath(const std::string& path) {
 
 }  // namespace
 
-PcFile PcFile::openForReading(const std::string& path) {
-    const HANDLE file = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return PcFile(reinterpret_cast<std::intptr_t>(file));
+PcFile PcFile::openForReading(const std::string& path, std::string* whyNot) {
+    const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    PcFile file(reinterpret_cast<std::intptr_t>(handle));
+    if (!file.isOpen()) {
+        if (whyNot)
+            *whyNot = lastPcErrorText();
+        return file;
+    }
+    // A pipe or a device under a file's name is not read.
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        if (whyNot)
+            *whyNot = NotRegularFileText;
+        return PcFile();
+    }
+    return file;
 }
 
 PcFile PcFile::createNew(const std::string& path, bool& existed) {

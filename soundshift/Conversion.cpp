@@ -40,7 +40,8 @@ private:
 };
 
 ConversionError Conversion::openInput(UniqueFd& file, VoicePart& part) {
-    file = UniqueFd(::open(request_.input.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without blocking: a fifo under a voice file's name is refused below, not waited on.
+    file = UniqueFd(::open(request_.input.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file) {
         const int cause = errno;
         if (cause == ENOENT || cause == ENOTDIR)

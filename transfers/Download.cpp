@@ -18,8 +18,6 @@
 #include "transfers/WriteFileSource.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -131,7 +129,7 @@ void DownloadRun::preCheck() {
             continue;
         const DownloadSource file = openSource(pcName);
         if (!file.isOpen()) {
-            refusedBefore_[pcName] = std::string("cannot be read: ") + std::strerror(errno);
+            refusedBefore_[pcName] = "cannot be read: " + file.openFailure();
             continue;  // skipped without a message
         }
         const std::int64_t size = std::max<std::int64_t>(file.size(), 0);
@@ -204,7 +202,7 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
         return fileFailed(pcName, "the player did not answer");
     const DownloadSource file = openSource(pcName);
     if (!file.isOpen())
-        return fileFailed(pcName, std::string("cannot be read: ") + std::strerror(errno));
+        return fileFailed(pcName, "cannot be read: " + file.openFailure());
     // The command describes what is sent: a shortened MP3 announces its shortened size.
     WriteFileDescription description = describePcFile(file.file(), name, frame_.languageId());
     description.f_internal = link_.f_internal;

@@ -13,7 +13,7 @@ constexpr std::size_t ReadPieceBytes = 1 << 20;
 
 DownloadSource DownloadSource::open(const std::string& path, std::optional<std::uint64_t> firstFrame) {
     DownloadSource source;
-    source.file_ = PcFile::openForReading(path);
+    source.file_ = PcFile::openForReading(path, &source.openFailure_);
     source.firstFrame_ = firstFrame;
     return source;
 }

@@ -22,6 +22,8 @@ public:
     static DownloadSource open(const std::string& path, std::optional<std::uint64_t> firstFrame = std::nullopt);
 
     bool isOpen() const { return file_.isOpen(); }
+    // Why the file did not open, in words ("No such file or directory", "not a regular file").
+    const std::string& openFailure() const { return openFailure_; }
     const PcFile& file() const { return file_; }
     bool shortened() const { return firstFrame_.has_value(); }
 
@@ -34,6 +36,7 @@ public:
 
 private:
     PcFile file_;
+    std::string openFailure_;
     std::optional<std::uint64_t> firstFrame_;
 };
 

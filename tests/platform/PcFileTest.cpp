@@ -2,7 +2,8 @@
 // The PC file calls the transfers and the converter use: a new file is never made over an
 // existing one, and the failure says whether an existing file was the reason (the upload
 // then tries another temporary name; on any other failure it gives up); a file without a
-// name shows up only once linked; a move without replace leaves what is there.
+// name shows up only once linked; a move without replace leaves what is there; only regular
+// files are opened for reading, and opening never waits (a fifo would wait for a writer).
 
 #include "platform/PcFile.h"
 #include "support/TempDir.h"
@@ -12,6 +13,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +89,48 @@ TEST(PcFile, AMoveWithoutReplaceLeavesAFileThatIsThere) {
     EXPECT_TRUE(platform::movePcFileNoReplace(dir.file("from"), dir.file("free")));
     EXPECT_FALSE(platform::pcPathExists(dir.file("from")));
     EXPECT_EQ(PcFile::openForReading(dir.file("free")).size(), 3);
+}
+
+TEST(PcFile, OnlyRegularFilesOpenForReadingAndNothingElseIsWaitedOn) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.file("song.mp3")) << "abc";
+    ASSERT_EQ(::mkfifo(dir.file("fifo.mp3").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder.mp3"));
+    std::filesystem::create_symlink(dir.file("song.mp3"), dir.file("link.mp3"));
+    std::filesystem::create_symlink(dir.file("fifo.mp3"), dir.file("link-to-fifo.mp3"));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.file("socket.mp3");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    struct Case {
+        std::string path;
+        bool opens;
+        std::string why;
+    };
+    const Case cases[] = {
+        {dir.file("song.mp3"), true, ""},
+        {dir.file("link.mp3"), true, ""},  // the user's file behind a link is still the user's file
+        {dir.file("fifo.mp3"), false, "not a regular file"},
+        {dir.file("link-to-fifo.mp3"), false, "not a regular file"},
+        {dir.file("socket.mp3"), false, "not a regular file"},
+        {dir.file("folder.mp3"), false, "not a regular file"},
+        {"/dev/zero", false, "not a regular file"},
+        {dir.file("missing.mp3"), false, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const PcFile file = PcFile::openForReading(c.path, &why);
+        EXPECT_EQ(file.isOpen(), c.opens) << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+        if (c.opens) {
+            EXPECT_EQ(file.readAt(0, 8), (std::vector<std::uint8_t>{'a', 'b', 'c'})) << c.path;
+        }
+    }
+    ::close(listener);
 }
 
 }  // namespace
