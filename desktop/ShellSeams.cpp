@@ -53,6 +53,6 @@ ShellSeams productionSeams() {
     seams.languageId = platform::systemLanguageId();
     seams.converterProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/SoundShift");
     seams.chooseBitmapFile = chooseBitmap;
-    seams.stagingRoot = StagingFolders::defaultRoot();
+    seams.stagingPlace = StagingFolders::defaultPlace();
     return seams;
 }

@@ -5,6 +5,7 @@
 // the help page, the clock of the operations' waits, the PC's volumes and the system
 // language. productionSeams() gives the real ones.
 
+#include "desktop/OwnFolder.h"
 #include "desktop/PcVolumes.h"
 #include "platform/Clock.h"
 #include "platform/LanguageId.h"
@@ -45,7 +46,7 @@ struct ShellSeams {
     // desktop's default), offers "Bitmap File(*.bmp)"; the chosen path, or empty.
     std::function<QString(QWidget* parent, const QString& initialFolder)> chooseBitmapFile;
     // Where player files dragged out to the desktop are staged (StagingFolders' root).
-    QString stagingRoot;
+    desktop::OwnFolderPlace stagingPlace;
 };
 
 // Real message boxes, the desktop's browser, the system clock, the mounted volumes and

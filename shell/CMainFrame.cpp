@@ -70,8 +70,8 @@ CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidge
     // Before the tool bar is made: its extension arrow is then read only if it is drawn.
     desktop::WindowStyle::install();
     // Staged files of an earlier run (one that was killed) are of no use to anyone.
-    staging_ = std::make_unique<StagingFolders>(seams_.stagingRoot.isEmpty() ? StagingFolders::defaultRoot()
-                                                                             : seams_.stagingRoot);
+    staging_ = std::make_unique<StagingFolders>(seams_.stagingPlace.isEmpty() ? StagingFolders::defaultPlace()
+                                                                               : seams_.stagingPlace);
     staging_->removeAll();
     if (!desktop::followLanguageInQtTexts(hub_.languageId()))
         qWarning("PlayerDesk: Qt's Korean translation is not installed; its buttons stay English");

@@ -178,3 +178,28 @@ TEST(DesktopDragOut, NothingIsStagedWhileUpLoadIsOffOrNoRowIsSelected) {
     EXPECT_TRUE(r.rig.boxes.empty());
     EXPECT_EQ(entriesOf(r.rig.stagingRoot()), std::vector<std::string>{});
 }
+
+// A link planted among the staging folders leads nowhere the window removes anything: at
+// the start, at the drops' staging and at the close, the folder it points at keeps its files.
+TEST(DesktopDragOut, ALinkInTheStagingFolderLeavesWhatItLeadsToWhole) {
+    DragOutRig r;
+    testsupport::TempDir music;
+    testsupport::writeFileText(music.file("mine.mp3"), "mine");
+    std::filesystem::create_directories(music.file("Album"));
+    testsupport::writeFileText(music.file("Album/track.mp3"), "track");
+    std::filesystem::create_directory_symlink(music.path(), r.rig.stagingRoot() + "/drag-linked");
+    r.rig.restart({});
+
+    r.selectFirstAndSecond();
+    LazyUriMimeData first = r.dragData();
+    EXPECT_EQ(takeLikeAFileManager(first, r.desktopFolder.path(), Qt::CopyAction).size(), 2U);
+    settle();
+    r.selectFirstAndSecond();
+    LazyUriMimeData second = r.dragData();
+    EXPECT_EQ(second.urls().size(), 2);
+    r.rig.restart({});
+
+    EXPECT_EQ(testsupport::readFileText(music.file("mine.mp3")), "mine");
+    EXPECT_EQ(testsupport::readFileText(music.file("Album/track.mp3")), "track");
+    EXPECT_TRUE(std::filesystem::is_symlink(r.rig.stagingRoot() + "/drag-linked"));
+}

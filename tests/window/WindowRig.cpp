@@ -79,7 +79,8 @@ void WindowRig::makeFrame(const RigOptions& options) {
         bitmapChooserFolders.push_back(initialFolder);
         return nextChosenBitmap;
     };
-    seams.stagingRoot = QString::fromStdString(staging_.path());
+    seams.stagingPlace = {QString::fromStdString(staging_.path()),
+                          {QStringLiteral("PlayerDesk"), QStringLiteral("drag-out")}};
     frame_ = std::make_unique<CMainFrame>(sim_->channel(), std::move(seams));
     frame_->setGeometry(options.geometry);
     if (options.show) {

@@ -58,8 +58,10 @@ public:
     // The PC folder tree's only volume: a temporary folder.
     const testsupport::TempDir& pcRoot() const { return pcRoot_; }
     std::string pcPath(const std::string& relative) const { return pcRoot_.file(relative); }
-    // Where the window stages player files dragged out to the desktop.
-    std::string stagingRoot() const { return staging_.path(); }
+    // Where the window stages player files dragged out to the desktop: <cache>/PlayerDesk/drag-out
+    // below a cache folder of the test's own.
+    std::string stagingRoot() const { return staging_.path() + "/PlayerDesk/drag-out"; }
+    std::string stagingCache() const { return staging_.path(); }
     std::string image(playersim::Memory memory) const { return sim_->imagePath(memory); }
 
     // Writes a PC file (folders made as needed).
