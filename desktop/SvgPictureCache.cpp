@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/SvgPictureCache.h"
 
+#include "desktop/OwnFiles.h"
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <cstring>
 #include <utility>
@@ -31,49 +31,57 @@ QString cacheName(const QByteArray& svg, QSize pixels) {
            QStringLiteral("-%1x%2.argb").arg(pixels.width()).arg(pixels.height());
 }
 
-QImage readCached(const QString& file, QSize pixels) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
+QImage readCached(int folder, const QByteArray& name, QSize pixels) {
     const qint64 rowBytes = qint64(pixels.width()) * 4;
-    if (in.size() != qint64(sizeof(CacheFileHeader)) + rowBytes * pixels.height())
+    const std::optional<QByteArray> bytes =
+        readOwnFile(folder, name, qint64(sizeof(CacheFileHeader)) + rowBytes * pixels.height());
+    if (!bytes)
         return {};
     CacheFileHeader header{};
-    if (in.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header) ||
-        std::memcmp(header.magic, Magic, sizeof Magic) != 0 || header.width != quint32(pixels.width()) ||
+    std::memcpy(&header, bytes->constData(), sizeof header);
+    if (std::memcmp(header.magic, Magic, sizeof Magic) != 0 || header.width != quint32(pixels.width()) ||
         header.height != quint32(pixels.height()))
         return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    const char* rows = bytes->constData() + sizeof header;
     for (int row = 0; row < pixels.height(); ++row)
-        if (in.read(reinterpret_cast<char*>(image.scanLine(row)), rowBytes) != rowBytes)
-            return {};
+        std::memcpy(image.scanLine(row), rows + rowBytes * row, static_cast<std::size_t>(rowBytes));
     return image;
 }
 
-void writeCached(const QString& folder, const QString& file, const QImage& image) {
-    if (!QDir().mkpath(folder))
-        return;
-    QSaveFile out(file);  // a whole file or none: another start may be reading it
-    if (!out.open(QIODevice::WriteOnly))
-        return;
+void writeCached(int folder, const QByteArray& name, const QImage& image) {
     CacheFileHeader header{};
     std::memcpy(header.magic, Magic, sizeof Magic);
     header.width = quint32(image.width());
     header.height = quint32(image.height());
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    const qint64 rowBytes = qint64(image.width()) * 4;
+    QByteArray bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.reserve(qsizetype(sizeof header + rowBytes * image.height()));
     for (int row = 0; row < image.height(); ++row)
-        out.write(reinterpret_cast<const char*>(image.constScanLine(row)), qint64(image.width()) * 4);
-    out.commit();
+        bytes.append(reinterpret_cast<const char*>(image.constScanLine(row)), rowBytes);
+    // A whole file or none: another start may be reading it.
+    static_cast<void>(writeOwnFile(folder, name, bytes));
 }
 
 }  // namespace
 
-SvgPictureCache::SvgPictureCache(QString folder) : folder_(std::move(folder)) {}
+SvgPictureCache::SvgPictureCache(OwnFolderPlace place) : place_(std::move(place)) {}
 
 SvgPictureCache& SvgPictureCache::shared() {
-    static SvgPictureCache cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                                 QStringLiteral("/icons"));
+    static SvgPictureCache cache(OwnFolderPlace::inProgramCache(QStringLiteral("icons")));
     return cache;
+}
+
+bool SvgPictureCache::openFolder() {
+    if (!folderTried_ && !place_.isEmpty()) {
+        folderTried_ = true;
+        QString refusal;
+        folder_ = OwnFolder::open(place_, &refusal);
+        if (!folder_.isOpen())
+            qWarning("%s: %s: the drawn icons are not kept", qUtf8Printable(QCoreApplication::applicationName()),
+                     qUtf8Printable(refusal));
+    }
+    return folder_.isOpen();
 }
 
 QImage SvgPictureCache::picture(const QString& path, QSize pixels) {
@@ -83,10 +91,10 @@ QImage SvgPictureCache::picture(const QString& path, QSize pixels) {
     if (!source.open(QIODevice::ReadOnly))
         return {};
     const QByteArray svg = source.readAll();
-    const bool kept = !folder_.isEmpty();  // no cache folder (no home): drawn every time
-    const QString file = kept ? folder_ + '/' + cacheName(svg, pixels) : QString();
+    const bool kept = openFolder();  // no cache folder (no home): drawn every time
+    const QByteArray file = kept ? cacheName(svg, pixels).toLatin1() : QByteArray();
     if (kept)
-        if (QImage cached = readCached(file, pixels); !cached.isNull())
+        if (QImage cached = readCached(folder_.fd(), file, pixels); !cached.isNull())
             return cached;
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
@@ -98,7 +106,7 @@ QImage SvgPictureCache::picture(const QString& path, QSize pixels) {
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
     if (kept)
-        writeCached(folder_, file, image);
+        writeCached(folder_.fd(), file, image);
     return image;
 }
 

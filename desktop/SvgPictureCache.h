@@ -5,7 +5,11 @@
 // (a dozen pictures) costs more than reading the drawn pixels back. A drawing is kept
 // under the hash of the SVG's bytes and its size, so a changed picture is drawn anew;
 // a cache file that is missing, short or unreadable is drawn again and replaced, and a
-// cache folder that cannot be written only costs the drawing.
+// cache folder that cannot be written only costs the drawing. The folder and its files are
+// the program's own (OwnFolder, OwnFiles): a link, a fifo or a device in a file's place is
+// never read, never written through and never waited on; it is replaced by the drawing.
+
+#include "desktop/OwnFolder.h"
 
 #include <QImage>
 #include <QSize>
@@ -15,8 +19,8 @@ namespace desktop {
 
 class SvgPictureCache {
 public:
-    // `folder`: where the drawings are kept (made when first needed).
-    explicit SvgPictureCache(QString folder);
+    // `place`: where the drawings are kept (made when first needed); an empty place keeps none.
+    explicit SvgPictureCache(OwnFolderPlace place);
 
     // The cache of this program: <cache folder>/icons.
     static SvgPictureCache& shared();
@@ -26,7 +30,12 @@ public:
     QImage picture(const QString& path, QSize pixels);
 
 private:
-    QString folder_;
+    // The folder, opened at the first picture; false when there is none to keep drawings in.
+    bool openFolder();
+
+    OwnFolderPlace place_;
+    OwnFolder folder_;
+    bool folderTried_ = false;
 };
 
 }  // namespace desktop

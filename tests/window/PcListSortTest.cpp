@@ -55,9 +55,7 @@ constexpr std::int64_t Year2003 = 1041379200 + Day / 2;  // noon, 2003-01-01 UTC
 
 class PcListSort : public ::testing::Test {
 protected:
-    PcListSort() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.path()));
-    }
+    PcListSort() { Profile::useSettingsFolder(QString::fromStdString(settings.path())); }
 
     // The files in a folder of their own, `place`, under the test's folder.
     void writeFiles(const std::string& place, const std::vector<FileSpec>& files) {

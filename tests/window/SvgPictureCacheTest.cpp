@@ -2,7 +2,8 @@
 // The drawn SVG pictures kept between starts: a picture is drawn as the SVG renderer draws
 // it and read back by a later start; a changed SVG, another size or a broken cache file is
 // drawn again; a folder that cannot be written or an SVG that cannot be read never keeps
-// a picture from being drawn (or a broken one from being kept).
+// a picture from being drawn (or a broken one from being kept); a link, a fifo or a device
+// in a cache file's place is neither read, nor waited on, nor written through.
 
 #include "desktop/SvgPictureCache.h"
 #include "support/TempDir.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -58,7 +60,7 @@ struct Folder {
     std::string svg = dir.file("picture.svg");
     std::string icons = dir.file("icons");
     QString svgPath() const { return QString::fromStdString(svg); }
-    QString iconsPath() const { return QString::fromStdString(icons); }
+    desktop::OwnFolderPlace iconsPlace() const { return {QString::fromStdString(dir.path()), {"icons"}}; }
 };
 
 }  // namespace
@@ -68,7 +70,7 @@ TEST(SvgPictureCache, APictureIsDrawnOnceAndALaterStartReadsItBack) {
     const QByteArray svg = svgOfColours("red", "blue");
     writeFile(folder.svg, svg);
 
-    desktop::SvgPictureCache first(folder.iconsPath());
+    desktop::SvgPictureCache first(folder.iconsPlace());
     EXPECT_EQ(first.picture(folder.svgPath(), QSize(24, 24)), drawnDirectly(svg, QSize(24, 24)));
     const std::vector<std::string> kept = filesIn(folder.icons);
     ASSERT_EQ(kept.size(), 1u);
@@ -85,7 +87,7 @@ TEST(SvgPictureCache, APictureIsDrawnOnceAndALaterStartReadsItBack) {
             std::memcpy(pixels.data() + i * 4, &green, 4);
         ASSERT_EQ(file.write(pixels), pixels.size());
     }
-    desktop::SvgPictureCache later(folder.iconsPath());
+    desktop::SvgPictureCache later(folder.iconsPlace());
     const QImage read = later.picture(folder.svgPath(), QSize(24, 24));
     ASSERT_EQ(read.size(), QSize(24, 24));
     EXPECT_EQ(read.pixelColor(3, 3), QColor(Qt::green));
@@ -99,7 +101,7 @@ TEST(SvgPictureCache, APictureIsDrawnOnceAndALaterStartReadsItBack) {
 TEST(SvgPictureCache, AChangedPictureIsDrawnAnew) {
     Folder folder;
     writeFile(folder.svg, svgOfColours("red", "blue"));
-    desktop::SvgPictureCache cache(folder.iconsPath());
+    desktop::SvgPictureCache cache(folder.iconsPlace());
     static_cast<void>(cache.picture(folder.svgPath(), QSize(16, 16)));
 
     const QByteArray changed = svgOfColours("yellow", "black");
@@ -135,7 +137,7 @@ TEST(SvgPictureCache, ABrokenCacheFileIsDrawnAgainAndReplaced) {
         Folder folder;
         const QByteArray svg = svgOfColours("red", "blue");
         writeFile(folder.svg, svg);
-        static_cast<void>(desktop::SvgPictureCache(folder.iconsPath()).picture(folder.svgPath(), QSize(20, 20)));
+        static_cast<void>(desktop::SvgPictureCache(folder.iconsPlace()).picture(folder.svgPath(), QSize(20, 20)));
         const std::vector<std::string> kept = filesIn(folder.icons);
         ASSERT_EQ(kept.size(), 1u);
         {
@@ -143,7 +145,7 @@ TEST(SvgPictureCache, ABrokenCacheFileIsDrawnAgainAndReplaced) {
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
             breakage.breakFile(file);
         }
-        desktop::SvgPictureCache later(folder.iconsPath());
+        desktop::SvgPictureCache later(folder.iconsPlace());
         EXPECT_EQ(later.picture(folder.svgPath(), QSize(20, 20)), drawnDirectly(svg, QSize(20, 20)));
         EXPECT_EQ(std::filesystem::file_size(kept[0]), std::uintmax_t(HeaderBytes + 20 * 20 * 4));
     }
@@ -155,9 +157,9 @@ TEST(SvgPictureCache, APictureIsDrawnWhereNothingCanBeKept) {
     writeFile(folder.svg, svg);
     // A file where the cache folder would be, and no cache folder at all (no home).
     writeFile(folder.icons, "not a folder");
-    EXPECT_EQ(desktop::SvgPictureCache(folder.iconsPath()).picture(folder.svgPath(), QSize(16, 16)),
+    EXPECT_EQ(desktop::SvgPictureCache(folder.iconsPlace()).picture(folder.svgPath(), QSize(16, 16)),
               drawnDirectly(svg, QSize(16, 16)));
-    EXPECT_EQ(desktop::SvgPictureCache(QString()).picture(folder.svgPath(), QSize(16, 16)),
+    EXPECT_EQ(desktop::SvgPictureCache(desktop::OwnFolderPlace{}).picture(folder.svgPath(), QSize(16, 16)),
               drawnDirectly(svg, QSize(16, 16)));
     EXPECT_TRUE(QDir(QStringLiteral("/")).entryList({QStringLiteral("*.argb")}, QDir::Files).isEmpty());
 }
@@ -165,10 +167,60 @@ TEST(SvgPictureCache, APictureIsDrawnWhereNothingCanBeKept) {
 TEST(SvgPictureCache, WhatCannotBeDrawnGivesNoPictureAndKeepsNothing) {
     Folder folder;
     writeFile(folder.svg, "this is no picture");
-    desktop::SvgPictureCache cache(folder.iconsPath());
+    desktop::SvgPictureCache cache(folder.iconsPlace());
     EXPECT_TRUE(cache.picture(folder.svgPath(), QSize(16, 16)).isNull());
     EXPECT_TRUE(cache.picture(QString::fromStdString(folder.dir.file("missing.svg")), QSize(16, 16)).isNull());
     writeFile(folder.svg, svgOfColours("red", "blue"));
     EXPECT_TRUE(cache.picture(folder.svgPath(), QSize(0, 16)).isNull());
     EXPECT_TRUE(filesIn(folder.icons).empty());
+}
+
+TEST(SvgPictureCache, WhatIsPlantedInACacheFilesPlaceIsReplacedAndNothingElseIsTouched) {
+    struct Plant {
+        const char* name;
+        std::function<void(const std::string& file, const std::string& outside)> put;
+    };
+    const std::vector<Plant> plants = {
+        {"a link to a file of the user's",
+         [](const std::string& file, const std::string& outside) { std::filesystem::create_symlink(outside, file); }},
+        {"a fifo", [](const std::string& file, const std::string&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to a device",
+         [](const std::string& file, const std::string&) { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"an oversized file",
+         [](const std::string& file, const std::string&) { std::filesystem::resize_file(file, 1 << 20); }},
+    };
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.name);
+        Folder folder;
+        const QByteArray svg = svgOfColours("red", "blue");
+        writeFile(folder.svg, svg);
+        static_cast<void>(desktop::SvgPictureCache(folder.iconsPlace()).picture(folder.svgPath(), QSize(20, 20)));
+        const std::vector<std::string> kept = filesIn(folder.icons);
+        ASSERT_EQ(kept.size(), 1u);
+        const std::string outside = folder.dir.file("notes.txt");
+        writeFile(outside, "the user's own words");
+        if (std::string(plant.name) != "an oversized file")
+            std::filesystem::remove(kept[0]);
+        plant.put(kept[0], outside);
+
+        desktop::SvgPictureCache later(folder.iconsPlace());
+        EXPECT_EQ(later.picture(folder.svgPath(), QSize(20, 20)), drawnDirectly(svg, QSize(20, 20)));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kept[0]))) << "replaced";
+        EXPECT_EQ(std::filesystem::file_size(kept[0]), std::uintmax_t(HeaderBytes + 20 * 20 * 4));
+        QFile notes(QString::fromStdString(outside));
+        ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(notes.readAll(), QByteArray("the user's own words"));
+        EXPECT_EQ(filesIn(folder.icons).size(), 1u) << "no file left beside it";
+    }
+}
+
+TEST(SvgPictureCache, ACacheFolderThatIsALinkIsNotUsed) {
+    Folder folder;
+    const QByteArray svg = svgOfColours("red", "blue");
+    writeFile(folder.svg, svg);
+    testsupport::TempDir elsewhere;
+    std::filesystem::create_directory_symlink(elsewhere.path(), folder.icons);
+    EXPECT_EQ(desktop::SvgPictureCache(folder.iconsPlace()).picture(folder.svgPath(), QSize(16, 16)),
+              drawnDirectly(svg, QSize(16, 16)));
+    EXPECT_TRUE(filesIn(elsewhere.path()).empty());
 }

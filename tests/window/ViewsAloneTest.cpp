@@ -31,9 +31,7 @@ namespace {
 // A profile in a folder of the test's own.
 class ViewsAlone : public ::testing::Test {
 protected:
-    ViewsAlone() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings.path()));
-    }
+    ViewsAlone() { Profile::useSettingsFolder(QString::fromStdString(settings.path())); }
     testsupport::TempDir settings;
     Profile profile{QStringLiteral("PlayerDesk views test")};
 };

@@ -11,7 +11,7 @@
 namespace windowtest {
 
 WindowRig::WindowRig(const RigOptions& options) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settings_.path()));
+    Profile::useSettingsFolder(QString::fromStdString(settings_.path()));
     playersim::PlayerOptions playerOptions = playersim::SimulatedPlayer::smallOptions();
     playerOptions.cardInserted = options.cardInserted;
     if (options.internalBytes != 0)
