@@ -198,9 +198,10 @@ private:
     void dragPlayerRowsOut();
 
 public:
-    // Downloads `paths` (files, and the files directly inside folders) as the DownLoad
-    // command does, one folder of them after another.
-    void downloadDroppedFiles(const QStringList& paths);
+    // Downloads `paths` (the bytes of local paths: files, and the files directly inside
+    // folders) as the DownLoad command does, one folder of them after another; what is not
+    // a regular file is named in a box first and left out.
+    void downloadDroppedFiles(const std::vector<std::string>& paths);
     // Player rows dragged out of the window: uploads the selected rows into a new staging
     // folder as the UpLoad command does and gives the addresses of the files it holds then
     // (none when the upload was refused, failed or was cancelled before a file was whole).

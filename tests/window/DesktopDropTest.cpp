@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped from the desktop's file manager onto the player list download through the
 // DownLoad command: files of any folder, the files directly inside a dropped folder, each
-// refusal named; nothing while DownLoad is off.
+// refusal named; nothing while DownLoad is off; what is not a regular file named and left
+// out; names that are not UTF-8 taken as their bytes.
 
 #include "PlayerViewsHelpers.h"
 #include "WindowRig.h"
 
 #include "desktop/LazyUriMimeData.h"
 #include "skins/CListCtrlImg.h"
+#include "support/FatImageTools.h"
+#include "support/Patterned.h"
 #include "views/CMp3ListView.h"
 
 #include <QCoreApplication>
@@ -17,6 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace windowtest;
 
@@ -135,4 +142,57 @@ TEST(DesktopDrop, TheWindowsOwnRowsDraggedBackAreNotTaken) {
     EXPECT_FALSE(dragOverAndDrop(rig.frame(), rows));
     EXPECT_EQ(staged, 0);
     EXPECT_TRUE(rig.boxes.empty());
+}
+
+// A fifo, a socket or a device dropped is never opened (a fifo would hold the window until
+// something writes to it): one box names them, and the regular files of the drop go on.
+TEST(DesktopDrop, WhatIsNotARegularFileIsNamedAndTheRestOfTheDropGoesOn) {
+    WindowRig rig;
+    rig.writePcFile("Away/one.mp3", std::string(2000, '1'));
+    const std::string fifo = rig.pcPath("Away/pipe.mp3");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = rig.pcPath("Away/sock.mp3");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    rig.boxes.clear();
+
+    ASSERT_TRUE(dropOnPlayerList(rig.frame(), {fifo, rig.pcPath("Away/one.mp3"), socketPath, "/dev/zero"}));
+
+    ASSERT_FALSE(rig.boxes.empty());
+    EXPECT_EQ(rig.boxes.front().text,
+              "3 dropped items are not regular files and are not downloaded: 'pipe.mp3', 'sock.mp3', 'zero'.");
+    EXPECT_EQ(rig.boxes.front().icon, playerfiles::MessageIcon::Warning);
+    EXPECT_EQ(playerRows(rig.frame()), std::vector<std::string>{"one.mp3"});
+    EXPECT_EQ(rig.boxTexts().back(), "Download completed");
+    ::close(listener);
+}
+
+// A name that is not UTF-8 goes as the bytes the drop's address gives, and the file's
+// bytes reach the player whole.
+TEST(DesktopDrop, ANameThatIsNotUtf8IsDownloadedByteForByte) {
+    WindowRig rig;
+    const std::string content = testsupport::patterned(70000, 3);
+    rig.writePcFile("Away/\xFF\xFE.mp3", content);
+    QMimeData data;
+    const QByteArray folder = QByteArray::fromStdString(rig.pcPath("Away/")).toPercentEncoding("/");
+    data.setUrls({QUrl::fromEncoded("file://" + folder + "%FF%FE.mp3")});
+    QWidget* viewport = rig.frame().mp3List()->list()->viewport();
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+
+    ASSERT_TRUE(drop.isAccepted());
+    EXPECT_EQ(rig.boxTexts(), std::vector<std::string>{"Download completed"});
+    ASSERT_EQ(playerRows(rig.frame()).size(), 1U);
+    bool copied = false;
+    const std::vector<std::uint8_t> onPlayer =
+        testsupport::mcopyOut(rig.image(playersim::Memory::Internal),
+                              QString::fromStdString(playerRows(rig.frame()).front()).toStdString(), &copied);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(onPlayer, std::vector<std::uint8_t>(content.begin(), content.end()));
 }
