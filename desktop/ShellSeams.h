@@ -5,6 +5,7 @@
 // the help page, the clock of the operations' waits, the PC's volumes and the system
 // language. productionSeams() gives the real ones.
 
+#include "desktop/FolderWatch.h"
 #include "desktop/OwnFolder.h"
 #include "desktop/PcVolumes.h"
 #include "platform/Clock.h"
@@ -47,6 +48,8 @@ struct ShellSeams {
     std::function<QString(QWidget* parent, const QString& initialFolder)> chooseBitmapFile;
     // Where player files dragged out to the desktop are staged (StagingFolders' root).
     desktop::OwnFolderPlace stagingPlace;
+    // How the PC views add the watches that follow their folders; empty: the system's.
+    desktop::FolderWatch::AddWatch addFolderWatch;
 };
 
 // Real message boxes, the desktop's browser, the system clock, the mounted volumes and

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ struct PcFolderFile {
 // read gives none.
 std::vector<PcFolderFile> readPcFolderFiles(const std::string& folder,
                                             const std::function<bool(std::string_view)>& wanted);
+
+// The file `name` of `folder` as readPcFolderFiles gives it; nothing when it is not there
+// or not a regular file.
+std::optional<PcFolderFile> readPcFolderFile(const std::string& folder, const std::string& name);
 
 // The names of the folders in `folder`, in the order the file system gives them.
 std::vector<std::string> readPcSubfolders(const std::string& folder);

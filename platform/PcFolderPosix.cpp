@@ -34,6 +34,23 @@ bool isFolder(DIR* dir, const dirent& entry) {
     return ::fstatat(::dirfd(dir), entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
+// The regular file at `path` (relative to the open folder `at`, or a full path with
+// AT_FDCWD), given the name `name`.
+std::optional<PcFolderFile> fileAt(int at, const char* path, const char* name) {
+    struct statx status {};
+    if (::statx(at, path, AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &status) != 0 ||
+        !S_ISREG(status.stx_mode))
+        return std::nullopt;  // vanished, a link that leads nowhere, a socket, a folder behind a link
+    PcFolderFile file;
+    file.name = name;
+    file.size = status.stx_size;
+    file.writtenSeconds = status.stx_mtime.tv_sec;
+    file.accessedSeconds = status.stx_atime.tv_sec;
+    file.createdSeconds = (status.stx_mask & STATX_BTIME) != 0 ? status.stx_btime.tv_sec : 0;
+    file.readOnly = (status.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return file;
+}
+
 }  // namespace
 
 std::vector<PcFolderFile> readPcFolderFiles(const std::string& folder,
@@ -45,21 +62,15 @@ std::vector<PcFolderFile> readPcFolderFiles(const std::string& folder,
     while (const dirent* entry = ::readdir(dir.get())) {
         if (entry->d_type == DT_DIR || isDotOrDotDot(entry->d_name) || !wanted(entry->d_name))
             continue;
-        struct statx status {};
-        if (::statx(::dirfd(dir.get()), entry->d_name, AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME,
-                    &status) != 0 ||
-            !S_ISREG(status.stx_mode))
-            continue;  // vanished, a link that leads nowhere, a socket, a folder behind a link
-        PcFolderFile file;
-        file.name = entry->d_name;
-        file.size = status.stx_size;
-        file.writtenSeconds = status.stx_mtime.tv_sec;
-        file.accessedSeconds = status.stx_atime.tv_sec;
-        file.createdSeconds = (status.stx_mask & STATX_BTIME) != 0 ? status.stx_btime.tv_sec : 0;
-        file.readOnly = (status.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-        files.push_back(std::move(file));
+        if (std::optional<PcFolderFile> file = fileAt(::dirfd(dir.get()), entry->d_name, entry->d_name))
+            files.push_back(std::move(*file));
     }
     return files;
+}
+
+std::optional<PcFolderFile> readPcFolderFile(const std::string& folder, const std::string& name) {
+    const std::string path = folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
+    return fileAt(AT_FDCWD, path.c_str(), name.c_str());
 }
 
 std::vector<std::string> readPcSubfolders(const std::string& folder) {

@@ -71,7 +71,7 @@ CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidge
     desktop::WindowStyle::install();
     // Staged files of an earlier run (one that was killed) are of no use to anyone.
     staging_ = std::make_unique<StagingFolders>(seams_.stagingPlace.isEmpty() ? StagingFolders::defaultPlace()
-                                                                               : seams_.stagingPlace);
+                                                                              : seams_.stagingPlace);
     staging_->removeAll();
     if (!desktop::followLanguageInQtTexts(hub_.languageId()))
         qWarning("PlayerDesk: Qt's Korean translation is not installed; its buttons stay English");
@@ -111,13 +111,13 @@ void CMainFrame::OnCreateClient() {
     m_wndSplitter = new QSplitter(Qt::Horizontal, this);
     m_wndSplitter->setObjectName("m_wndSplitter");
     m_wndSplitter->setChildrenCollapsible(false);
-    pcTree_ = new CPcTreeView(profile_, seams_.volumes);
+    pcTree_ = new CPcTreeView(profile_, seams_.volumes, seams_.addFolderWatch);
     m_wndSplitter->addWidget(pcTree_);
     m_wndSplitter2 = new QSplitter(Qt::Vertical, m_wndSplitter);
     m_wndSplitter2->setObjectName("m_wndSplitter2");
     m_wndSplitter2->setChildrenCollapsible(false);
     m_wndSplitter->addWidget(m_wndSplitter2);
-    pcList_ = new CPcListView(hub_.languageId(), profile_, seams_.previewAudioSink);
+    pcList_ = new CPcListView(hub_.languageId(), profile_, seams_.previewAudioSink, seams_.addFolderWatch);
     m_wndSplitter2->addWidget(pcList_);
     m_wndSplitter3 = new QSplitter(Qt::Horizontal, m_wndSplitter2);
     m_wndSplitter3->setObjectName("m_wndSplitter3");

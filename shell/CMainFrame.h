@@ -220,6 +220,8 @@ private:
     void uploadLocked();
     void wireRowDrags();
     void updateCommandState();
+    // A PC view follows a folder by looking at it: the status bar says so, once a run.
+    void sayFollowedByPolling();
     // The player memory view is too small: its splitters give it its least size back.
     void giveMemoryViewItsLeastSize();
     void OnCreate();
@@ -252,6 +254,7 @@ private:
     bool viewsEnabled_ = true;
     bool memoryButtonsEnabled_ = true;
     bool conversionRunning_ = false;
+    bool pollingSaid_ = false;
     int initSize_ = 0;
     bool initialUpdateDone_ = false;
     bool firstWorkQueued_ = false;

@@ -10,7 +10,7 @@
 
 #include "desktop/LazyUriMimeData.h"
 #include "platform/PcFolder.h"
-#include "shell/DropTexts.h"
+#include "shell/DesktopTexts.h"
 #include "skins/CListCtrlImg.h"
 #include "views/CMp3ListView.h"
 #include "views/CMp3TreeView.h"

@@ -8,6 +8,8 @@
 #include "playerfiles/Delete.h"
 #include "playerfiles/Format.h"
 #include "shell/ConversionHandoff.h"
+#include "shell/DesktopTexts.h"
+#include "shell/FrameStatusBar.h"
 #include "skins/CSkinDlg.h"
 #include "transfers/TransferCommands.h"
 #include "views/CMp3ListView.h"
@@ -20,10 +22,12 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int StatusPaneSelectedSize = 8;
+constexpr int NoticeMs = 15000;  // how long a note stands in the status bar
 
 }  // namespace
 
@@ -52,6 +56,9 @@ void CMainFrame::connectViews() {
         showMessage(message.toStdString(), hub_.texts.AppTitle, playerfiles::MessageIcon::Error);
     });
     connect(pcList_, &CPcListView::convertRequested, this, &CMainFrame::OnG726);
+    // A folder followed by looking at it (the system has no watch left) is said once.
+    connect(pcList_, &CPcListView::followedByPolling, this, &CMainFrame::sayFollowedByPolling);
+    connect(pcTree_, &CPcTreeView::followedByPolling, this, &CMainFrame::sayFollowedByPolling);
 
     // A click on the player file list: Delete works on its rows, Convert does not.
     connect(mp3List_, &CMp3ListView::clicked, this, [this] {
@@ -67,6 +74,12 @@ void CMainFrame::connectViews() {
     });
     connect(mp3Tree_, &CMp3TreeView::commandBarMessage, this, &CMainFrame::onCommandBarMessage);
     connect(mp3Tree_, &CMp3TreeView::tooSmall, this, &CMainFrame::giveMemoryViewItsLeastSize);
+}
+
+void CMainFrame::sayFollowedByPolling() {
+    if (std::exchange(pollingSaid_, true))
+        return;
+    m_wndStatusBar->showMessage(QString::fromStdString(followedByPollingText(hub_.languageId())), NoticeMs);
 }
 
 void CMainFrame::runCommand(BarCommand command) {

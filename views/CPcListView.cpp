@@ -52,12 +52,14 @@ std::uint64_t digitsKey(const QString& text) {
 
 }  // namespace
 
-CPcListView::CPcListView(int languageId, const Profile& profile, const QString& previewAudioSink)
+CPcListView::CPcListView(int languageId, const Profile& profile, const QString& previewAudioSink,
+                         desktop::FolderWatch::AddWatch addWatch)
     : QWidget(nullptr),
       languageId_(languageId),
       profile_(profile),
       list_(new CListCtrlImg(this)),
-      m_player(new CMediaPlayer2(previewAudioSink, this)) {
+      m_player(new CMediaPlayer2(previewAudioSink, this)),
+      watch_(new desktop::FolderWatch(desktop::FolderWatch::Follows::EntriesAndContents, std::move(addWatch), this)) {
     setObjectName("CPcListView");
     list_->setObjectName("PcList");
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -68,6 +70,7 @@ CPcListView::CPcListView(int languageId, const Profile& profile, const QString& 
     connect(list_->header(), &QHeaderView::sectionClicked, this, &CPcListView::OnColumnClick);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &CPcListView::OnItemChanged);
     new LeftClickWatcher(list_->viewport(), [this] { emit clicked(); });
+    connectFolderWatch();
 }
 
 void CPcListView::OnInitialUpdate() {
@@ -96,22 +99,26 @@ void CPcListView::insertColumns() {
 
 void CPcListView::LoadFolder(const QString& folder) {
     shownFolder_ = folder;
-    // The rows point at the records: they go first.
-    list_->clear();
-    m_fileInfos.clear();
     // No folder chosen yet (a filter button before any selection): nothing to list, not
     // the program's working folder.
-    if (!folder.isEmpty()) {
-        m_fileInfos = readPcFolder(folder, f_allfile == 1);
-        insertRows();
-    }
-    list_->viewport()->update();
+    showRecords(folder.isEmpty() ? std::vector<PcFileInfo>{} : readPcFolder(folder, f_allfile == 1));
+    // What the folder holds now is shown: changes seen before are in it.
+    pendingEntries_ = false;
+    pendingFiles_.clear();
     if (watchedFolder_ != folder) {
         watchedFolder_ = folder;
         watchShownFolder();
     }
     // The new rows start unselected: the pane says so, whatever was selected before.
     OnItemChanged();
+}
+
+void CPcListView::showRecords(std::vector<PcFileInfo> records) {
+    // The rows point at the records: they go first.
+    list_->clear();
+    m_fileInfos = std::move(records);
+    insertRows();
+    list_->viewport()->update();
 }
 
 void CPcListView::insertRows() {

@@ -5,10 +5,11 @@
 // upward for status pane 8); the header-click sort; the preview; and the drag of its rows
 // onto the player file list, which downloads them.
 
+#include "desktop/FolderWatch.h"
 #include "views/PcFolderListing.h"
 
+#include <QSet>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@
 class CListCtrlImg;
 class CMediaPlayer2;
 class Profile;
-class QFileSystemWatcher;
 class QMenu;
 
 class CPcListView : public QWidget {
@@ -25,8 +25,10 @@ public:
     enum Column { NameColumn = 0, SizeColumn = 1, TypeColumn = 2, DateColumn = 3, ColumnCount = 4 };
 
     // `profile` holds the skin; `previewAudioSink` is the preview's sound output (empty:
-    // the desktop's).
-    CPcListView(int languageId, const Profile& profile, const QString& previewAudioSink);
+    // the desktop's); `addWatch` adds the watch that follows the shown folder (empty: the
+    // system's).
+    CPcListView(int languageId, const Profile& profile, const QString& previewAudioSink,
+                desktop::FolderWatch::AddWatch addWatch = {});
 
     // First display: the four columns, with Korean headers on a Korean system.
     void OnInitialUpdate();
@@ -77,9 +79,13 @@ signals:
     void previewFailed(const QString& message);
     // "Convert to Mp3" of the right-click menu.
     void convertRequested();
+    // The shown folder's changes are followed by looking at it every two seconds: the
+    // system has no watch left to give.
+    void followedByPolling();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void insertColumns();
@@ -90,10 +96,19 @@ private:
     // picture, item data, selection and focus move with their rows.
     void reorderRows(const std::vector<int>& rowAt);
     void OnContextMenu(const QPoint& position);
-    // Watches the shown folder (LoadFolder calls it); a change lists it again a moment
-    // later, keeping the selection and the focus where their rows are still there.
+    // Fills the rows from `records` (the list's records from now on).
+    void showRecords(std::vector<PcFileInfo> records);
+    // Follows the shown folder (LoadFolder calls it when the folder is another): a change
+    // of its files lists it again, keeping the selection, the focus and the place where
+    // their rows are still there; a file written or changed gets its new size and date in
+    // its row. While a command holds the window the changes wait; they are shown when it
+    // ends, however it ended.
     void watchShownFolder();
+    void connectFolderWatch();
+    void folderChanged(const QString& folder, bool entries, const QStringList& files);
+    void showPendingChanges();
     void followShownFolder();
+    void refreshFiles(const QSet<QString>& names);
     void OnEndOfStream();
     void OnPlayFailed(const QString& why);
 
@@ -105,7 +120,8 @@ private:
     QString shownFolder_;
     std::vector<PcFileInfo> m_fileInfos;
     bool conversionRunning_ = false;
-    QFileSystemWatcher* watcher_ = nullptr;  // made at the first listing
+    desktop::FolderWatch* watch_;
     QString watchedFolder_;
-    QTimer followTimer_;
+    bool pendingEntries_ = false;  // changes not yet shown
+    QSet<QString> pendingFiles_;
 };

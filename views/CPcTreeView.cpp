@@ -27,7 +27,7 @@ QIcon picture(const char* normal, const char* selected = nullptr) {
 
 }  // namespace
 
-CPcTreeView::CPcTreeView(const Profile& profile, VolumeSource volumes)
+CPcTreeView::CPcTreeView(const Profile& profile, VolumeSource volumes, desktop::FolderWatch::AddWatch addWatch)
     : QWidget(nullptr),
       profile_(profile),
       volumes_(std::move(volumes)),
@@ -35,7 +35,8 @@ CPcTreeView::CPcTreeView(const Profile& profile, VolumeSource volumes)
       folderIcon_(picture(":/icons/tree-folder-closed.svg", ":/icons/tree-folder-open.svg")),
       removableIcon_(picture(":/icons/drive-removable.svg")),
       hardDiskIcon_(picture(":/icons/drive-harddisk.svg")),
-      cdRomIcon_(picture(":/icons/drive-cdrom.svg")) {
+      cdRomIcon_(picture(":/icons/drive-cdrom.svg")),
+      folderWatch_(new desktop::FolderWatch(desktop::FolderWatch::Follows::Entries, std::move(addWatch), this)) {
     setObjectName("CPcTreeView");
     tree_->setObjectName("PcTree");
     tree_->setIconSize(QSize(IconSize, IconSize));
@@ -47,6 +48,8 @@ CPcTreeView::CPcTreeView(const Profile& profile, VolumeSource volumes)
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree_, &QWidget::customContextMenuRequested, this, &CPcTreeView::OnContextMenu);
     new LeftClickWatcher(tree_->viewport(), [this] { emit clicked(); });
+    connect(folderWatch_, &desktop::FolderWatch::changed, this, [this](const QString& path) { folderChanged(path); });
+    connect(folderWatch_, &desktop::FolderWatch::pollingStarted, this, [this] { emit followedByPolling(); });
 }
 
 void CPcTreeView::OnInitialUpdate() {

@@ -4,19 +4,18 @@
 // at a time as a node opens. A selected folder is said upward (the PC file list lists it).
 // At start it reopens the folder saved when the program last closed.
 
+#include "desktop/FolderWatch.h"
 #include "desktop/PcVolumes.h"
 
 #include <QIcon>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
 class CTreeCtrlImg;
-class QFileSystemWatcher;
 class Profile;
 class QTreeWidgetItem;
 
@@ -31,8 +30,9 @@ public:
 
     using VolumeSource = std::function<std::vector<PcVolume>()>;
 
-    // `profile` holds the skin and the saved folder; `volumes` gives the roots.
-    CPcTreeView(const Profile& profile, VolumeSource volumes);
+    // `profile` holds the skin and the saved folder; `volumes` gives the roots; `addWatch`
+    // adds the watches that follow the open folders (empty: the system's).
+    CPcTreeView(const Profile& profile, VolumeSource volumes, desktop::FolderWatch::AddWatch addWatch = {});
 
     // First display: the volumes as roots. The saved folder is reopened by RestoreFolder,
     // which the frame calls once the window is on screen.
@@ -71,9 +71,13 @@ signals:
     void childrenRebuilt();
     // The user turned the hidden folders on or off: the frame remembers it.
     void hiddenFoldersShown(bool shown);
+    // An open folder is followed by looking at it every two seconds: the system has no
+    // watch left to give.
+    void followedByPolling();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The folder path of `item`, ending with '/'.
@@ -86,6 +90,7 @@ private:
     // Open folders are watched; a change merges the node's children with what the folder
     // holds now (new ones sorted in, gone ones out, the others and their children kept).
     void watchOpenFolder(QTreeWidgetItem* item);
+    void folderChanged(const QString& path);
     void followChangedFolders();
     void mergeChildren(QTreeWidgetItem* item);
     void insertVolume(const PcVolume& volume);
@@ -109,7 +114,6 @@ private:
     QIcon cdRomIcon_;
     bool filling_ = false;
     bool showHidden_ = false;
-    QFileSystemWatcher* folderWatcher_ = nullptr;  // made at the first opening
-    QTimer followTimer_;
-    QSet<QString> changedFolders_;  // the tree's children are being rebuilt: selection changes are its own
+    desktop::FolderWatch* folderWatch_;
+    QSet<QString> changedFolders_;  // changed while a command held the window: followed afterwards
 };

@@ -80,3 +80,20 @@ std::vector<PcFileInfo> readPcFolder(const QString& folder, bool allFiles) {
                 records.push_back(recordOf(base, files[i]));
     return records;
 }
+
+std::optional<PcFileInfo> readPcFolderRecord(const QString& folder, const QString& name) {
+    QString base = folder;
+    if (!base.endsWith('/'))
+        base += '/';
+    const std::optional<platform::PcFolderFile> file =
+        platform::readPcFolderFile(QFile::encodeName(base).toStdString(), QFile::encodeName(name).toStdString());
+    if (!file)
+        return std::nullopt;
+    return recordOf(base, *file);
+}
+
+bool sameListing(const std::vector<PcFileInfo>& a, const std::vector<PcFileInfo>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PcFileInfo& x, const PcFileInfo& y) {
+        return x.name == y.name && x.size == y.size && x.written == y.written && x.readOnly == y.readOnly;
+    });
+}

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct PcFileInfo {
@@ -30,3 +31,8 @@ inline constexpr const char* AudioPatterns[] = {"*.mp3", "*.wma", "*.aac", "*.g7
 // the file system gives them. Folders are never listed; a folder that cannot be read gives
 // no records.
 std::vector<PcFileInfo> readPcFolder(const QString& folder, bool allFiles);
+// The record of the file `name` (as the file system gives it) in `folder`, read now; nothing
+// when it is not a regular file there.
+std::optional<PcFileInfo> readPcFolderRecord(const QString& folder, const QString& name);
+// Whether two listings show the same: the same files, sizes and dates, in the same order.
+bool sameListing(const std::vector<PcFileInfo>& a, const std::vector<PcFileInfo>& b);

@@ -1,47 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The PC folder tree follows folders other programs add or remove under its open nodes: a
-// watcher on each open folder, bursts of changes coalesced, and the node's children merged
-// with what the folder now holds, so that open sub-folders stay open.
+// The PC folder tree follows folders other programs add, remove or rename under its open
+// nodes: a watch on each open folder (its bursts of changes gathered), and the node's
+// children merged with what the folder now holds, so that open sub-folders stay open; a
+// folder renamed leaves under its old name and comes under its new one. Changes seen while a
+// command holds the window are followed when it ends.
 
 #include "views/CPcTreeView.h"
 
 #include "skins/CTreeCtrlImg.h"
 
+#include <QEvent>
 #include <QFile>
-#include <QFileSystemWatcher>
 #include <QSet>
 #include <QTreeWidgetItemIterator>
 #include <utility>
 
-namespace {
+void CPcTreeView::watchOpenFolder(QTreeWidgetItem* item) { folderWatch_->watch(pathOf(item)); }
 
-constexpr int SettleMs = 250;
+void CPcTreeView::folderChanged(const QString& path) {
+    changedFolders_.insert(path);
+    // A command holds the window: followed when it lets go (changeEvent).
+    if (isEnabled())
+        followChangedFolders();
+}
 
-}  // namespace
-
-void CPcTreeView::watchOpenFolder(QTreeWidgetItem* item) {
-    if (!folderWatcher_) {
-        folderWatcher_ = new QFileSystemWatcher(this);
-        followTimer_.setSingleShot(true);
-        followTimer_.setInterval(SettleMs);
-        connect(folderWatcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
-            changedFolders_.insert(path);
-            followTimer_.start();
-        });
-        connect(&followTimer_, &QTimer::timeout, this, &CPcTreeView::followChangedFolders);
-    }
-    const QString path = pathOf(item);
-    if (!folderWatcher_->directories().contains(path))
-        folderWatcher_->addPath(path);
+void CPcTreeView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && isEnabled() && !changedFolders_.isEmpty())
+        followChangedFolders();
 }
 
 void CPcTreeView::followChangedFolders() {
     const QSet<QString> changed = std::exchange(changedFolders_, {});
-    if (!isEnabled()) {  // a command holds the window: look again afterwards
-        changedFolders_ = changed;
-        followTimer_.start();
-        return;
-    }
     for (const QString& path : changed) {
         QTreeWidgetItem* open = nullptr;
         for (QTreeWidgetItemIterator it(tree_); *it && !open; ++it)
@@ -50,7 +40,7 @@ void CPcTreeView::followChangedFolders() {
         if (open)
             mergeChildren(open);
         else
-            folderWatcher_->removePath(path);  // closed and rebuilt since, or gone
+            folderWatch_->unwatch(path);  // closed and rebuilt since, or gone
     }
 }
 

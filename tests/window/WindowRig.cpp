@@ -79,6 +79,7 @@ void WindowRig::makeFrame(const RigOptions& options) {
         bitmapChooserFolders.push_back(initialFolder);
         return nextChosenBitmap;
     };
+    seams.addFolderWatch = options.addFolderWatch;
     seams.stagingPlace = {QString::fromStdString(staging_.path()),
                           {QStringLiteral("PlayerDesk"), QStringLiteral("drag-out")}};
     frame_ = std::make_unique<CMainFrame>(sim_->channel(), std::move(seams));

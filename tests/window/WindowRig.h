@@ -43,8 +43,9 @@ struct RigOptions {
     bool playerPresent = true;        // false: the cable is pulled before the window starts
     bool show = true;                 // show the window (its views make their first display)
     QRect geometry{0, 0, 1024, 700};
-    QString converterProgram{};  // the converter the Convert command starts
-    bool browserOpens = true;    // false: the desktop cannot open a page (no browser)
+    QString converterProgram{};                       // the converter the Convert command starts
+    bool browserOpens = true;                         // false: the desktop cannot open a page (no browser)
+    desktop::FolderWatch::AddWatch addFolderWatch{};  // how the PC views add watches; empty: the system's
 };
 
 class WindowRig {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/DropTexts.h"
+#include "shell/DesktopTexts.h"
 
 #include "platform/LanguageId.h"
 
@@ -31,4 +31,10 @@ std::string notRegularFilesText(const std::vector<std::string>& names, int langu
                         "개는 일반 파일이 아니므로 다운로드하지 않습니다: " + namedList(names, true) + "."
                   : count + " dropped items are not regular files and are not downloaded: " + namedList(names, false) +
                         ".";
+}
+
+std::string followedByPollingText(int languageId) {
+    return languageId == platform::KoreanLanguageId
+               ? "시스템에 남은 폴더 감시가 없어 폴더의 변경은 2초마다 확인합니다."
+               : "The system has no folder watches left: changes to the folders are looked for every 2 seconds.";
 }
