@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfers/DownloadSource.h"
 
+#include "transfers/Id3v2Header.h"
 #include "transfers/OverSizeCheck.h"
 
 #include <algorithm>
@@ -50,7 +51,14 @@ FileContent DownloadSource::read(const std::function<void()>& betweenPieces) con
         }
         return true;
     };
-    if (append(0, headLength) && firstFrame_)
+    const bool headWhole = append(0, headLength);
+    if (!firstFrame_)
+        return content;
+    // A tag header the kept bytes begin with still names the whole tag, which would send a
+    // decoder into or past the sound; it is made to claim all the bytes kept ahead of 21494,
+    // so that decoders start at the frame there, where the player starts.
+    declareId3v2Size(content.filled(), OverSizeKeep - Id3v2HeaderSize);
+    if (headWhole)
         append(restFrom, static_cast<std::uint64_t>(total) - OverSizeKeep);
     return content;
 }

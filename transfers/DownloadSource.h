@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes a download sends for one PC file: the file itself, or, for an MP3 the media
-// check shortens, its first 21494 bytes followed by the bytes from its first frame on. The
-// size the space check, the progress and the Write file command use is the size of what is
-// sent. The PC file is only read.
+// check shortens, its first 21494 bytes followed by the bytes from its first frame on, with
+// an ID3v2 header they begin with made to claim just the bytes kept behind it. The size the
+// space check, the progress and the Write file command use is the size of what is sent.
+// The PC file is only read.
 
 #include "transfers/FileContent.h"
 #include "transfers/PcFile.h"
@@ -29,9 +30,10 @@ public:
 
     // Bytes the player receives, or -1 when the file cannot be inspected.
     std::int64_t size() const;
-    // All of them into one buffer that is not filled before (no byte is written twice),
-    // read piece by piece with `betweenPieces` called after each piece (the window keeps
-    // handling its events); fewer when the file shrank since it was sized.
+    // All of them into one buffer that is not filled before (no byte is written twice but
+    // a kept tag header's size and flags), read piece by piece with `betweenPieces` called
+    // after each piece (the window keeps handling its events); fewer when the file shrank
+    // since it was sized.
     FileContent read(const std::function<void()>& betweenPieces = {}) const;
 
 private:

@@ -37,6 +37,8 @@ public:
     std::size_t room() const { return capacity() - size_; }
     // `count` bytes were put at tail().
     void grow(std::size_t count) { size_ += count <= room() ? count : room(); }
+    // The bytes put so far, for a reader that mends a few of them once they are in.
+    std::span<std::uint8_t> filled() { return {start(), size_}; }
 
 private:
     std::uint8_t* start() const { return static_cast<std::uint8_t*>(memory_.data()); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfers/OverSizeCheck.h"
 
+#include "transfers/Id3v2Header.h"
 #include "transfers/NameText.h"
 #include "transfers/PcFile.h"
 
@@ -14,16 +15,24 @@ namespace {
 // offsets looked at stay even from piece to piece).
 constexpr std::size_t SyncSearchPiece = 1 << 20;
 
-// The first even frame sync of the whole file at or after `from` (even), read piece by
-// piece; a pair split between two pieces is found by carrying the piece's last byte.
-std::optional<std::uint64_t> firstEvenFrameSyncFrom(const PcFile& file, std::uint64_t from,
-                                                    const std::function<void()>& betweenPieces) {
+// Every `step` bytes from 0 (2: even offsets only, 1: all of them).
+std::optional<std::size_t> firstFrameSync(std::span<const std::uint8_t> bytes, std::size_t limit, std::size_t step) {
+    for (std::size_t e = 0; e < limit && e + 1 < bytes.size(); e += step)
+        if (bytes[e] == 0xFF && (bytes[e + 1] & 0xE0) == 0xE0)
+            return e;
+    return std::nullopt;
+}
+
+// The first frame sync of the whole file at or after `from` (even when `step` is 2), read
+// piece by piece; a pair split between two pieces is found by carrying the piece's last byte.
+std::optional<std::uint64_t> firstFrameSyncFrom(const PcFile& file, std::uint64_t from, std::size_t step,
+                                                const std::function<void()>& betweenPieces) {
     for (std::uint64_t at = from;;) {
-        // One byte more than the piece, so the pair starting at its last even offset is whole.
+        // One byte more than the piece, so the pair starting at its last offset is whole.
         const std::vector<std::uint8_t> piece = file.readAt(at, SyncSearchPiece + 1);
         if (piece.size() < 2)
             return std::nullopt;
-        if (const auto e = firstEvenFrameSync(piece, SyncSearchPiece))
+        if (const auto e = firstFrameSync(piece, SyncSearchPiece, step))
             return at + *e;
         if (piece.size() <= SyncSearchPiece)
             return std::nullopt;
@@ -33,13 +42,26 @@ std::optional<std::uint64_t> firstEvenFrameSyncFrom(const PcFile& file, std::uin
     }
 }
 
+// Where the shortened content resumes. A tag that reaches the kept bytes is skipped whole,
+// as a decoder skips it: the cut is at the first frame sync from the tag's end on, at either
+// parity (the cut lands at the even offset 21494 whatever its own), so that no frame-sync
+// pattern inside the tag (a picture's bytes) and no frame behind the first is taken for the
+// start. Usually that sync lies right at the tag's end; bytes the tag does not count (padding
+// left behind its declared size, junk) are searched through as a decoder does, and without
+// any sync behind the tag the file goes whole. Without such a tag: the first even frame
+// sync, which is all the player itself looks for.
+std::optional<std::uint64_t> resumeAt(const PcFile& file, std::span<const std::uint8_t> head,
+                                      const std::function<void()>& betweenPieces) {
+    const std::optional<Id3v2Header> tag = readId3v2Header(head);
+    if (tag && tag->end() >= OverSizeKeep)
+        return firstFrameSyncFrom(file, tag->end(), 1, betweenPieces);
+    return firstFrameSyncFrom(file, OverSizeLimit, 2, betweenPieces);
+}
+
 }  // namespace
 
 std::optional<std::size_t> firstEvenFrameSync(std::span<const std::uint8_t> bytes, std::size_t limit) {
-    for (std::size_t e = 0; e < limit && e + 1 < bytes.size(); e += 2)
-        if (bytes[e] == 0xFF && (bytes[e + 1] & 0xE0) == 0xE0)
-            return e;
-    return std::nullopt;
+    return firstFrameSync(bytes, limit, 2);
 }
 
 OverSizeResult checkOverSizeFile(const std::string& path, const std::string& name,
@@ -51,9 +73,10 @@ OverSizeResult checkOverSizeFile(const std::string& path, const std::string& nam
         return {OverSizeOutcome::Unreadable};
     if (file.size() <= static_cast<std::int64_t>(OverSizeLimit))
         return {OverSizeOutcome::SmallEnough};
-    if (firstEvenFrameSync(file.readAt(0, OverSizeLimit), OverSizeLimit))
+    const std::vector<std::uint8_t> head = file.readAt(0, OverSizeLimit);
+    if (firstEvenFrameSync(head, OverSizeLimit))
         return {OverSizeOutcome::SyncInTime};
-    const std::optional<std::uint64_t> sync = firstEvenFrameSyncFrom(file, OverSizeLimit, betweenPieces);
+    const std::optional<std::uint64_t> sync = resumeAt(file, head, betweenPieces);
     if (!sync)
         return {OverSizeOutcome::NoSync};
     return {OverSizeOutcome::Shortened, *sync};

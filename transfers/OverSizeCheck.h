@@ -3,9 +3,12 @@
 // The MP3 check made before every download: the player looks for an MP3's first frame only
 // in its first 21504 bytes, so an MP3 whose first frame lies deeper (behind a large tag) is
 // sent shortened: its first 21494 bytes, then the bytes from its first frame sync on, so
-// that the player finds the frame at 21494. The PC file itself is never changed: cutting it
-// would leave a tag header that names bytes no longer there, and every other player would
-// skip into the sound.
+// that the player finds the frame at 21494. Behind an ID3v2 tag ending at 21494 or later,
+// the first frame is the one at the tag's end, whatever the tag (a picture) holds. The PC
+// file itself is never changed. A kept tag header would still name the whole tag, and
+// every other decoder would skip that many bytes, into or past the sound; so the header
+// sent claims just the bytes kept behind it (DownloadSource), and every decoder starts at
+// 21494 as the player does.
 
 #include "playerfiles/PlayerFrame.h"
 

@@ -76,10 +76,14 @@ drag() {
 # The player with two files, the file manager's folder with two others.
 "$playersim" --dir "$work/player" >"$work/playersim.log" 2>&1 &
 wait_for test -S "$VEXLINK_DEVICE" || fail "the simulated player did not start"
-head -c 90000 /dev/urandom >"$work/originals/onplayer1.mp3"
-head -c 310001 /dev/urandom >"$work/originals/onplayer2.mp3"
-head -c 150000 /dev/urandom >"$work/originals/fromdesk1.mp3"
-head -c 420003 /dev/urandom >"$work/originals/fromdesk2.mp3"
+# random_mp3 SIZE FILE: random bytes behind a frame sync at offset 0, so that the MP3 check
+# of a download sends the file as it is (random bytes alone now and then hold no even frame
+# sync in their first 21504 bytes, and the player would get them shortened).
+random_mp3() { { printf '\xff\xfb'; head -c $(($1 - 2)) /dev/urandom; } >"$2"; }
+random_mp3 90000 "$work/originals/onplayer1.mp3"
+random_mp3 310001 "$work/originals/onplayer2.mp3"
+random_mp3 150000 "$work/originals/fromdesk1.mp3"
+random_mp3 420003 "$work/originals/fromdesk2.mp3"
 "$cli" put "$work/originals/onplayer1.mp3" "$work/originals/onplayer2.mp3" >/dev/null 2>&1
 cp "$work/originals/fromdesk1.mp3" "$work/originals/fromdesk2.mp3" "$work/desk/"
 

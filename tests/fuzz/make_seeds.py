@@ -78,6 +78,9 @@ def mp3_heads():
     write(t, "tag-then-frame", tag + frame + bytes(60))
     write(t, "xing-frame", xing)
     write(t, "odd-sync", bytes([0x00]) + frame + bytes(16))
+    # A v2.4 tag with an extended header and a footer, the frame behind the footer.
+    footer_tag = b"ID3\x04\x00\x50\x00\x00\x00\x10" + b"\x00\x00\x00\x06\x01\x00" + bytes(10)
+    write(t, "tag-footer-then-frame", footer_tag + b"3DI\x04\x00\x50\x00\x00\x00\x10" + frame + bytes(60))
 
 
 def wma_files():

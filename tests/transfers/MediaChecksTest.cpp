@@ -35,6 +35,28 @@ Bytes mp3Like(std::size_t size, std::initializer_list<std::size_t> syncs) {
     return bytes;
 }
 
+// The same with an ID3v2 header over its first 10 bytes: `major`, `flags` and the tag's
+// size behind the header, syncsafe.
+Bytes tagged(Bytes bytes, std::uint8_t major, std::uint8_t flags, std::uint32_t size) {
+    const std::uint8_t header[] = {'I',
+                                   'D',
+                                   '3',
+                                   major,
+                                   0,
+                                   flags,
+                                   static_cast<std::uint8_t>(size >> 21 & 0x7F),
+                                   static_cast<std::uint8_t>(size >> 14 & 0x7F),
+                                   static_cast<std::uint8_t>(size >> 7 & 0x7F),
+                                   static_cast<std::uint8_t>(size & 0x7F)};
+    std::copy(std::begin(header), std::end(header), bytes.begin());
+    return bytes;
+}
+
+Bytes withByte(Bytes bytes, std::size_t at, std::uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+}
+
 }  // namespace
 
 TEST(CheckOverSize, FortyThousandByteTagIsLeftOutUpToTheFrameAndThePcFileStaysAsItWas) {
@@ -82,6 +104,30 @@ TEST(CheckOverSize, FilesSentWholeAndFilesShortened) {
          OverSizeOutcome::Shortened, 1048574},
         {"first frame past a search piece", "deep.mp3", mp3Like(1100000, {1048580}), OverSizeOutcome::Shortened,
          1048580},
+        // Behind an ID3v2 tag that reaches 21494, the frame at the tag's end: no pattern in
+        // the tag (a picture's bytes) and no later even frame is taken for it.
+        {"tag to 30010: its frame, not a pattern inside", "t.mp3",
+         tagged(mp3Like(40000, {25000, 30010, 30428}), 3, 0, 30000), OverSizeOutcome::Shortened, 30010},
+        {"tag to the odd 30011: its frame, not the next even one", "t.mp3",
+         tagged(mp3Like(40000, {25000, 30011, 30428}), 3, 0, 30001), OverSizeOutcome::Shortened, 30011},
+        {"v2.4 footer: the frame behind it", "t.mp3", tagged(mp3Like(40000, {30010, 30020}), 4, 0x10, 30000),
+         OverSizeOutcome::Shortened, 30020},
+        {"v2.3's 0x10 bit is no footer", "t.mp3", tagged(mp3Like(40000, {30010, 30020}), 3, 0x10, 30000),
+         OverSizeOutcome::Shortened, 30010},
+        {"no sync at the tag's end: the next one, either parity", "t.mp3",
+         tagged(mp3Like(40000, {25000, 30015, 30100}), 3, 0, 30000), OverSizeOutcome::Shortened, 30015},
+        {"tag ending at 21494, its frame at the odd 21495", "t.mp3",
+         tagged(mp3Like(40000, {21495, 22000}), 3, 0, 21484), OverSizeOutcome::Shortened, 21495},
+        {"tag ending at 21493: the first even sync, as without a tag", "t.mp3",
+         tagged(mp3Like(40000, {21493, 22000}), 3, 0, 21483), OverSizeOutcome::Shortened, 22000},
+        {"tag reaching past the file's end", "t.mp3", tagged(mp3Like(40000, {25000}), 3, 0, 50000),
+         OverSizeOutcome::NoSync, 0},
+        {"patterns inside the tag only", "t.mp3", tagged(mp3Like(40000, {25000}), 3, 0, 30000), OverSizeOutcome::NoSync,
+         0},
+        {"not a real tag header (a size byte of 0x80): the first even sync", "t.mp3",
+         withByte(tagged(mp3Like(40000, {25000, 30010}), 3, 0, 30000), 9, 0x80), OverSizeOutcome::Shortened, 25000},
+        {"not a real tag header (version 5)", "t.mp3", tagged(mp3Like(40000, {25000, 30010}), 5, 0, 30000),
+         OverSizeOutcome::Shortened, 25000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -92,6 +138,46 @@ TEST(CheckOverSize, FilesSentWholeAndFilesShortened) {
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.firstFrame, c.firstFrame);
         EXPECT_EQ(readFileBytes(path), c.content);
+    }
+}
+
+TEST(CheckOverSize, ShortenedContentDeclaresOnlyTheTagBytesKept) {
+    // 21494 - 10 = 21484, syncsafe.
+    const Bytes keptSize = {0x00, 0x01, 0x27, 0x6C};
+    struct Case {
+        const char* label;
+        Bytes original;
+        std::uint64_t firstFrame;
+        std::uint8_t sentFlags;  // of the header sent
+        bool declared;           // the size sent is 21484
+    };
+    const Case cases[] = {
+        {"v2.3 tag to 30010", tagged(mp3Like(40000, {30010}), 3, 0, 30000), 30010, 0, true},
+        // The extended header (flag 0x40) stays; the footer is no longer there.
+        {"v2.4 tag with a footer", tagged(mp3Like(40000, {30020}), 4, 0x50, 30000), 30020, 0x40, true},
+        // Decoders start at 21494 as the player does, not at the odd frames before it.
+        {"v2.3 tag ending before 21494", tagged(mp3Like(40000, {20011, 22000}), 3, 0, 20001), 22000, 0, true},
+        {"not a real header: sent as it was", tagged(mp3Like(40000, {25000}), 5, 0x10, 30000), 25000, 0x10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempDir dir;
+        const std::string path = dir.file("song.mp3");
+        writeFileBytes(path, c.original);
+        const OverSizeResult result = checkOverSizeFile(path, "song.mp3");
+        ASSERT_EQ(result.outcome, OverSizeOutcome::Shortened);
+        ASSERT_EQ(result.firstFrame, c.firstFrame);
+
+        const transfers::FileContent content = DownloadSource::open(path, result.firstFrame).read();
+        const Bytes sent(content.begin(), content.end());
+        ASSERT_EQ(sent.size(), c.original.size() - (c.firstFrame - OverSizeKeep));
+        Bytes head(c.original.begin(), c.original.begin() + OverSizeKeep);
+        head[5] = c.sentFlags;
+        if (c.declared)
+            std::copy(keptSize.begin(), keptSize.end(), head.begin() + 6);
+        EXPECT_TRUE(std::equal(head.begin(), head.end(), sent.begin()));
+        EXPECT_TRUE(std::equal(sent.begin() + OverSizeKeep, sent.end(), c.original.begin() + c.firstFrame));
+        EXPECT_EQ(readFileBytes(path), c.original);
     }
 }
 
