@@ -86,13 +86,24 @@ desktop::OwnFolderPlace StagingFolders::defaultPlace() {
     return desktop::OwnFolderPlace::inProgramCache(QStringLiteral("drag-out"));
 }
 
-bool StagingFolders::openRoot(QString* error) {
+bool StagingFolders::openPlace() {
     if (root_.isOpen())
         return true;
     QString refusal;
     root_ = desktop::OwnFolder::open(place_, &refusal);
-    if (root_.isOpen())
+    if (!root_.isOpen() && !refusalSaid_) {
+        refusalSaid_ = true;
+        qWarning("PlayerDesk: %s: not used for dragged files", qUtf8Printable(refusal));
+    }
+    if (!root_.isOpen())
+        refusal_ = refusal;
+    return root_.isOpen();
+}
+
+bool StagingFolders::openRoot(QString* error) {
+    if (openPlace())
         return true;
+    const QString refusal = refusal_;
     QString privateRefusal;
     root_ = desktop::OwnFolder::makePrivate(QStringLiteral("PlayerDesk-drag-out"), &privateRefusal);
     if (!root_.isOpen()) {
@@ -101,8 +112,7 @@ bool StagingFolders::openRoot(QString* error) {
         return false;
     }
     privateRoot_ = true;
-    qWarning("PlayerDesk: %s: not used for dragged files; they are staged in %s instead", qUtf8Printable(refusal),
-             qUtf8Printable(root_.path()));
+    qWarning("PlayerDesk: dragged files are staged in %s instead", qUtf8Printable(root_.path()));
     return true;
 }
 
@@ -178,12 +188,9 @@ void StagingFolders::folderChanged(const QString& folder) {
 void StagingFolders::removeAll() {
     if (!watcher_.directories().isEmpty())
         watcher_.removePaths(watcher_.directories());
-    if (!root_.isOpen()) {
-        // Cleaning needs no folder of its own: a refused place is said when a drag needs it.
-        root_ = desktop::OwnFolder::open(place_);
-        if (!root_.isOpen())
-            return;
-    }
+    // Cleaning needs no folder of its own: a refused place has nothing of this program's.
+    if (!openPlace())
+        return;
     for (const Staged& staged : mine_)
         desktop::removeOwnTree(root_.fd(), staged.name);
     mine_.clear();

@@ -50,7 +50,9 @@ private:
         QByteArray name;
         platform::UniqueFd lock;  // the folder held open and locked while this window may use it
     };
-    // Opens the root when first needed; a refused place is said once and replaced.
+    // Opens the place's folder when first needed; a refusal is said once.
+    bool openPlace();
+    // The place's folder, or a private one in its stead when it is refused.
     bool openRoot(QString* error);
     void folderChanged(const QString& folder);
     void forget(std::vector<Staged>::iterator staged);
@@ -58,6 +60,8 @@ private:
     desktop::OwnFolderPlace place_;
     desktop::OwnFolder root_;
     bool privateRoot_ = false;  // the place was refused: root_ is a folder of this run alone
+    bool refusalSaid_ = false;
+    QString refusal_;
     std::vector<Staged> mine_;
     QFileSystemWatcher watcher_;
 };
