@@ -137,7 +137,7 @@ protected:
                 EXPECT_LE(bare, c.endAt) << "the pictures do not fit before the end asked for";
                 tag.padding = c.endAt - std::min(bare, c.endAt);
             }
-            const Bytes bytes = id3TagBytes(tag);
+            Bytes bytes = id3TagBytes(tag);
             if (c.pictures != Pictures::None) {
                 const Bytes& picture = firstPicture(c.pictures);
                 const auto at = std::search(bytes.begin(), bytes.end(), picture.begin(), picture.begin() + 64);

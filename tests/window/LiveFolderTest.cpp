@@ -57,7 +57,7 @@ public:
     explicit ChurningFolder(const std::string& folder)
         : thread_([this, file = folder + "/churn.tmp"] {
               while (!stop_) {
-                  std::ofstream{file};
+                  std::ofstream made(file);
                   std::filesystem::remove(file);
                   ++changes_;
               }

@@ -76,7 +76,7 @@ TEST(ProfileFiles, WhatIsNoSettingsFileIsNeitherReadNorWritten) {
          }},
         {"a fifo as the organisation's file",
          [](const SettingsFolder& f) {
-             const std::string shared = f.organisation + ".conf";
+             std::string shared = f.organisation + ".conf";
              ::mkfifo(shared.c_str(), 0600);
              return shared;
          }},
