@@ -158,9 +158,13 @@ const PcFileInfo* CPcListView::rowInfo(int row) const {
 }
 
 std::vector<std::string> CPcListView::selectedNames() const {
+    // The names as the file system gives them: one that is not UTF-8 shows with stand-in
+    // characters, but the commands work on the file it is.
     std::vector<std::string> names;
-    for (int row : list_->selectedRows())
-        names.push_back(list_->GetItemText(row, 0).toStdString());
+    for (int row : list_->selectedRows()) {
+        const PcFileInfo* info = rowInfo(row);
+        names.push_back(info ? info->nameBytes : list_->GetItemText(row, 0).toStdString());
+    }
     return names;
 }
 

@@ -37,7 +37,7 @@ public:
     void LoadFolder(const QString& folder);
     // The folder the list shows: every operation on PC files works in it.
     const QString& shownFolder() const { return shownFolder_; }
-    // The names of the selected rows, in ascending row order.
+    // The names of the selected rows, in ascending row order, as the file system gives them.
     std::vector<std::string> selectedNames() const;
     // 1 when `name` ends in ".G726", ignoring case.
     static int IsVoiceFile(const QString& name);

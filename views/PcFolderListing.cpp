@@ -40,6 +40,7 @@ QDateTime utcTime(std::int64_t seconds) { return QDateTime::fromSecsSinceEpoch(s
 PcFileInfo recordOf(const QString& folder, const platform::PcFolderFile& file) {
     PcFileInfo info;
     info.name = QFile::decodeName(QByteArray::fromRawData(file.name.data(), static_cast<qsizetype>(file.name.size())));
+    info.nameBytes = file.name;
     info.path = folder + info.name;
     info.size = file.size;
     info.type = pcfiletexts::typeText(info.name);

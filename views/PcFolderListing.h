@@ -7,10 +7,12 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct PcFileInfo {
     QString name;            // without the folder
+    std::string nameBytes;   // the name as the file system gives it (not always UTF-8)
     QString path;            // full path
     std::uint64_t size = 0;  // bytes; 64 bits, so files of 4 GiB and more show their size
     QString type;            // extension + " File"

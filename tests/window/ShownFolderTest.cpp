@@ -41,6 +41,27 @@ TEST(ShownFolder, ADownloadSendsTheFileOfTheFolderTheListShows) {
     EXPECT_EQ(sent, std::vector<std::uint8_t>(5000, 's'));
 }
 
+// A name that is not UTF-8 (an old Latin-1 name) shows with stand-in characters, and the
+// download sends the file it is.
+TEST(ShownFolder, AFileWhoseNameIsNotUtf8Downloads) {
+    WindowRig rig;
+    CMainFrame& frame = rig.frame();
+    rig.writePcFile("Old/caf\xE9.mp3", std::string(4000, 'c'));
+    showPcFolder(rig, QStringLiteral("Old"));
+    ASSERT_EQ(pcList(rig)->GetItemCount(), 1);
+
+    clickRow(pcList(rig), 0);
+    QTest::mouseClick(frame.topView()->m_download, Qt::LeftButton);
+
+    EXPECT_EQ(rig.boxTexts(), std::vector<std::string>{"Download completed"});
+    ASSERT_EQ(frame.playerRowCount(), 1);
+    bool copied = false;
+    const std::vector<std::uint8_t> sent =
+        testsupport::mcopyOut(rig.image(playersim::Memory::Internal), frame.playerRowText(0, 0), &copied);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(sent, std::vector<std::uint8_t>(4000, 'c'));
+}
+
 TEST(ShownFolder, ClosingSavesTheShownFolderAndClosesTheDevice) {
     WindowRig rig;
     CMainFrame& frame = rig.frame();
