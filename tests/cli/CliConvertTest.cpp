@@ -150,8 +150,8 @@ TEST(CliConvert, ABatchInParallelGivesTheSameBytesAsOneAtATimeInTheOrderNamed) {
     const ProgramRun failing = testsupport::runProgram(
         convertArgv({voices[1], folder.file("empty.g726"), voices[2], "--output-dir", folder.file("four")}));
     EXPECT_EQ(failing.status, 1);
-    EXPECT_TRUE(contains(failing.err, "0 converted, 2 skipped: " + voices[1] + " output " +
-                                          folder.file("four/a.g726.mp3") + " exists; " + voices[2]))
+    EXPECT_TRUE(contains(
+        failing.err, "0 converted, 2 skipped: 2 files have an output that exists: " + voices[1] + " and " + voices[2]))
         << failing.err;
     EXPECT_TRUE(contains(failing.err, "1 failed: " + folder.file("empty.g726") +
                                           " Invalid file format: " + folder.file("empty.g726") + ": the file is empty"))
@@ -172,8 +172,9 @@ TEST(CliConvert, CtrlCDuringAParallelBatchStopsEveryConversionAndLeavesNothing) 
     const ProgramRun run = convert.finish();
 
     EXPECT_EQ(run.status, 128 + SIGINT) << run.err;
-    EXPECT_TRUE(contains(run.err, "0 converted, 2 failed: " + first + " cancelled; " + folder.file("second.g726") +
-                                      " cancelled, 1 not converted: " + folder.file("third.g726") + " (cancelled)"))
+    EXPECT_TRUE(contains(run.err, "0 converted, 2 failed: 2 files cancelled: " + first + " and " +
+                                      folder.file("second.g726") + ", 1 not converted: " + folder.file("third.g726") +
+                                      " (cancelled)"))
         << run.err;
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"first.g726", "second.g726", "third.g726"}));
 }
@@ -211,8 +212,8 @@ TEST(CliConvert, OnlyNamesEndingInG726AreTakenEachOnceAndAnyLegalOutputNameWorks
         std::string file;
         std::string said;
     } expected[] = {
-        {"a.g726.mp3", folder.file("a.g726.mp3") + " is not a voice file (.g726)"},
-        {"b.g726.bak", folder.file("b.g726.bak") + " is not a voice file (.g726)"},
+        {"not voice files",
+         "2 files are not voice files (.g726): " + folder.file("a.g726.mp3") + " and " + folder.file("b.g726.bak")},
         {"too long", tooLong + " output " + tooLong + ".mp3 has a name or path too long for the system"},
         {"named twice", folder.file("./memo.g726") + " is named twice (converted once)"},
         {"the count", "3 converted, 4 skipped"},
