@@ -226,6 +226,21 @@ TEST(CliConvert, OnlyNamesEndingInG726AreTakenEachOnceAndAnyLegalOutputNameWorks
     EXPECT_FALSE(std::filesystem::exists(folder.file("a.g726.mp3.mp3")));
 }
 
+// A voice file named like an option is a name after "--"; the options before it still count
+// and every word after it is a file.
+TEST(CliConvert, FilesThatBeginWithADashAreNamesAfterTheSeparator) {
+    VoiceFolder folder;
+    folder.voiceFile("-memo.g726", 0.5);
+    const ProgramRun run =
+        runIn(folder.path(), convertArgv({"--jobs", "1", "--channels", "1", "--", "-memo.g726", "--title"}));
+
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(contains(run.err, "1 converted, 1 skipped: --title is not a voice file (.g726)")) << run.err;
+    const voicetest::Mp3Probe probe = probeMp3(folder.file("-memo.g726.mp3"));
+    ASSERT_EQ(probe.error, "");
+    EXPECT_EQ(probe.channels, 1);
+}
+
 TEST(CliConvert, TagsAreWrittenAndReadBack) {
     VoiceFolder folder;
     const std::string voice = folder.voiceFile("memo.g726", 1.0);
