@@ -3,6 +3,7 @@
 
 #include "ProgramVersion.h"
 #include "cli/ExitStatus.h"
+#include "cli/PrintableText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +13,10 @@
 namespace cli {
 
 namespace {
+
+// Before a '--' such a name is read as an option.
+constexpr const char* DashNamesNote =
+    "Names and files that begin with '-' go after '--', as in: playerdesk-cli rm -- -x.mp3";
 
 constexpr const char* DeviceHelp =
     "the player's device socket (default: $VEXLINK_DEVICE, else $XDG_RUNTIME_DIR/Vexlink0, else /tmp/Vexlink0-<uid>)";
@@ -75,10 +80,11 @@ void describe(CLI::App& app, CliOptions& o, RawFlags& raw) {
 
     CLI::App* convert = app.add_subcommand("convert", "convert voice recordings to MP3 files beside them (FILE.mp3)");
     convert->footer(
-        "The voice files are the player's recordings: raw G.726 code words, 8000 Hz mono, packed\n"
-        "least significant bits first (as `ffmpeg -f g726le` writes them). A raw file carries no\n"
-        "header, so nothing can check that a file is one: another file converts to noise. Only\n"
-        "names that end in .g726 (any case) are taken.");
+        std::string("The voice files are the player's recordings: raw G.726 code words, 8000 Hz mono, packed\n"
+                    "least significant bits first (as `ffmpeg -f g726le` writes them). A raw file carries no\n"
+                    "header, so nothing can check that a file is one: another file converts to noise. Only\n"
+                    "names that end in .g726 (any case) are taken.\n") +
+        DashNamesNote);
     convert->add_option("FILE", o.args, "voice files (.g726)")->required();
     convert->add_option("--jobs,-j", o.jobs, "conversions at once (default: one per core)")
         ->check(CLI::Range(1, MaxJobs));
@@ -101,6 +107,39 @@ void describe(CLI::App& app, CliOptions& o, RawFlags& raw) {
     convert->add_option("--vbr", o.vbrQuality, "variable bit rate of this quality, 0 best to 9 (up to 192 kbit/s)")
         ->type_name("Q")
         ->check(CLI::Range(MinVbrQuality, MaxVbrQuality));
+    for (CLI::App* takesNames : {&app, rm, put, get})
+        takesNames->footer(DashNamesNote);
+}
+
+// `argument` is an option of `app` or `command`: "--to", "--to=DIR", "-l", "-j4".
+bool isOption(const CLI::App& app, const CLI::App& command, const std::string& argument) {
+    const bool longForm = argument.rfind("--", 0) == 0;
+    const std::string name = longForm ? argument.substr(0, argument.find('=')) : argument.substr(0, 2);
+    for (const CLI::App* owner : {&app, &command})
+        for (const CLI::Option* option : owner->get_options())
+            if (option->check_name(name))
+                return true;
+    return false;
+}
+
+// After a usage error of a command that takes names: a note for the first argument before
+// any "--" that begins with '-' and is no option, which the parser took for an unknown
+// option (its error then says a name is missing or the argument was not expected).
+std::string dashNameNote(const CLI::App& app, const std::vector<std::string>& args) {
+    const std::vector<CLI::App*> commands = app.get_subcommands();
+    if (commands.empty())
+        return {};
+    const CLI::App& command = *commands.front();
+    if (command.get_options([](const CLI::Option* option) { return option->get_positional(); }).empty())
+        return {};
+    for (const std::string& argument : args) {
+        if (argument == "--")
+            break;
+        if (argument.size() > 1 && argument.front() == '-' && !isOption(app, command, argument))
+            return "note: " + printable(argument) + " was read as an option; names that begin with '-' go after " +
+                   "'--': playerdesk-cli " + command.get_name() + " -- " + printable(argument) + "\n";
+    }
+    return {};
 }
 
 }  // namespace
@@ -121,6 +160,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         parsed.out = out.str();
         parsed.err = err.str();
         parsed.status = code == 0 ? ExitOk : ExitUsage;
+        if (parsed.status == ExitUsage)
+            parsed.err += dashNameNote(app, args);
         return parsed;
     }
     o.command = app.get_subcommands().front()->get_name();

@@ -134,7 +134,7 @@ int runConvert(const CliOptions& options) {
         else if (result->number == soundshift::ErrorUserInterrupt)
             summary.failed(file.given, "cancelled");
         else if (result->number == soundshift::ErrorFileExists)
-            summary.skipped(file.given, "output " + file.output + " exists");
+            summary.skipped(file.given, outputExists(file.output));
         else
             summary.failed(file.given, result->description);
     }

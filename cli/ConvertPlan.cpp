@@ -37,8 +37,8 @@ std::string pathProblem(int error) {
     }
 }
 
-std::string refusalOf(const std::string& given, const std::string& outputDir, PlannedVoiceFile& file,
-                      std::set<std::pair<dev_t, ino_t>>& inputs, std::set<std::string>& outputs) {
+Cause refusalOf(const std::string& given, const std::string& outputDir, PlannedVoiceFile& file,
+                std::set<std::pair<dev_t, ino_t>>& inputs, std::set<std::string>& outputs) {
     if (!endsWithVoiceEnding(given))
         return "is not a voice file (.g726)";
     struct stat info {};
@@ -55,16 +55,20 @@ std::string refusalOf(const std::string& given, const std::string& outputDir, Pl
                       ? given + Mp3Ending
                       : (outputDir.back() == '/' ? outputDir : outputDir + '/') + nameOf(given) + Mp3Ending;
     if (!outputs.insert(file.output).second)
-        return "has the output " + file.output + " of another file";
+        return {"has the output " + file.output + " of another file", "has the output of another file"};
     struct stat existing {};
     if (::lstat(file.output.c_str(), &existing) == 0)
-        return "output " + file.output + " exists";
-    if (errno != ENOENT)
-        return "output " + file.output + " " + pathProblem(errno);
+        return outputExists(file.output);
+    if (errno != ENOENT) {
+        const std::string problem = pathProblem(errno);
+        return {"output " + file.output + " " + problem, "has an output that " + problem};
+    }
     return {};
 }
 
 }  // namespace
+
+Cause outputExists(const std::string& output) { return {"output " + output + " exists", "has an output that exists"}; }
 
 std::vector<PlannedVoiceFile> planConversions(const std::vector<std::string>& given, const std::string& outputDir) {
     std::vector<PlannedVoiceFile> plan;

@@ -13,13 +13,15 @@ constexpr std::u16string_view RefusedInLongNames = u"\"*/:<>?\\|";
 
 }  // namespace
 
-std::string nameRefusal(const std::string& playerName) {
+Cause nameRefusal(const std::string& playerName) {
     const std::u16string units = platform::utf8ToUtf16(playerName);
     if (platform::utf16ToUtf8(units) != playerName)
         return "its name is not UTF-8 text";
     if (units.size() > MaxLongNameUnits)
-        return "its name is " + std::to_string(units.size()) + " UTF-16 units long; the player takes " +
-               std::to_string(MaxLongNameUnits) + " at most";
+        return {"its name is " + std::to_string(units.size()) + " UTF-16 units long; the player takes " +
+                    std::to_string(MaxLongNameUnits) + " at most",
+                "its name is too long for the player (" + std::to_string(MaxLongNameUnits) + " UTF-16 units at most)",
+                std::to_string(units.size()) + " units"};
     for (char16_t unit : units) {
         if (unit < FirstPrintable)
             return "its name holds a control character, which the player's FAT cannot store";

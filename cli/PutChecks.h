@@ -4,6 +4,8 @@
 // store, and the checks the download would refuse the file for, each with a reason that a
 // user can act on.
 
+#include "cli/Cause.h"
+
 #include <string>
 
 namespace cli {
@@ -11,6 +13,6 @@ namespace cli {
 // Why the player cannot take a file named `playerName` (the name it is sent under); empty
 // when it can: not UTF-8, longer than a directory record carries (247 UTF-16 units), or
 // holding a character FAT long names cannot hold (control characters, " * : < > ? \ |).
-std::string nameRefusal(const std::string& playerName);
+Cause nameRefusal(const std::string& playerName);
 
 }  // namespace cli

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
+#include <utility>
 
 namespace cli {
 
@@ -51,7 +52,7 @@ std::string folderWithSlash(const fs::path& folder) {
 }
 
 // The file a command-line argument names, or the reason it cannot be sent.
-std::string resolve(const std::string& given, PutFile& file) {
+Cause resolve(const std::string& given, PutFile& file) {
     std::error_code ec;
     const fs::path path = fs::absolute(given, ec);
     if (ec || !fs::exists(path, ec))
@@ -74,7 +75,7 @@ public:
     bool send(const std::vector<PutFile>& files, std::size_t& sent);
 
 private:
-    std::string playerRefusal(const PutFile& file, std::uint64_t& roundedSize);
+    Cause playerRefusal(const PutFile& file, std::uint64_t& roundedSize);
 
     CliSession& session_;
     TransferSummary& summary_;
@@ -86,8 +87,8 @@ std::vector<PutFile> PutRun::checkNames(const std::vector<std::string>& given) {
     std::vector<PutFile> files;
     for (const std::string& argument : given) {
         PutFile file;
-        if (const std::string why = resolve(argument, file); !why.empty()) {
-            summary_.skipped(argument, why);
+        if (Cause why = resolve(argument, file); !why.empty()) {
+            summary_.skipped(argument, std::move(why));
             continue;
         }
         // Two files the player would store under one name (ASCII case ignored, as its FAT does).
@@ -96,7 +97,8 @@ std::vector<PutFile> PutRun::checkNames(const std::vector<std::string>& given) {
             return transfers::upperAscii(transfers::playerNameFor(f.name)) == folded;
         });
         if (same != files.end()) {
-            summary_.skipped(argument, "has the same name on the player as " + same->given);
+            summary_.skipped(argument, {"has the same name on the player as " + same->given,
+                                        "has the same player name as a file named before", same->given});
             continue;
         }
         files.push_back(file);
@@ -104,7 +106,7 @@ std::vector<PutFile> PutRun::checkNames(const std::vector<std::string>& given) {
     return files;
 }
 
-std::string PutRun::playerRefusal(const PutFile& file, std::uint64_t& roundedSize) {
+Cause PutRun::playerRefusal(const PutFile& file, std::uint64_t& roundedSize) {
     const int rows = session_.ui.playerRowCount();
     for (int row = 0; row < rows; ++row)
         if (transfers::rowNamesFile(session_.ui.playerRowText(row, 0), file.name))
@@ -115,7 +117,8 @@ std::string PutRun::playerRefusal(const PutFile& file, std::uint64_t& roundedSiz
         if (rate == 0)
             return "has no bit rate the player can read (it takes 64 to 192 kbit/s)";
         if (rate < MinWmaBitRate || rate > MaxWmaBitRate)
-            return "bit rate " + std::to_string(rate) + " kbit/s not supported (the player takes 64 to 192)";
+            return {"bit rate " + std::to_string(rate) + " kbit/s not supported (the player takes 64 to 192)",
+                    "has a bit rate the player does not take (64 to 192 kbit/s)", std::to_string(rate) + " kbit/s"};
     }
     // The size the player receives: a deep-tagged MP3 goes shortened.
     const transfers::OverSizeResult shape = transfers::checkOverSizeFile(path, file.name);
@@ -131,10 +134,12 @@ std::string PutRun::playerRefusal(const PutFile& file, std::uint64_t& roundedSiz
         return "does not fit: the player holds " + std::to_string(MaxPlayerFiles) + " files at most";
     roundedSize = (static_cast<std::uint64_t>(size) + SpaceRounding - 1) / SpaceRounding * SpaceRounding;
     const std::uint64_t available = session_.frame.table.ul_availmemory;
-    if (available < spaceNeeded_ + roundedSize + SpaceReserve)
-        return "does not fit: it needs " + kilobytes(roundedSize) + " and " +
-               kilobytes(available > spaceNeeded_ + SpaceReserve ? available - spaceNeeded_ - SpaceReserve : 0) +
-               " of the player's space is left";
+    if (available < spaceNeeded_ + roundedSize + SpaceReserve) {
+        const std::string left =
+            kilobytes(available > spaceNeeded_ + SpaceReserve ? available - spaceNeeded_ - SpaceReserve : 0);
+        return {"does not fit: it needs " + kilobytes(roundedSize) + " and " + left + " of the player's space is left",
+                "does not fit in the player's space", "needs " + kilobytes(roundedSize) + ", " + left + " left"};
+    }
     return {};
 }
 
@@ -142,8 +147,8 @@ std::vector<PutFile> PutRun::checkAgainstPlayer(const std::vector<PutFile>& file
     std::vector<PutFile> accepted;
     for (const PutFile& file : files) {
         std::uint64_t rounded = 0;
-        if (const std::string why = playerRefusal(file, rounded); !why.empty()) {
-            summary_.skipped(file.given, why);
+        if (Cause why = playerRefusal(file, rounded); !why.empty()) {
+            summary_.skipped(file.given, std::move(why));
             continue;
         }
         spaceNeeded_ += rounded;

@@ -147,6 +147,43 @@ TEST_F(CliAgainstPlayersim, OverwriteAnswersWithoutATerminal) {
     EXPECT_EQ(readFileText(back.file("song.mp3")), patterned(5000, 3));
 }
 
+// Files named like options (and one like a global option) are names after "--": put from
+// the current folder by paths that begin with '-', then listed, got and removed by name.
+TEST_F(CliAgainstPlayersim, NamesThatBeginWithADashAreNamesAfterTheSeparator) {
+    const std::vector<std::string> names = {"--overwrite", "-x.mp3", "--card"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        writeFileText(pc.file(names[i]), patterned(2000 + 100 * i, static_cast<unsigned>(i)));
+    std::vector<std::string> put = {"put", "--"};
+    put.insert(put.end(), names.begin(), names.end());
+    ProgramRun putRun = runIn(pc.path(), player.cliArgv(put));
+    ASSERT_EQ(putRun.status, 0) << putRun.err;
+
+    std::vector<std::string> listed = listedNames(player.cli({"ls"}));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"--card", "--overwrite", "-x.mp3"}));
+    EXPECT_TRUE(mdirNames(player.image("card")).empty());  // "--card" was a name, not the option
+
+    testsupport::TempDir back;
+    std::vector<std::string> get = {"get", "--to", back.path(), "--"};
+    get.insert(get.end(), names.begin(), names.end());
+    ProgramRun getRun = player.cli(get);
+    ASSERT_EQ(getRun.status, 0) << getRun.err;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(readFileText(back.file(names[i])), readFileText(pc.file(names[i]))) << names[i];
+
+    // Without the separator the name is read as an option: nothing is removed, and the
+    // error says where such a name goes.
+    ProgramRun bare = player.cli({"rm", "-x.mp3"});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_TRUE(contains(bare.err, "names that begin with '-' go after '--': playerdesk-cli rm -- -x.mp3")) << bare.err;
+    EXPECT_EQ(listedNames(player.cli({"ls"})).size(), 3u);
+
+    ProgramRun rm = player.cli({"rm", "--", "-x.mp3", "--overwrite"});
+    ASSERT_EQ(rm.status, 0) << rm.err;
+    EXPECT_EQ(mdirNames(player.image("internal")), std::vector<std::string>{"--card"});
+    EXPECT_EQ(fsckFindings(player.image("internal")), std::vector<std::string>{});
+}
+
 TEST(CliPulledCable, PulledCableFailsTheCommandAndPluggingBackRecovers) {
     PlayerForCli player;
     ASSERT_EQ(player.ctl("pull").status, 0);

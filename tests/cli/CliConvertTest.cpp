@@ -150,8 +150,8 @@ TEST(CliConvert, ABatchInParallelGivesTheSameBytesAsOneAtATimeInTheOrderNamed) {
     const ProgramRun failing = testsupport::runProgram(
         convertArgv({voices[1], folder.file("empty.g726"), voices[2], "--output-dir", folder.file("four")}));
     EXPECT_EQ(failing.status, 1);
-    EXPECT_TRUE(contains(failing.err, "0 converted, 2 skipped: " + voices[1] + " output " +
-                                          folder.file("four/a.g726.mp3") + " exists; " + voices[2]))
+    EXPECT_TRUE(contains(
+        failing.err, "0 converted, 2 skipped: 2 files have an output that exists: " + voices[1] + " and " + voices[2]))
         << failing.err;
     EXPECT_TRUE(contains(failing.err, "1 failed: " + folder.file("empty.g726") +
                                           " Invalid file format: " + folder.file("empty.g726") + ": the file is empty"))
@@ -172,8 +172,9 @@ TEST(CliConvert, CtrlCDuringAParallelBatchStopsEveryConversionAndLeavesNothing) 
     const ProgramRun run = convert.finish();
 
     EXPECT_EQ(run.status, 128 + SIGINT) << run.err;
-    EXPECT_TRUE(contains(run.err, "0 converted, 2 failed: " + first + " cancelled; " + folder.file("second.g726") +
-                                      " cancelled, 1 not converted: " + folder.file("third.g726") + " (cancelled)"))
+    EXPECT_TRUE(contains(run.err, "0 converted, 2 failed: 2 files cancelled: " + first + " and " +
+                                      folder.file("second.g726") + ", 1 not converted: " + folder.file("third.g726") +
+                                      " (cancelled)"))
         << run.err;
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"first.g726", "second.g726", "third.g726"}));
 }
@@ -211,8 +212,8 @@ TEST(CliConvert, OnlyNamesEndingInG726AreTakenEachOnceAndAnyLegalOutputNameWorks
         std::string file;
         std::string said;
     } expected[] = {
-        {"a.g726.mp3", folder.file("a.g726.mp3") + " is not a voice file (.g726)"},
-        {"b.g726.bak", folder.file("b.g726.bak") + " is not a voice file (.g726)"},
+        {"not voice files",
+         "2 files are not voice files (.g726): " + folder.file("a.g726.mp3") + " and " + folder.file("b.g726.bak")},
         {"too long", tooLong + " output " + tooLong + ".mp3 has a name or path too long for the system"},
         {"named twice", folder.file("./memo.g726") + " is named twice (converted once)"},
         {"the count", "3 converted, 4 skipped"},
@@ -223,6 +224,21 @@ TEST(CliConvert, OnlyNamesEndingInG726AreTakenEachOnceAndAnyLegalOutputNameWorks
     for (const std::string& output : {folder.file("UPPER.G726.mp3"), voice + ".mp3", longest + ".mp3"})
         EXPECT_TRUE(std::filesystem::exists(output)) << output;
     EXPECT_FALSE(std::filesystem::exists(folder.file("a.g726.mp3.mp3")));
+}
+
+// A voice file named like an option is a name after "--"; the options before it still count
+// and every word after it is a file.
+TEST(CliConvert, FilesThatBeginWithADashAreNamesAfterTheSeparator) {
+    VoiceFolder folder;
+    folder.voiceFile("-memo.g726", 0.5);
+    const ProgramRun run =
+        runIn(folder.path(), convertArgv({"--jobs", "1", "--channels", "1", "--", "-memo.g726", "--title"}));
+
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(contains(run.err, "1 converted, 1 skipped: --title is not a voice file (.g726)")) << run.err;
+    const voicetest::Mp3Probe probe = probeMp3(folder.file("-memo.g726.mp3"));
+    ASSERT_EQ(probe.error, "");
+    EXPECT_EQ(probe.channels, 1);
 }
 
 TEST(CliConvert, TagsAreWrittenAndReadBack) {

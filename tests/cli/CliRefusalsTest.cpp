@@ -121,6 +121,45 @@ TEST_F(CliRefusals, PutSkipsWhatThePlayerCannotTakeWithItsReasonAndSendsTheRest)
     EXPECT_EQ(fsckFindings(player.image("internal")), std::vector<std::string>{});
 }
 
+// More files than the player holds: the files past the 255th are refused before anything is
+// sent, and the summary gives that cause once, with the count and the first names.
+TEST_F(CliRefusals, ManyRefusalsOfOneCauseAreSummedUpOnce) {
+    std::vector<std::string> args = {"put"};
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "f" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ".mp3";
+        args.push_back(pcFile(name, patterned(1, static_cast<unsigned>(i))));
+    }
+    args.push_back(pcFile("empty.mp3", ""));
+    ProgramRun put = player.cli(args);
+
+    EXPECT_EQ(put.status, 1);
+    const std::string summary =
+        "255 copied, 46 skipped: 45 files do not fit: the player holds 255 files at most: " + args[256] + ", " +
+        args[257] + ", " + args[258] + " and 42 more; " + args[301] + " is empty (0 bytes)\n";
+    ASSERT_GE(put.err.size(), summary.size());
+    EXPECT_EQ(put.err.substr(put.err.size() - summary.size()), summary) << put.err;
+    EXPECT_EQ(put.err.find("files at most"), put.err.rfind("files at most")) << put.err;
+    EXPECT_EQ(mdirNames(player.image("internal")).size(), 255u);
+    EXPECT_EQ(fsckFindings(player.image("internal")), std::vector<std::string>{});
+}
+
+// Files bigger than the space left: one cause, with each listed file's own figures.
+TEST_F(CliRefusals, FilesTooBigForTheSpaceLeftAreSummedUpWithWhatEachNeeds) {
+    const std::string big = patterned(17000000, 9);  // 1038 clusters of 16 KB: 16608 KB
+    const std::vector<std::string> files = {pcFile("big1.mp3", big), pcFile("big2.mp3", big)};
+    ProgramRun put = player.cli({"put", files[0], files[1]});
+
+    EXPECT_EQ(put.status, 1);
+    const std::string start =
+        "0 copied, 2 skipped: 2 files do not fit in the player's space: " + files[0] + " (needs 16608 KB, ";
+    ASSERT_TRUE(contains(put.err, start)) << put.err;
+    const std::string rest = put.err.substr(put.err.find(start) + start.size());
+    const std::string left = rest.substr(0, rest.find(" KB left)"));  // the same for both
+    EXPECT_TRUE(!left.empty() && left.find_first_not_of("0123456789") == std::string::npos) << put.err;
+    EXPECT_EQ(rest, left + " KB left) and " + files[1] + " (needs 16608 KB, " + left + " KB left)\n") << put.err;
+    EXPECT_TRUE(mdirNames(player.image("internal")).empty());
+}
+
 TEST_F(CliRefusals, FilesThePlayerRefusesFailAloneAndTheRestGoOn) {
     // The FAT16 root folder of the internal memory holds 512 entries; names of 100 units
     // take 9 each, so the folder is full after 56 files. The program cannot know that in
@@ -135,9 +174,9 @@ TEST_F(CliRefusals, FilesThePlayerRefusesFailAloneAndTheRestGoOn) {
     ProgramRun put = player.cli(args);
 
     EXPECT_EQ(put.status, 1);
-    EXPECT_TRUE(contains(put.err, "57 copied, 2 failed: ")) << put.err;
-    EXPECT_TRUE(contains(put.err, args[58] + " the player refused it")) << put.err;
-    EXPECT_TRUE(contains(put.err, args[59] + " the player refused it")) << put.err;
+    EXPECT_TRUE(
+        contains(put.err, "57 copied, 2 failed: 2 files (the player refused it): " + args[58] + " and " + args[59]))
+        << put.err;
     const std::vector<std::string> onPlayer = mdirNames(player.image("internal"));
     EXPECT_EQ(onPlayer.size(), 57u);
     EXPECT_NE(std::find(onPlayer.begin(), onPlayer.end(), "x.mp3"), onPlayer.end());

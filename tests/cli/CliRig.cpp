@@ -25,6 +25,12 @@ testsupport::ProgramRun PlayerForCli::cli(const std::vector<std::string>& args) 
     return testsupport::runProgram(cliArgv(args));
 }
 
+testsupport::ProgramRun runIn(const std::string& folder, const std::vector<std::string>& argv) {
+    std::vector<std::string> shell = {"sh", "-c", "cd \"$0\" && exec \"$@\"", folder};
+    shell.insert(shell.end(), argv.begin(), argv.end());
+    return testsupport::runProgram(shell);
+}
+
 std::vector<std::string> listedNames(const testsupport::ProgramRun& ls) {
     std::vector<std::string> names;
     std::istringstream lines(ls.out);

@@ -35,6 +35,10 @@ private:
     testsupport::RunningPlayersim sim_;
 };
 
+// Runs `argv` with `folder` as its current folder, so that it can name files there by
+// paths that begin with '-'.
+testsupport::ProgramRun runIn(const std::string& folder, const std::vector<std::string>& argv);
+
 // The names of `ls` output: the text before the tab of each line.
 std::vector<std::string> listedNames(const testsupport::ProgramRun& ls);
 
