@@ -5,6 +5,7 @@
 #include "ipc/MessageBus.h"
 #include "playerfiles/MessageTexts.h"
 #include "shell/CMainFrame.h"
+#include "transfers/NameList.h"
 #include "views/CPcListView.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,17 @@
 #include <sys/types.h>
 
 namespace {
+
+// The box for voice files the converter cannot be handed: each named when few, the first
+// ones and a count when many.
+std::string tooLongPathsText(const std::vector<std::string>& paths) {
+    if (paths.size() == 1)
+        return "This voice file has a path too long for the converter (511 bytes at most) and is left out: " +
+               paths.front();
+    return "These " + std::to_string(paths.size()) +
+           " voice files have paths too long for the converter (511 bytes at most) and are left out: " +
+           transfers::nameList(paths);
+}
 
 using playerfiles::MessageIcon;
 
@@ -56,19 +68,18 @@ void ConversionHandoff::run(QWidget* actingWindow) {
         return;
     }
     // A path travels with its closing zero in at most 512 bytes.
+    // The names are as the file system gives them: the paths go as those bytes.
     std::vector<QByteArray> paths;
-    std::string tooLong;
+    std::vector<std::string> tooLong;
     for (const std::string& name : voices) {
-        const QByteArray path = QFile::encodeName(QString::fromStdString(folder + name));
+        const QByteArray path = QByteArray::fromStdString(folder + name);
         if (static_cast<std::size_t>(path.size()) + 1 > conversion::MaxPathRecordBytes)
-            tooLong += "\n" + folder + name;
+            tooLong.push_back(QFile::decodeName(path).toStdString());
         else
             paths.push_back(path);
     }
     if (!tooLong.empty())
-        frame_.showMessage(
-            "These voice files have paths too long for the converter (511 bytes at most) and are left out:" + tooLong,
-            frame_.hub().texts.AppTitle, MessageIcon::Error);
+        frame_.showMessage(tooLongPathsText(tooLong), frame_.hub().texts.AppTitle, MessageIcon::Error);
     if (paths.empty())
         return;
 

@@ -2,20 +2,17 @@
 #include "shell/DesktopTexts.h"
 
 #include "platform/LanguageId.h"
+#include "transfers/NameList.h"
 
 namespace {
 
-constexpr std::size_t NamesShown = 3;
-
-// 'a', 'b', 'c' and the count of the others ("and 4 more" / "외 4개").
-std::string namedList(const std::vector<std::string>& names, bool korean) {
+// "a, b, c 외 4개": the first names, then how many more, in Korean.
+std::string koreanNameList(const std::vector<std::string>& names) {
     std::string list;
-    for (std::size_t i = 0; i < names.size() && i < NamesShown; ++i)
-        list += (i == 0 ? "'" : ", '") + names[i] + "'";
-    if (names.size() > NamesShown) {
-        const std::string more = std::to_string(names.size() - NamesShown);
-        list += korean ? " 외 " + more + "개" : " and " + more + " more";
-    }
+    for (std::size_t i = 0; i < names.size() && i < transfers::FirstNamesShown; ++i)
+        list += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > transfers::FirstNamesShown)
+        list += " 외 " + std::to_string(names.size() - transfers::FirstNamesShown) + "개";
     return list;
 }
 
@@ -25,12 +22,13 @@ std::string notRegularFilesText(const std::vector<std::string>& names, int langu
     const bool korean = languageId == platform::KoreanLanguageId;
     const std::string count = std::to_string(names.size());
     if (names.size() == 1)
-        return korean ? namedList(names, true) + "은(는) 일반 파일이 아니므로 다운로드하지 않습니다."
-                      : namedList(names, false) + " is not a regular file: it is not downloaded.";
-    return korean ? "끌어 놓은 항목 " + count +
-                        "개는 일반 파일이 아니므로 다운로드하지 않습니다: " + namedList(names, true) + "."
-                  : count + " dropped items are not regular files and are not downloaded: " + namedList(names, false) +
-                        ".";
+        return korean ? names.front() + "은(는) 일반 파일이 아니므로 다운로드하지 않습니다."
+                      : names.front() + " is not a regular file: it is not downloaded.";
+    return korean
+               ? "끌어 놓은 항목 " + count +
+                     "개는 일반 파일이 아니므로 다운로드하지 않습니다: " + koreanNameList(names) + "."
+               : count + " dropped items are not regular files and are not downloaded: " + transfers::nameList(names) +
+                     ".";
 }
 
 std::string followedByPollingText(int languageId) {

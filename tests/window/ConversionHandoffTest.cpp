@@ -104,6 +104,30 @@ TEST(ConversionHandoff, NoVoiceFileSaysSoAndStartsNothing) {
     EXPECT_EQ(rig.boxes[0].caption, "Warning");
 }
 
+// Paths the converter cannot be handed (more than 511 bytes) are named in one box, the first
+// few and how many more, however many there are; nothing is started for them.
+TEST(ConversionHandoff, PathsTooLongForTheConverterAreNamedInOneShortBox) {
+    WindowRig rig(withConverter(QStringLiteral("/nonexistent/SoundShift")));
+    const std::string deep = std::string(200, 'd') + "/" + std::string(200, 'e');
+    for (int i = 1; i <= 5; ++i)
+        rig.writePcFile(deep + "/" + std::string(100, 'm') + std::to_string(i) + ".g726", "v");
+    showPcFolder(rig, QString::fromStdString(deep));
+    ASSERT_EQ(listed(rig).size(), 5);
+    pcList(rig)->selectRows({0, 1, 2, 3, 4});
+    QTest::mouseClick(rig.frame().topView()->m_conv, Qt::LeftButton);
+
+    ASSERT_EQ(rig.boxes.size(), 1u);
+    const std::string first = rig.pcPath(deep + "/" + std::string(100, 'm') + "1.g726");
+    EXPECT_EQ(rig.boxes[0].text.rfind("These 5 voice files have paths too long for the converter (511 bytes at most) "
+                                      "and are left out: " +
+                                          first + ", ",
+                                      0),
+              0U)
+        << rig.boxes[0].text;
+    EXPECT_TRUE(rig.boxes[0].text.ends_with(" and 2 more")) << rig.boxes[0].text;
+    EXPECT_TRUE(rig.frame().commandEnabled(BarCommand::Convert));
+}
+
 TEST(ConversionHandoff, AConverterThatShowsNoWindowIsReported) {
     // A program that ends at once never shows a converter window.
     WindowRig rig(withConverter(QStringLiteral("/bin/true")));

@@ -164,7 +164,7 @@ TEST(DesktopDrop, WhatIsNotARegularFileIsNamedAndTheRestOfTheDropGoesOn) {
 
     ASSERT_FALSE(rig.boxes.empty());
     EXPECT_EQ(rig.boxes.front().text,
-              "3 dropped items are not regular files and are not downloaded: 'pipe.mp3', 'sock.mp3', 'zero'.");
+              "3 dropped items are not regular files and are not downloaded: pipe.mp3, sock.mp3 and zero.");
     EXPECT_EQ(rig.boxes.front().icon, playerfiles::MessageIcon::Warning);
     EXPECT_EQ(playerRows(rig.frame()), std::vector<std::string>{"one.mp3"});
     EXPECT_EQ(rig.boxTexts().back(), "Download completed");
