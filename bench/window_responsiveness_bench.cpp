@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         return request.buttons == playerfiles::MessageButtons::YesNo ? playerfiles::MessageAnswer::Yes
                                                                      : playerfiles::MessageAnswer::Ok;
     };
-    seams.openUrl = [](const QUrl&) { return true; };
+    seams.openUrl = [](const QUrl&, const std::function<void()>&) {};
     seams.clock = &platform::SystemClock::instance();
     seams.volumes = [&] { return std::vector<PcVolume>{{QString::fromStdString(work + "/pc/"), PcVolumeKind::Fixed}}; };
     seams.pollTimerRuns = false;

@@ -16,6 +16,7 @@ namespace {
 constexpr std::uint32_t EntryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr std::uint32_t SelfEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
 constexpr std::uint32_t ContentEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB;
+constexpr std::uint32_t ReadEvents = IN_CLOSE_NOWRITE;
 // More changed files than this at once: the folder is read again instead.
 constexpr int MostFilesNamed = 256;
 constexpr std::size_t ReadBytes = 64 * 1024;
@@ -66,7 +67,8 @@ void FolderWatch::addWatch(const QString& folder, Watched& watched) {
         watched.polled = true;
     } else {
         const std::uint32_t mask = EntryEvents | (SelfEvents & ~IN_IGNORED) | IN_ONLYDIR | IN_EXCL_UNLINK |
-                                   (follows_ == Follows::EntriesAndContents ? ContentEvents : 0);
+                                   (follows_ == Follows::EntriesAndContents ? ContentEvents : 0) |
+                                   (follows_ == Follows::EntriesAndReads ? ReadEvents : 0);
         const int wd = addWatch_(inotify_.get(), QFile::encodeName(folder).constData(), mask);
         if (wd >= 0) {
             watched.wd = wd;
@@ -178,7 +180,7 @@ bool FolderWatch::readNotifications() {
                 Watched& watched = *found;
                 if (self || (event->mask & EntryEvents))
                     markPending(watched, true);
-                else if ((event->mask & ContentEvents) && event->len > 0)
+                else if ((event->mask & (ContentEvents | ReadEvents)) && event->len > 0)
                     markPending(watched, false, QFile::decodeName(event->name));
             }
         }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Follows what other programs do in folders, by the system's notifications (inotify): files
-// made, removed or renamed, files written or changed (when asked for), and the folder itself
+// made, removed or renamed, files written or changed or read (when asked for), and the folder itself
 // moved away, removed, or made again under its name.
 //
 // Bursts are gathered: a change is said once the folder has been quiet for a quarter of a
@@ -33,6 +33,7 @@ public:
     enum class Follows {
         Entries,             // files and folders made, removed, renamed
         EntriesAndContents,  // also files written and their status changed
+        EntriesAndReads,     // also files read through (closed after reading)
     };
     // Adds a watch, as inotify_add_watch does (a descriptor, or -1 with errno set); tests
     // put one in its place that fails as a system without watches left does.

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/ShellSeams.h"
 
+#include "desktop/BrowserLauncher.h"
 #include "desktop/StagingFolders.h"
 #include "platform/LanguageId.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QDrag>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <memory>
 
 namespace {
 
@@ -47,12 +49,14 @@ QString chooseBitmap(QWidget* parent, const QString& initialFolder) {
 ShellSeams productionSeams() {
     ShellSeams seams;
     seams.messageBox = showBox;
-    seams.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    seams.openUrl = [browser = std::make_shared<desktop::BrowserLauncher>()](
+                        const QUrl& page, std::function<void()> failed) { browser->open(page, std::move(failed)); };
     seams.clock = &platform::SystemClock::instance();
     seams.volumes = desktopPlaces;
     seams.languageId = platform::systemLanguageId();
     seams.converterProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/SoundShift");
     seams.chooseBitmapFile = chooseBitmap;
     seams.stagingPlace = StagingFolders::defaultPlace();
+    seams.runDesktopDrag = [](QDrag& drag) { return drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction); };
     return seams;
 }

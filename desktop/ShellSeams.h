@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QDrag;
 class QWidget;
 
 struct MessageBoxRequest {
@@ -31,7 +32,9 @@ struct MessageBoxRequest {
 
 struct ShellSeams {
     std::function<playerfiles::MessageAnswer(const MessageBoxRequest&)> messageBox;
-    std::function<bool(const QUrl&)> openUrl;
+    // Opens a help page in the desktop's browser; calls `failed` (now or a few seconds
+    // later) when no browser took it.
+    std::function<void(const QUrl& page, std::function<void()> failed)> openUrl;
     platform::Clock* clock = nullptr;
     std::function<std::vector<PcVolume>()> volumes;
     int languageId = platform::EnglishLanguageId;  // the hub starts in it
@@ -48,6 +51,12 @@ struct ShellSeams {
     std::function<QString(QWidget* parent, const QString& initialFolder)> chooseBitmapFile;
     // Where player files dragged out to the desktop are staged (StagingFolders' root).
     desktop::OwnFolderPlace stagingPlace;
+    // Runs the desktop's drag of player rows to the file manager, as QDrag::exec does; the
+    // action the target took (IgnoreAction: none).
+    std::function<Qt::DropAction(QDrag&)> runDesktopDrag;
+    // How long the file manager has to take the files of a drop (read them through or move
+    // them away) before they are said to be left.
+    int dragOutTakeWaitMs = 60000;
     // How the PC views add the watches that follow their folders; empty: the system's.
     desktop::FolderWatch::AddWatch addFolderWatch;
 };

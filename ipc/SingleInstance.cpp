@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -14,7 +15,10 @@ namespace bussocket = ipc::bussocket;
 namespace {
 
 constexpr int ConnectTimeoutMs = 500;
-constexpr char ComeForward[] = "raise\n";
+// "raise", then a space and the activation token when there is one, then a newline.
+constexpr char ComeForward[] = "raise";
+constexpr int LongestToken = 512;
+constexpr int LongestRequest = LongestToken + 16;
 
 // A folder of our own in $XDG_RUNTIME_DIR (private to the user), else under /tmp.
 QString runtimeFolder() {
@@ -45,7 +49,11 @@ SingleInstance::Claim SingleInstance::claim() {
     probe.connectToServer(path_);
     if (probe.waitForConnected(ConnectTimeoutMs)) {
         if (ofThisUser(probe.socketDescriptor())) {
-            probe.write(ComeForward);
+            QByteArray request(ComeForward);
+            const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+            if (plausibleToken(token))
+                request += ' ' + token;
+            probe.write(request + '\n');
             probe.waitForBytesWritten(ConnectTimeoutMs);
             probe.disconnectFromServer();
             return Claim::Forwarded;
@@ -56,6 +64,16 @@ SingleInstance::Claim SingleInstance::claim() {
     }
     listen();
     return server_ ? Claim::First : Claim::Unguarded;
+}
+
+bool SingleInstance::plausibleToken(const QByteArray& token) {
+    // Compositors make tokens of letters, digits and a few marks; nothing else is passed on.
+    if (token.isEmpty() || token.size() > LongestToken)
+        return false;
+    return std::all_of(token.begin(), token.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '.' || c == ':' || c == '+' || c == '/' || c == '=';
+    });
 }
 
 void SingleInstance::listen() {
@@ -80,8 +98,17 @@ void SingleInstance::listen() {
                 continue;
             }
             connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-                if (peer->readAll().contains("raise"))
-                    emit activationRequested();
+                // One line: "raise" and maybe a token; anything longer is not a request.
+                if (!peer->canReadLine()) {
+                    if (peer->bytesAvailable() > LongestRequest)
+                        peer->abort();
+                    return;
+                }
+                const QList<QByteArray> words = peer->readLine(LongestRequest).trimmed().split(' ');
+                if (words.value(0) != ComeForward)
+                    return;
+                const QByteArray token = words.value(1);
+                emit activationRequested(plausibleToken(token) ? QString::fromLatin1(token) : QString());
             });
         }
     });

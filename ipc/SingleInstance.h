@@ -2,7 +2,9 @@
 #pragma once
 // One PlayerDesk per user: the device takes one manager. The first program listens on a
 // per-user local socket; a second one finds it there, asks it to bring its window forward,
-// and ends. Only programs of the same user are asked or obeyed, and the socket lives in a
+// and ends. The second start hands over the activation token its launcher gave it
+// ($XDG_ACTIVATION_TOKEN): on Wayland only the compositor moves the focus, and only to a
+// window that shows such a token. Only programs of the same user are asked or obeyed, and the socket lives in a
 // folder that only this user can enter: a folder or a listener of someone else never keeps
 // PlayerDesk from starting; it then runs without the single-instance guard.
 
@@ -27,8 +29,12 @@ public:
     // Why the claim ended Unguarded, for the log.
     QString problem() const { return problem_; }
 
+    // The token handed over by a second start, when its text is one a token can be.
+    static bool plausibleToken(const QByteArray& token);
+
 signals:
-    void activationRequested();
+    // `token`: the launcher's activation token of the second start; empty when it had none.
+    void activationRequested(const QString& token);
 
 private:
     void listen();

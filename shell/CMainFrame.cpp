@@ -436,7 +436,10 @@ int CMainFrame::progressPos() { return progressPos_; }
 void CMainFrame::createProgressDialog() {
     delete workProcess_;
     workProcess_ = new CWorkProcess(this, [this] { hub_.CancelCheck = 1; });
-    workProcess_->show();
+    // Files staged for the desktop's drop are copied while the file manager waits: a window
+    // of ours would take the focus its menu needs; the status bar shows the progress.
+    if (!heldBoxes_)
+        workProcess_->show();
 }
 
 void CMainFrame::progressDialogMessage(playerfiles::ProgressCode code, long value) {

@@ -40,6 +40,7 @@ class CMp3TreeView;
 class CTopView;
 class CWorkProcess;
 class DelWait;
+class DragOutReport;
 class DlgWait;
 class FrameStatusBar;
 class HelpLauncher;
@@ -222,6 +223,8 @@ private:
     void updateCommandState();
     // A PC view follows a folder by looking at it: the status bar says so, once a run.
     void sayFollowedByPolling();
+    // A note in the status bar: for a while, or (`lasting`) until the next one.
+    void sayNotice(const QString& words, bool lasting);
     // The player memory view is too small: its splitters give it its least size back.
     void giveMemoryViewItsLeastSize();
     void OnCreate();
@@ -279,6 +282,15 @@ private:
     QPointer<DlgWait> dlgWait_;
     std::unique_ptr<StagingFolders> staging_;
     // While files are staged for a drop: the boxes that only tell (OK alone), shown once the
-    // file manager has the files; it waits only a few seconds for them.
+    // desktop's drag is over; and no progress window meanwhile.
     std::optional<std::vector<MessageBoxRequest>> heldBoxes_;
+    // While the desktop's drag of player rows runs: what its staging left to say.
+    struct DragOut {
+        bool staged = false;  // the drop asked for the files
+        QString folder;       // the staging folder
+        std::vector<MessageBoxRequest> boxes;
+        QPointer<DragOutReport> report;  // follows whether the file manager takes the files
+    };
+    std::optional<DragOut> dragOut_;
+    void sayHowTheDragOutWent(const DragOut& outcome, Qt::DropAction taken);
 };

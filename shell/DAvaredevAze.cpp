@@ -34,9 +34,13 @@ int DAvaredevAze::InitInstance() {
     CDizuzoreDoc document;
     platform::SocketDeviceChannel device(platform::defaultDevicePath());
     CMainFrame frame(device, productionSeams());
-    QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame] {
+    QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame](const QString& token) {
         frame.setWindowState(frame.windowState() & ~Qt::WindowMinimized);  // maximized stays so
         frame.raise();
+        // On Wayland the window asks the compositor for the focus with the second start's
+        // token (Qt's Wayland plug-in takes it from the environment when it asks).
+        if (!token.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", token.toLatin1());
         frame.activateWindow();
     });
     // As the user left it; the first time it covers the work area: maximized, so that a

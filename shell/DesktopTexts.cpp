@@ -36,3 +36,11 @@ std::string followedByPollingText(int languageId) {
                ? "시스템에 남은 폴더 감시가 없어 폴더의 변경은 2초마다 확인합니다."
                : "The system has no folder watches left: changes to the folders are looked for every 2 seconds.";
 }
+
+std::string draggedFilesLeftText(const std::string& folder, int languageId) {
+    return languageId == platform::KoreanLanguageId
+               ? "파일 관리자가 끌어 놓은 파일을 가져가지 않았습니다. 파일은 다음에 끌 때까지 " + folder +
+                     " 에 있습니다."
+               : "The file manager did not take the dragged files: they are left in " + folder +
+                     " until the next drag.";
+}

@@ -13,3 +13,7 @@ std::string notRegularFilesText(const std::vector<std::string>& names, int langu
 // The status bar's note that the PC folders' changes are followed by looking at them every
 // two seconds, as the system has no watch left to give.
 std::string followedByPollingText(int languageId);
+
+// The box for player files staged for a drop that the file manager asked for and then did
+// not take: they are left in `folder` until the next drag.
+std::string draggedFilesLeftText(const std::string& folder, int languageId);

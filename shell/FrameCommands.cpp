@@ -79,7 +79,11 @@ void CMainFrame::connectViews() {
 void CMainFrame::sayFollowedByPolling() {
     if (std::exchange(pollingSaid_, true))
         return;
-    m_wndStatusBar->showMessage(QString::fromStdString(followedByPollingText(hub_.languageId())), NoticeMs);
+    sayNotice(QString::fromStdString(followedByPollingText(hub_.languageId())), false);
+}
+
+void CMainFrame::sayNotice(const QString& words, bool lasting) {
+    m_wndStatusBar->showMessage(words, lasting ? 0 : NoticeMs);
 }
 
 void CMainFrame::runCommand(BarCommand command) {

@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <utility>
 
-HelpLauncher::HelpLauncher(std::function<bool(const QUrl&)> openUrl, int languageId, QWidget* window)
+HelpLauncher::HelpLauncher(OpenUrl openUrl, int languageId, QWidget* window)
     : QObject(window), openUrl_(std::move(openUrl)), languageId_(languageId), window_(window) {}
 
 QString HelpLauncher::helpPageName(int languageId) {
@@ -45,8 +45,17 @@ bool HelpLauncher::eventFilter(QObject* watched, QEvent* event) {
 
 void HelpLauncher::openHelp() {
     const QUrl page = helpPageUrl();
-    if (openUrl_ && openUrl_(page))
+    if (!openUrl_) {
+        showOwnHelp(page);
         return;
+    }
+    openUrl_(page, [self = QPointer<HelpLauncher>(this), page] {
+        if (self)
+            self->showOwnHelp(page);
+    });
+}
+
+void HelpLauncher::showOwnHelp(const QUrl& page) {
     if (!helpWindow_)
         helpWindow_ = new HelpWindow(window_);
     helpWindow_->showPage(page);

@@ -2,8 +2,8 @@
 #pragma once
 // F1 opens the help page beside the program in the desktop's browser: "zk71e.htm" on a
 // Korean system, "zk71e_eng.htm" on any other. Once per press of the key: a held key's
-// repeats and its release open nothing. A desktop that cannot open it (no browser) gets the
-// program's own help window on the same page.
+// repeats and its release open nothing. A desktop that cannot open it (no browser, or one
+// that ends in failure) gets the program's own help window on the same page.
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +17,8 @@ class HelpLauncher : public QObject {
     Q_OBJECT
 public:
     // The help window, when one is needed, belongs to `window`.
-    HelpLauncher(std::function<bool(const QUrl&)> openUrl, int languageId, QWidget* window);
+    using OpenUrl = std::function<void(const QUrl& page, std::function<void()> failed)>;
+    HelpLauncher(OpenUrl openUrl, int languageId, QWidget* window);
 
     // file:// + the program's folder + the page of the language.
     QUrl helpPageUrl() const;
@@ -28,8 +29,9 @@ protected:
 
 private:
     void openHelp();
+    void showOwnHelp(const QUrl& page);
 
-    std::function<bool(const QUrl&)> openUrl_;
+    OpenUrl openUrl_;
     int languageId_;
     QWidget* window_;
     QPointer<HelpWindow> helpWindow_;

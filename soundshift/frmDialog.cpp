@@ -101,6 +101,9 @@ frmDialog::frmDialog(std::unique_ptr<ConversionComponent> component, ConverterSe
     setObjectName("frmDialog");
     setWindowTitle(QString::fromUtf8(Title));
     resize(twips(ClientWidth), twips(ClientHeight) + StatusBarHeight);
+    // The whole form and its status bar: a tiling window manager gives it no less (or
+    // floats it), instead of cutting the form off.
+    setMinimumSize(size());
     buildConvertArea();
     buildSettingsGroups();
 

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr qreal PictureOpacity = 0.7;
+
 // The widget under a screen point is the list itself or one of its parts (the rows' area);
 // the header is a window of its own and takes nothing.
 bool isPartOf(const QWidget* widget, const CListCtrlImg* list) {
@@ -109,17 +111,28 @@ void RowDrag::begin(const QPoint& globalPos) {
     const QPixmap image = buildDragImage(list_, origin);
     if (image.isNull())
         return;
-    // The picture keeps its place under the pointer where the drag began.
+    // The picture keeps its place under the pointer where the drag began. It is drawn inside
+    // the window, over its panes: a window system may not let a program move a window of
+    // its own (Wayland), and the drag ends at the window's edge anyway (or goes on as the
+    // desktop's drag, with a picture of the desktop's). While the button is down the pane
+    // the press went to gets every move and the release, on every window system: no grab.
     hotSpot_ = list_.viewport()->mapFromGlobal(pressPos_) - origin;
-    picture_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    QPixmap faded(image.size());
+    faded.setDevicePixelRatio(image.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    {
+        QPainter painter(&faded);
+        painter.setOpacity(PictureOpacity);
+        painter.drawPixmap(0, 0, image);
+    }
+    picture_ = std::make_unique<QLabel>(view_.window());
     picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture_->setAttribute(Qt::WA_TranslucentBackground);
-    picture_->setWindowOpacity(0.7);
-    picture_->setPixmap(image);
-    picture_->resize(image.size());
-    picture_->move(globalPos - hotSpot_);
+    picture_->setPixmap(faded);
+    picture_->resize(image.size() / image.devicePixelRatio());
+    picture_->move(view_.window()->mapFromGlobal(globalPos) - hotSpot_);
     picture_->show();
-    view_.grabMouse();
+    picture_->raise();
     follow(globalPos);
 }
 
@@ -142,12 +155,11 @@ void RowDrag::follow(const QPoint& globalPos) {
         return;
     }
     if (picture_)
-        picture_->move(globalPos - hotSpot_);
+        picture_->move(view_.window()->mapFromGlobal(globalPos) - hotSpot_);
     view_.setCursor(overAList(globalPos) ? Qt::ArrowCursor : Qt::ForbiddenCursor);
 }
 
 void RowDrag::stop() {
-    view_.releaseMouse();
     picture_.reset();
     view_.unsetCursor();
 }

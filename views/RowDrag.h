@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The row drag of the two file lists: a press on the list and a move start it, the drag
-// picture of the selected rows in view follows the pointer (the mouse grabbed by the view),
+// picture of the selected rows in view follows the pointer (drawn over the window's panes),
 // the cursor shows whether the pointer is over a place that takes the rows (either file
 // list), and the release ends it. Dropped from the PC file list onto the player file list,
 // the rows download; from the player file list onto the PC file list, they upload; a drop
@@ -37,12 +37,12 @@ public:
         std::function<void()> leftWindow;
     };
 
-    // `view` is the pane that grabs the mouse while the drag runs; `list` is its list.
+    // `view` is the pane the drag starts in; `list` is its list.
     RowDrag(QWidget& view, CListCtrlImg& list, Ends ends);
     ~RowDrag() override;
 
     bool dragging() const { return picture_ != nullptr; }
-    // The picture that follows the pointer while a drag runs.
+    // The picture that follows the pointer while a drag runs (a child of the window).
     const QLabel* pictureWindow() const { return picture_.get(); }
 
 protected:

@@ -107,6 +107,25 @@ private:
 
 }  // namespace
 
+// A window manager that tiles gives the window at least its minimum size: every control the
+// form shows (the convert area and the status bar) lies inside it.
+TEST(ConverterWindow, ItsMinimumSizeHoldsEveryControlItShows) {
+    Converter c;
+    const QRect least(QPoint(0, 0), c.form->minimumSize());
+    ASSERT_FALSE(least.isEmpty());
+    int shown = 0;
+    for (QWidget* child : c.form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isHidden() || child->geometry().left() >= c.form->width() ||
+            child->geometry().top() >= c.form->height())
+            continue;  // the settings panels lie beyond the window's edges until it is enlarged
+        ++shown;
+        EXPECT_TRUE(least.contains(child->geometry()))
+            << child->metaObject()->className() << " at " << child->geometry().x() << "," << child->geometry().y()
+            << " " << child->width() << "x" << child->height() << " in " << least.width() << "x" << least.height();
+    }
+    EXPECT_GT(shown, 0);
+}
+
 TEST(ConverterSettings, TheStartValuesReachTheComponent) {
     Converter c;
     ConversionComponent reference;

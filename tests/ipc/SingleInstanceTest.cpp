@@ -76,6 +76,37 @@ TEST_F(StartTest, ASecondPlayerDeskAsksTheFirstToComeForwardAndEnds) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+// The second start hands over its launcher's activation token (on Wayland the first window
+// needs it to be given the focus); a text that cannot be a token is not passed on.
+TEST_F(StartTest, TheSecondStartHandsOverItsActivationToken) {
+    SingleInstance first(SocketName);
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::First);
+    const struct {
+        const char* given;  // nullptr: none in the environment
+        const char* handed;
+    } cases[] = {
+        {"sway-token_1.2:ab+c/d=", "sway-token_1.2:ab+c/d="},
+        {nullptr, ""},
+        {"two words", ""},
+        {"$(rm -rf ~)", ""},
+        {"line\nraise evil", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given ? c.given : "(none)");
+        if (c.given)
+            qputenv("XDG_ACTIVATION_TOKEN", c.given);
+        else
+            qunsetenv("XDG_ACTIVATION_TOKEN");
+        QSignalSpy forward(&first, &SingleInstance::activationRequested);
+        SingleInstance second(SocketName);
+        EXPECT_EQ(second.claim(), SingleInstance::Claim::Forwarded);
+        ASSERT_TRUE(forward.wait(WaitMs));
+        EXPECT_EQ(forward.count(), 1);
+        EXPECT_EQ(forward.at(0).at(0).toString().toStdString(), c.handed);
+    }
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
 TEST_F(StartTest, AFolderThatIsNotThisUsersOwnLeavesPlayerDeskUnguardedNotStopped) {
     testsupport::TempDir elsewhere;
     const struct {

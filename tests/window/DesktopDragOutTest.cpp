@@ -12,6 +12,7 @@
 #include "desktop/LazyUriMimeData.h"
 #include "desktop/StagingFolders.h"
 #include "shell/CWorkProcess.h"
+#include "shell/FrameStatusBar.h"
 #include "skins/CListCtrlImg.h"
 #include "support/FatImageTools.h"
 #include "support/FileBytes.h"
@@ -20,6 +21,7 @@
 #include "views/RowDrag.h"
 
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +55,14 @@ std::vector<std::string> entriesOf(const std::string& folder) {
 }
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// What the status bar says: a drag-out's outcome is said there, not in a box.
+QString note(WindowRig& rig) { return rig.frame().statusBarPanes()->currentMessage(); }
+
+// Waits for the status bar to say `words`.
+bool noted(WindowRig& rig, const QString& words) {
+    return QTest::qWaitFor([&] { return note(rig) == words; }, 5000);
+}
 
 // What a file manager does with a drop: asks for the files, then moves or copies them into
 // its folder.
@@ -95,10 +105,9 @@ TEST(DesktopDragOut, TheDroppedRowsAreUploadedIntoStagingByteForByteAndAMoveLeav
 
     const auto taken = takeLikeAFileManager(data, r.desktopFolder.path(), Qt::MoveAction);
     EXPECT_EQ(taken, (std::vector<std::string>{"first.mp3", "second.mp3"}));
-    // The box comes once the file manager has the files.
+    // Said in the status bar once the file manager has moved the files; no box.
+    EXPECT_TRUE(noted(r.rig, "Upload completed")) << note(r.rig).toStdString();
     EXPECT_TRUE(r.rig.boxes.empty());
-    settle();
-    EXPECT_EQ(r.rig.boxTexts(), std::vector<std::string>{"Upload completed"});
     EXPECT_EQ(testsupport::readFileText(r.desktopFolder.file("first.mp3")), r.first);
     EXPECT_EQ(testsupport::readFileText(r.desktopFolder.file("second.mp3")), r.second);
     // The player keeps its files, unchanged, and its image stays sound.
@@ -116,7 +125,7 @@ TEST(DesktopDragOut, TheDroppedRowsAreUploadedIntoStagingByteForByteAndAMoveLeav
 
     // A second request of the same drop gets the same files and uploads nothing again.
     EXPECT_EQ(data.urls().size(), 2);
-    EXPECT_EQ(r.rig.boxTexts().size(), 1U);
+    EXPECT_TRUE(r.rig.boxes.empty());
 }
 
 TEST(DesktopDragOut, ACopiedDropStaysStagedUntilTheNextDragOrTheNextStart) {
@@ -125,6 +134,8 @@ TEST(DesktopDragOut, ACopiedDropStaysStagedUntilTheNextDragOrTheNextStart) {
     LazyUriMimeData data = r.dragData();
     ASSERT_EQ(takeLikeAFileManager(data, r.desktopFolder.path(), Qt::CopyAction).size(), 2U);
     EXPECT_EQ(entriesOf(r.rig.stagingRoot()).size(), 3U) << "the staging folder and its two files";
+    // The copies read through: taken.
+    EXPECT_TRUE(noted(r.rig, "Upload completed")) << note(r.rig).toStdString();
 
     // The next drag past the window's edge clears what earlier drags staged.
     CMainFrame& frame = r.rig.frame();
@@ -141,7 +152,7 @@ TEST(DesktopDragOut, ACopiedDropStaysStagedUntilTheNextDragOrTheNextStart) {
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(frame.width() + 40, start.y()));
     settle();
     EXPECT_EQ(entriesOf(r.rig.stagingRoot()), std::vector<std::string>{});
-    EXPECT_EQ(r.rig.boxTexts(), std::vector<std::string>{"Upload completed"});
+    EXPECT_TRUE(r.rig.boxes.empty());
 
     // What a killed program staged goes at the next start.
     std::filesystem::create_directories(r.rig.stagingRoot() + "/drag-killed");
@@ -160,7 +171,8 @@ TEST(DesktopDragOut, ACancelledUploadOffersOnlyTheWholeFiles) {
     settle();
 
     EXPECT_TRUE(cancel.pressed());
-    EXPECT_EQ(r.rig.boxTexts(), std::vector<std::string>{"Canceled!"});
+    EXPECT_TRUE(noted(r.rig, "Canceled!")) << note(r.rig).toStdString();
+    EXPECT_TRUE(r.rig.boxes.empty());
     EXPECT_EQ(taken, std::vector<std::string>{"first.mp3"});
     EXPECT_EQ(testsupport::readFileText(r.desktopFolder.file("first.mp3")), r.first);
     EXPECT_EQ(frame.hub().usbcomm, 0);
@@ -202,4 +214,88 @@ TEST(DesktopDragOut, ALinkInTheStagingFolderLeavesWhatItLeadsToWhole) {
     EXPECT_EQ(testsupport::readFileText(music.file("mine.mp3")), "mine");
     EXPECT_EQ(testsupport::readFileText(music.file("Album/track.mp3")), "track");
     EXPECT_TRUE(std::filesystem::is_symlink(r.rig.stagingRoot() + "/drag-linked"));
+}
+
+namespace {
+
+// The player's first row dragged past the window's edge: the desktop's drag takes over.
+void dragFirstRowOut(CMainFrame& frame) {
+    CListCtrlImg* list = frame.mp3List()->list();
+    QWindow* window = frame.windowHandle();
+    const QPoint start = list->viewport()->mapTo(&frame, list->visualItemRect(list->topLevelItem(0)).center());
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + QPoint(12, 12));
+    QTest::mouseMove(window, QPoint(frame.width() + 40, start.y()));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(frame.width() + 40, start.y()));
+}
+
+// What the file manager's side saw while the drag ran.
+struct FileManagerSide {
+    std::size_t boxesWhileDragging = 0;
+    bool progressWindowShown = false;
+    std::vector<std::string> taken;
+};
+
+}  // namespace
+
+// Nothing takes the focus while the file manager settles the drop (it may show a menu of
+// its own): no progress window, no box; the boxes come once the desktop's drag is over.
+TEST(DesktopDragOut, NothingTakesTheFocusUntilTheDesktopsDragIsOver) {
+    testsupport::TempDir desk;
+    FileManagerSide side;
+    WindowRig* rigPointer = nullptr;
+    WindowRig rig({.playerFiles = {{"first.mp3", patterned(60000, 1)}, {"second.mp3", patterned(130001, 2)}},
+                   .desktopDrag = [&](QDrag& drag) {
+                       QTimer watcher;
+                       QObject::connect(&watcher, &QTimer::timeout, [&] {
+                           if (rigPointer && rigPointer->frame().progressDialog() &&
+                               rigPointer->frame().progressDialog()->isVisible())
+                               side.progressWindowShown = true;
+                       });
+                       watcher.start(0);
+                       side.taken = takeLikeAFileManager(*drag.mimeData(), desk.path(), Qt::MoveAction);
+                       settle();
+                       side.boxesWhileDragging = rigPointer->boxes.size();
+                       return Qt::MoveAction;
+                   }});
+    rigPointer = &rig;
+    rig.frame().mp3List()->list()->selectRows({0, 1});
+
+    dragFirstRowOut(rig.frame());
+
+    EXPECT_EQ(side.taken, (std::vector<std::string>{"first.mp3", "second.mp3"}));
+    EXPECT_EQ(side.boxesWhileDragging, 0U);
+    EXPECT_FALSE(side.progressWindowShown);
+    EXPECT_TRUE(noted(rig, "Upload completed")) << note(rig).toStdString();
+    EXPECT_TRUE(rig.boxes.empty());
+    EXPECT_EQ(testsupport::readFileText(desk.file("second.mp3")), patterned(130001, 2));
+}
+
+// The file manager asked for the files and then took none: refused at the drop, or never
+// read nor moved (its menu cancelled after the drag ended, as on Wayland). The window does
+// not say the upload is done; it says where the copies are left.
+TEST(DesktopDragOut, FilesAskedForAndNotTakenAreSaidToBeLeftWithWhere) {
+    for (const Qt::DropAction reported : {Qt::IgnoreAction, Qt::CopyAction}) {
+        SCOPED_TRACE(reported == Qt::IgnoreAction ? "refused at the drop" : "accepted, never read");
+        WindowRig rig({.playerFiles = {{"first.mp3", patterned(60000, 1)}},
+                       .desktopDrag =
+                           [reported](QDrag& drag) {
+                               static_cast<void>(drag.mimeData()->urls());
+                               return reported;
+                           },
+                       .dragOutTakeWaitMs = 300});
+        rig.frame().mp3List()->list()->selectRows({0});
+
+        dragFirstRowOut(rig.frame());
+
+        const std::vector<std::string> staged = entriesOf(rig.stagingRoot());
+        ASSERT_EQ(staged.size(), 2U) << "the staging folder and its file";
+        const std::string folder = rig.stagingRoot() + "/" + staged[0] + "/";
+        EXPECT_TRUE(noted(rig, QString::fromStdString("The file manager did not take the dragged files: they are "
+                                                      "left in " +
+                                                      folder + " until the next drag.")))
+            << note(rig).toStdString();
+        EXPECT_TRUE(rig.boxes.empty());
+        EXPECT_EQ(testsupport::readFileText(folder + "first.mp3"), patterned(60000, 1));
+    }
 }

@@ -4,6 +4,7 @@
 #include "support/FileBytes.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QSettings>
 #include <QTest>
 #include <filesystem>
@@ -64,9 +65,10 @@ void WindowRig::makeFrame(const RigOptions& options) {
         answers.pop_front();
         return answer;
     };
-    seams.openUrl = [this, opens = options.browserOpens](const QUrl& url) {
+    seams.openUrl = [this, opens = options.browserOpens](const QUrl& url, const std::function<void()>& failed) {
         openedUrls.push_back(url);
-        return opens;
+        if (!opens)
+            failed();
     };
     seams.clock = &clock_;
     const QString root = QString::fromStdString(pcRoot_.path()) + '/';
@@ -80,6 +82,10 @@ void WindowRig::makeFrame(const RigOptions& options) {
         return nextChosenBitmap;
     };
     seams.addFolderWatch = options.addFolderWatch;
+    seams.dragOutTakeWaitMs = options.dragOutTakeWaitMs;
+    seams.runDesktopDrag = options.desktopDrag ? options.desktopDrag : [](QDrag& drag) {
+        return drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    };
     seams.stagingPlace = {QString::fromStdString(staging_.path()),
                           {QStringLiteral("PlayerDesk"), QStringLiteral("drag-out")}};
     frame_ = std::make_unique<CMainFrame>(sim_->channel(), std::move(seams));

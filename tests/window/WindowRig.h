@@ -46,6 +46,9 @@ struct RigOptions {
     QString converterProgram{};                       // the converter the Convert command starts
     bool browserOpens = true;                         // false: the desktop cannot open a page (no browser)
     desktop::FolderWatch::AddWatch addFolderWatch{};  // how the PC views add watches; empty: the system's
+    // The desktop's drag of player rows (the file manager's side); empty: QDrag's own.
+    std::function<Qt::DropAction(QDrag&)> desktopDrag{};
+    int dragOutTakeWaitMs = 60000;  // how long the file manager has to take a drop's files
 };
 
 class WindowRig {
