@@ -126,8 +126,6 @@ drag "${player_row[@]}" "${manager_space[@]}" drag-out.png shift
 wait_for files_in "$work/desk" 4 || fail "the dragged rows did not reach the folder"
 xdotool keyup shift
 wait_for files_in "$staging" 0 || fail "files are left in the staging folder: $(find "$staging" -type f)"
-sleep 1
-xdotool mousemove "${box_ok[@]}" click 1 sleep 0.5
 
 # Byte for byte both ways; the player keeps every file; its image is sound.
 image="$work/player/internal.img"
