@@ -64,9 +64,11 @@ private:
 // its process id, or -1.
 pid_t spawn(const QStringList& command) {
     std::vector<QByteArray> words;
+    words.reserve(static_cast<std::size_t>(command.size()));
     for (const QString& word : command)
         words.push_back(word.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (QByteArray& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);

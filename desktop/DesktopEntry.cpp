@@ -82,13 +82,12 @@ QString desktopEntryFile(const QString& id) {
     if (id.isEmpty() || !id.endsWith(QStringLiteral(".desktop")) || id.contains('/') || id.startsWith('.'))
         return {};
     for (const QString& folder : applicationFolders()) {
-        const QString direct = folder + '/' + id;
+        QString direct = folder + '/' + id;
         if (QFileInfo(direct).isFile())
             return direct;
         // "vendor-app.desktop" may be applications/vendor/app.desktop.
-        QString nested = id;
-        for (qsizetype dash = nested.indexOf('-'); dash > 0; dash = nested.indexOf('-', dash + 1)) {
-            QString candidate = nested;
+        for (qsizetype dash = id.indexOf('-'); dash > 0; dash = id.indexOf('-', dash + 1)) {
+            QString candidate = id;
             candidate[dash] = '/';
             if (QFileInfo(folder + '/' + candidate).isFile())
                 return folder + '/' + candidate;

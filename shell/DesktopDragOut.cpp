@@ -39,7 +39,7 @@ void CMainFrame::dragPlayerRowsOut() {
         drag->setPixmap(picture);
     // While the desktop's drag runs, what the staging has to say waits: a box would take
     // the focus the file manager needs for its own menu ("Copy here", "Move here").
-    dragOut_.emplace();
+    dragOut_ = DragOut{};
     // A move takes the staged copies away (nothing is left behind); the player keeps its
     // files either way.
     const Qt::DropAction taken = seams_.runDesktopDrag ? seams_.runDesktopDrag(*drag) : Qt::IgnoreAction;

@@ -15,7 +15,7 @@ DragOutReport::DragOutReport(const QString& folder, const QStringList& names, QO
     giveUp_.setSingleShot(true);
 }
 
-void DragOutReport::decide(bool refused, QString done, QString left, std::function<void(const QString&)> say,
+void DragOutReport::decide(bool refused, QString done, const QString& left, std::function<void(const QString&)> say,
                            int waitMs) {
     done_ = std::move(done);
     say_ = std::move(say);

@@ -24,7 +24,7 @@ public:
 
     // The drag is over: `say` says `done` once every file was taken, or `left` when the drop
     // was `refused` or when `waitMs` pass first. The report goes once it has said one.
-    void decide(bool refused, QString done, QString left, std::function<void(const QString&)> say, int waitMs);
+    void decide(bool refused, QString done, const QString& left, std::function<void(const QString&)> say, int waitMs);
 
 private:
     void folderChanged(bool entries, const QStringList& files);
