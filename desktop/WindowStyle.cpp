@@ -50,6 +50,20 @@ private:
     std::optional<QIcon> icon_;
 };
 
+constexpr int FocusPen = 2;
+constexpr int FocusInset = 3;  // inside a button's own frame
+
+// The focus frame along the inside of `rect`, in `colour`.
+void drawFocusFrame(QPainter* painter, const QRect& rect, const QColor& colour) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(colour, FocusPen));
+    const int half = FocusPen / 2;
+    painter->drawRect(rect.adjusted(half, half, -half, -half));
+    painter->restore();
+}
+
 }  // namespace
 
 WindowStyle::WindowStyle(QStyle* base) : QProxyStyle(base) {}
@@ -67,6 +81,34 @@ QIcon WindowStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
         return QProxyStyle::standardIcon(icon, option, widget);
     const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
     return QIcon(new DeferredStandardIcon(baseStyle(), icon, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight));
+}
+
+void WindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const {
+    if (element != PE_FrameFocusRect || !option) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // On a row drawn in the highlight colour the frame takes the highlighted text's colour.
+    const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+    const QColor highlight = option->palette.color(QPalette::Highlight);
+    const bool onHighlight = focus && focus->backgroundColor.isValid() && focus->backgroundColor == highlight;
+    drawFocusFrame(painter, option->rect, onHighlight ? option->palette.color(QPalette::HighlightedText) : highlight);
+}
+
+void WindowStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_PushButton && option && (option->state & State_HasFocus))
+        drawFocusFrame(painter, option->rect.adjusted(FocusInset, FocusInset, -FocusInset, -FocusInset),
+                       option->palette.color(QPalette::Highlight));
+}
+
+void WindowStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                     const QWidget* widget) const {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control == CC_ToolButton && option && (option->state & State_HasFocus))
+        drawFocusFrame(painter, option->rect.adjusted(1, 1, -1, -1), option->palette.color(QPalette::Highlight));
 }
 
 }  // namespace desktop

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/CMainFrame.h"
 
+#include "desktop/AccessibleRoles.h"
 #include "desktop/QtTranslations.h"
 #include "desktop/StagingFolders.h"
 #include "desktop/WindowStyle.h"
 #include "ipc/ConversionMessages.h"
 #include "link/Identify.h"
+#include "platform/LanguageId.h"
 #include "playerfiles/MessageTexts.h"
 #include "shell/CWorkProcess.h"
 #include "shell/ConversionHandoff.h"
@@ -67,6 +69,7 @@ CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidge
           m_wndStatusBar->setPaneText(playerfiles::PaneRate, rateText_);
       }) {
     initWindowResources();
+    desktop::installAccessibleRoles();
     // Before the tool bar is made: its extension arrow is then read only if it is drawn.
     desktop::WindowStyle::install();
     // Staged files of an earlier run (one that was killed) are of no use to anyone.
@@ -111,7 +114,7 @@ void CMainFrame::OnCreateClient() {
     m_wndSplitter = new QSplitter(Qt::Horizontal, this);
     m_wndSplitter->setObjectName("m_wndSplitter");
     m_wndSplitter->setChildrenCollapsible(false);
-    pcTree_ = new CPcTreeView(profile_, seams_.volumes, seams_.addFolderWatch);
+    pcTree_ = new CPcTreeView(hub_.languageId(), profile_, seams_.volumes, seams_.addFolderWatch);
     m_wndSplitter->addWidget(pcTree_);
     m_wndSplitter2 = new QSplitter(Qt::Vertical, m_wndSplitter);
     m_wndSplitter2->setObjectName("m_wndSplitter2");
@@ -131,6 +134,14 @@ void CMainFrame::OnCreateClient() {
                           static_cast<QWidget*>(mp3Tree_), static_cast<QWidget*>(mp3List_)})
         view->resize(InitialViewSize, InitialViewSize);
     setCentralWidget(m_wndSplitter);
+    // The handles between the panes, as a screen reader names them: by the size each sets.
+    const bool korean = hub_.languageId() == platform::KoreanLanguageId;
+    m_wndSplitter->handle(1)->setAccessibleName(korean ? QString::fromUtf8("PC 폴더 창의 너비")
+                                                       : QStringLiteral("Width of the PC folders"));
+    m_wndSplitter2->handle(1)->setAccessibleName(korean ? QString::fromUtf8("PC 파일 창의 높이")
+                                                        : QStringLiteral("Height of the PC files"));
+    m_wndSplitter3->handle(1)->setAccessibleName(korean ? QString::fromUtf8("메모리 창의 너비")
+                                                        : QStringLiteral("Width of the memory view"));
     wireRowDrags();
 }
 
@@ -179,12 +190,14 @@ void CMainFrame::OnCreate() {
     m_wndDlgBar = new CTopView(hub_.languageId());
     m_wndReBar = new QToolBar(this);
     m_wndReBar->setObjectName("m_wndReBar");
+    m_wndReBar->setAccessibleName(hub_.languageId() == platform::KoreanLanguageId ? QString::fromUtf8("명령")
+                                                                                 : QStringLiteral("Commands"));
     m_wndReBar->setMovable(false);
     m_wndReBar->setFloatable(false);
     m_wndReBar->addWidget(m_wndDlgBar);
     addToolBar(Qt::TopToolBarArea, m_wndReBar);
 
-    m_wndStatusBar = new FrameStatusBar(this);
+    m_wndStatusBar = new FrameStatusBar(this, hub_.languageId());
     setStatusBar(m_wndStatusBar);
 
     initialPaneSizes();
@@ -394,7 +407,10 @@ MessageAnswer CMainFrame::showMessage(const std::string& text, const std::string
         heldBoxes_->push_back({this, text, caption, icon, buttons, detail});
         return MessageAnswer::Ok;
     }
-    return seams_.messageBox({this, text, caption, icon, buttons, detail});
+    keepFocus();
+    const MessageAnswer answer = seams_.messageBox({this, text, caption, icon, buttons, detail});
+    restoreFocus();
+    return answer;
 }
 
 // --- FrameServices
@@ -435,7 +451,7 @@ int CMainFrame::progressPos() { return progressPos_; }
 
 void CMainFrame::createProgressDialog() {
     delete workProcess_;
-    workProcess_ = new CWorkProcess(this, [this] { hub_.CancelCheck = 1; });
+    workProcess_ = new CWorkProcess(this, hub_.languageId(), [this] { hub_.CancelCheck = 1; });
     // Files staged for the desktop's drop are copied while the file manager waits: a window
     // of ours would take the focus its menu needs; the status bar shows the progress.
     if (!heldBoxes_)

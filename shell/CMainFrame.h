@@ -32,6 +32,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CPcListView;
 class CPcTreeView;
@@ -189,8 +190,18 @@ private:
 
     void OnCreateClient();
     void connectViews();
-    // Delete, Enter, F5 and Ctrl+Q: each clicks the control of its described command.
+    // Delete, Enter, F5 and Ctrl+Q: each clicks the control of its described command; F6 and
+    // Shift+F6 move the focus from pane to pane.
     void makeShortcuts();
+    // The control of each pane that takes the focus: the folder tree, the PC list, the memory
+    // view, the player list, the command bar.
+    std::vector<QWidget*> paneFocusTargets() const;
+    void focusPane(int step);
+    // The focus is kept before a box or a command's lock and given back after: to where it
+    // was, or to the list the last command worked on.
+    void keepFocus();
+    void restoreFocus();
+    bool isAncestorOfFocus() const;
     void restoreColumnWidths();
     // Drops from the desktop's file manager onto the player list and the memory view.
     void takeDesktopDrops();
@@ -258,6 +269,8 @@ private:
     bool memoryButtonsEnabled_ = true;
     bool conversionRunning_ = false;
     bool pollingSaid_ = false;
+    QPointer<QWidget> focusToRestore_;
+    QPointer<QWidget> commandList_;  // the list the last command worked on
     int initSize_ = 0;
     bool initialUpdateDone_ = false;
     bool firstWorkQueued_ = false;

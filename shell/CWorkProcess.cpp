@@ -2,12 +2,14 @@
 #include "shell/CWorkProcess.h"
 
 #include "desktop/DialogUnits.h"
+#include "platform/LanguageId.h"
 #include "transfers/TransferProgress.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -28,7 +30,7 @@ int clampToInt(long value) { return value > INT_MAX ? INT_MAX : (value < 0 ? 0 :
 
 }  // namespace
 
-CWorkProcess::CWorkProcess(QWidget* parent, std::function<void()> onCancel)
+CWorkProcess::CWorkProcess(QWidget* parent, int languageId, std::function<void()> onCancel)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), onCancel_(std::move(onCancel)), throttle_([this] {
           current_->setValue(std::min(currentPos_, current_->maximum()));
           total_->setValue(std::min(totalPos_, total_->maximum()));
@@ -45,23 +47,36 @@ CWorkProcess::CWorkProcess(QWidget* parent, std::function<void()> onCancel)
     setFixedSize(dialogunits::toPixelsX(DialogWidth), dialogunits::toPixelsY(DialogHeight));
     setStyleSheet(QStringLiteral("#CWorkProcess { border: 2px outset palette(mid); }"));
 
+    // Each caption comes before what it names, and is tied to it (its buddy): a screen
+    // reader reads "Current", then the bar; "KByte/s", then the rate.
+    const bool korean = languageId == platform::KoreanLanguageId;
+    setAccessibleName(korean ? QString::fromUtf8("전송 진행") : QStringLiteral("Transfer progress"));
+    QLabel* currentCaption = centredText(this, QStringLiteral("Current"), toPixels(6, 9, 52, 9));
     current_ = new QProgressBar(this);
     current_->setGeometry(toPixels(67, 9, 127, 9));
+    counter_ = centredText(this, QStringLiteral("1 / 3"), toPixels(195, 9, 52, 9));
+    counter_->setAccessibleDescription(korean ? QString::fromUtf8("파일 번호 / 파일 수") : QStringLiteral("File / files"));
+    QLabel* totalCaption = centredText(this, QStringLiteral("Total"), toPixels(6, 21, 52, 9));
     total_ = new QProgressBar(this);
     total_->setGeometry(toPixels(67, 21, 180, 9));
+    QLabel* rateCaption = centredText(this, QStringLiteral("KByte/s"), toPixels(6, 39, 52, 10));
+    rate_ = centredText(this, QStringLiteral("%%"), toPixels(67, 39, 45, 10));
+    QLabel* remainingCaption = centredText(this, QStringLiteral("Remain Time"), toPixels(133, 39, 53, 10));
+    remaining_ = centredText(this, QStringLiteral(": : "), toPixels(193, 39, 53, 10));
+    const std::pair<QLabel*, QWidget*> captions[] = {
+        {currentCaption, current_}, {totalCaption, total_}, {rateCaption, rate_}, {remainingCaption, remaining_}};
+    for (const auto& [caption, value] : captions) {
+        caption->setBuddy(value);
+        value->setAccessibleDescription(caption->text());
+    }
+    current_->setAccessibleName(currentCaption->text());
+    total_->setAccessibleName(totalCaption->text());
     for (QProgressBar* bar : {current_, total_}) {
         bar->setTextVisible(false);
         bar->setRange(0, 0);
         bar->setRange(0, 1);
         bar->setValue(0);
     }
-    counter_ = centredText(this, QStringLiteral("1 / 3"), toPixels(195, 9, 52, 9));
-    rate_ = centredText(this, QStringLiteral("%%"), toPixels(67, 39, 45, 10));
-    remaining_ = centredText(this, QStringLiteral(": : "), toPixels(193, 39, 53, 10));
-    centredText(this, QStringLiteral("Current"), toPixels(6, 9, 52, 9));
-    centredText(this, QStringLiteral("Total"), toPixels(6, 21, 52, 9));
-    centredText(this, QStringLiteral("KByte/s"), toPixels(6, 39, 52, 10));
-    centredText(this, QStringLiteral("Remain Time"), toPixels(133, 39, 53, 10));
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName("Cancel");
     cancel_->setGeometry(toPixels(100, 55, 56, 13));

@@ -18,8 +18,9 @@ class QPushButton;
 class CWorkProcess : public QDialog {
     Q_OBJECT
 public:
-    // `onCancel` sets the main frame's CancelCheck.
-    CWorkProcess(QWidget* parent, std::function<void()> onCancel);
+    // `onCancel` sets the main frame's CancelCheck; `languageId` chooses the language of
+    // what a screen reader is told beside the captions.
+    CWorkProcess(QWidget* parent, int languageId, std::function<void()> onCancel);
 
     // The codes of message 1035. The file count, the file number and the ranges show at
     // once; positions, rate and remaining time within 50 ms (the latest of them).

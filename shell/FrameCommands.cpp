@@ -10,6 +10,7 @@
 #include "shell/ConversionHandoff.h"
 #include "shell/DesktopTexts.h"
 #include "shell/FrameStatusBar.h"
+#include "skins/CListCtrlImg.h"
 #include "skins/CSkinDlg.h"
 #include "transfers/TransferCommands.h"
 #include "views/CMp3ListView.h"
@@ -87,6 +88,11 @@ void CMainFrame::sayNotice(const QString& words, bool lasting) {
 }
 
 void CMainFrame::runCommand(BarCommand command) {
+    // The list the command works on: the focus goes there after it when its button is off.
+    if (command == BarCommand::DownLoad || command == BarCommand::Convert)
+        commandList_ = pcList_->list();
+    else if (command == BarCommand::UpLoad || command == BarCommand::Delete || command == BarCommand::Format)
+        commandList_ = mp3List_->list();
     switch (command) {
     case BarCommand::DownLoad: {
         const BusyCounter::Scope busy(busy_);
@@ -138,11 +144,15 @@ void CMainFrame::onCommandBarMessage(CommandBarMessage message) {
     case CommandBarMessage::Unlock:
     case CommandBarMessage::Lock: {
         const bool unlocked = message == CommandBarMessage::Unlock;
+        if (!unlocked)
+            keepFocus();  // the views go off and the focus with them
         commandEnabled_.fill(unlocked);
         viewsEnabled_ = unlocked;
         memoryButtonsEnabled_ = unlocked;
         hub_.usbcomm = unlocked ? 0 : 1;
         updateCommandState();
+        if (unlocked)
+            restoreFocus();
         break;
     }
     case CommandBarMessage::UpLoad: runCommand(BarCommand::UpLoad); break;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/FrameStatusBar.h"
 
+#include "platform/LanguageId.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,9 +20,27 @@ const std::array<const char*, FrameStatusBar::PaneCount - 1> LongestTexts = {
     "", "", "99999.9 KByte/s", "Processing", "Total : 4096.0MB", "Used : 4096.0MB", "Avail : 4096.0MB", ""};
 constexpr int TextMargin = 8;  // the pane's frame and the label's own margin, both sides
 
+// What each pane holds, as a screen reader names it (English, Korean); pane 0 and 7 hold
+// nothing and are not shown or are empty room.
+struct PaneName {
+    const char* english;
+    const char* korean;
+};
+const std::array<PaneName, FrameStatusBar::PaneCount> PaneNames = {{
+    {"", ""},
+    {"Progress", "진행"},
+    {"Transfer rate", "전송 속도"},
+    {"State", "상태"},
+    {"Total memory", "전체 메모리"},
+    {"Used memory", "사용한 메모리"},
+    {"Available memory", "남은 메모리"},
+    {"Empty pane", "빈 칸"},
+    {"Selected size", "선택한 크기"},
+}};
+
 }  // namespace
 
-FrameStatusBar::FrameStatusBar(QWidget* parent) : QStatusBar(parent) {
+FrameStatusBar::FrameStatusBar(QWidget* parent, int languageId) : QStatusBar(parent) {
     setObjectName("m_wndStatusBar");
     setSizeGripEnabled(true);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -38,6 +58,8 @@ FrameStatusBar::FrameStatusBar(QWidget* parent) : QStatusBar(parent) {
         label->setFrameShape(pane == 0 ? QFrame::NoFrame : QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setVisible(pane != 0);
+        const PaneName& name = PaneNames[static_cast<std::size_t>(pane)];
+        label->setAccessibleName(QString::fromUtf8(languageId == platform::KoreanLanguageId ? name.korean : name.english));
         addWidget(label);
         panes_[static_cast<std::size_t>(pane)] = label;
     }
@@ -48,6 +70,7 @@ FrameStatusBar::FrameStatusBar(QWidget* parent) : QStatusBar(parent) {
     progress_->setRange(0, 100);
     progress_->setValue(0);
     progress_->setGeometry(panes_[ProgressPane]->rect());
+    progress_->setAccessibleName(panes_[ProgressPane]->accessibleName());
 }
 
 void FrameStatusBar::setPaneText(int pane, const QString& text) {

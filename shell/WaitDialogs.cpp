@@ -22,6 +22,7 @@ QLabel* buildWaitDialog(QDialog& dialog, const char* caption, const QString& ico
     auto* layout = new QHBoxLayout(&dialog);
     auto* picture = new QLabel(&dialog);
     picture->setPixmap(QIcon(iconPath).pixmap(PictureSize, PictureSize));
+    picture->setAccessibleName(QString::fromUtf8(caption));  // the command's picture
     layout->addWidget(picture);
     auto* label = new QLabel(text, &dialog);
     label->setAlignment(Qt::AlignCenter);

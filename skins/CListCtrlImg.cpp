@@ -125,6 +125,8 @@ void CListCtrlImg::drawRow(QPainter* painter, const QStyleOptionViewItem& option
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = highlight;
+        // The style draws the frame so that it shows on the row's own colour.
+        focus.backgroundColor = option.palette.color(highlighted ? QPalette::Highlight : QPalette::Base);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, this);
     }
     painter->restore();

@@ -52,12 +52,17 @@ CSkinDlg::CSkinDlg(Profile& profile, FileChooser chooseFile, QWidget* parent)
         const GroupPlace& place = Places[group];
         auto* box = new QGroupBox(QString::fromLatin1(place.caption), this);
         box->setGeometry(pixels(place.box));
-        paths_[group] = new QLabel(this);
-        paths_[group]->setGeometry(pixels(place.path));
+        // The path and its "..." belong to their group: placed in it, where the template
+        // has them, and named by it for a screen reader.
+        const QPoint inBox = -box->geometry().topLeft();
+        paths_[group] = new QLabel(box);
+        paths_[group]->setGeometry(pixels(place.path).translated(inBox));
         paths_[group]->setFont(pathFont);
-        paths_[group]->setText(profile_.GetProfileString(section(), QString::fromLatin1(Keys[group])));
-        search_[group] = new QPushButton(QStringLiteral("..."), this);
-        search_[group]->setGeometry(pixels(place.search));
+        paths_[group]->setAccessibleDescription(QString::fromLatin1(place.caption));
+        showPath(group, profile_.GetProfileString(section(), QString::fromLatin1(Keys[group])));
+        search_[group] = new QPushButton(QStringLiteral("..."), box);
+        search_[group]->setGeometry(pixels(place.search).translated(inBox));
+        search_[group]->setAccessibleName(QStringLiteral("Choose the ") + QString::fromLatin1(place.caption));
         search_[group]->setAutoDefault(false);
         connect(search_[group], &QPushButton::clicked, this, [this, group] { choose(group); });
     }
@@ -89,12 +94,18 @@ void CSkinDlg::choose(int group) {
     const QString stored = profile_.GetProfileString(section(), QString::fromLatin1(Keys[group]));
     const QString chosen = chooseFile_ ? chooseFile_(this, initialFolder(group, stored)) : QString();
     if (!chosen.isEmpty())
-        paths_[group]->setText(chosen);
+        showPath(group, chosen);
+}
+
+void CSkinDlg::showPath(int group, const QString& path) {
+    paths_[group]->setText(path);
+    // An empty label would be read as nothing at all.
+    paths_[group]->setAccessibleName(path.isEmpty() ? QStringLiteral("No file chosen") : path);
 }
 
 void CSkinDlg::reject() {
-    for (QLabel* path : paths_)
-        path->clear();
+    for (int group = 0; group < Groups; ++group)
+        showPath(group, QString());
 }
 
 void CSkinDlg::accept() {

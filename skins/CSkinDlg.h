@@ -40,6 +40,8 @@ public:
 
 private:
     void choose(int group);
+    // Shows `path` in the group's label (and names the label by it).
+    void showPath(int group, const QString& path);
 
     Profile& profile_;
     FileChooser chooseFile_;

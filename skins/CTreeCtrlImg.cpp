@@ -5,6 +5,7 @@
 #include "skins/TiledBackground.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,6 +15,34 @@ CTreeCtrlImg::CTreeCtrlImg(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    keyRest_.setSingleShot(true);
+    keyRest_.setInterval(0);
+    connect(&keyRest_, &QTimer::timeout, this, &CTreeCtrlImg::selectCurrent);
+}
+
+void CTreeCtrlImg::setKeySelectionDelay(int ms) { keyRest_.setInterval(ms); }
+
+QItemSelectionModel::SelectionFlags CTreeCtrlImg::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+    if (keyRest_.interval() > 0 && event && event->type() == QEvent::KeyPress) {
+        keyRest_.start();  // the item the keys rest on is selected then
+        return QItemSelectionModel::NoUpdate;
+    }
+    return QTreeWidget::selectionCommand(index, event);
+}
+
+void CTreeCtrlImg::keyPressEvent(QKeyEvent* event) {
+    if (keyRest_.interval() > 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        keyRest_.stop();
+        selectCurrent();
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CTreeCtrlImg::selectCurrent() {
+    QTreeWidgetItem* current = currentItem();
+    if (current && !current->isSelected())
+        setCurrentItem(current, 0, QItemSelectionModel::ClearAndSelect);
 }
 
 bool CTreeCtrlImg::SetBkImage(const QString& path) {

@@ -15,7 +15,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QAccessibleWidget>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -34,6 +36,13 @@
 namespace soundshift {
 
 namespace {
+
+// The window is a frame to a screen reader (a plain top-level widget would be a "filler").
+QAccessibleInterface* frameRole(const QString& className, QObject* object) {
+    if (className == QStringLiteral("soundshift::frmDialog") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
 
 using namespace conversion;
 
@@ -99,6 +108,11 @@ frmDialog::frmDialog(std::unique_ptr<ConversionComponent> component, ConverterSe
       SoundShift1(std::move(component)),
       seams_(std::move(seams)) {
     setObjectName("frmDialog");
+    static const bool roleInstalled = [] {
+        QAccessible::installFactory(frameRole);
+        return true;
+    }();
+    static_cast<void>(roleInstalled);
     setWindowTitle(QString::fromUtf8(Title));
     resize(twips(ClientWidth), twips(ClientHeight) + StatusBarHeight);
     // The whole form and its status bar: a tiling window manager gives it no less (or
@@ -128,6 +142,12 @@ frmDialog::frmDialog(std::unique_ptr<ConversionComponent> component, ConverterSe
 
 frmDialog::~frmDialog() = default;
 
+void frmDialog::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (QGroupBox* group : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly))
+        group->setVisible(rect().intersects(group->geometry()));
+}
+
 void frmDialog::buildConvertArea() {
     auto* group = new QGroupBox(QStringLiteral("Convert"), this);
     group->setGeometry(twipRect(120, 0, 4875, 915));
@@ -150,11 +170,13 @@ void frmDialog::buildConvertArea() {
     lblname->setAlignment(Qt::AlignCenter);
     lblname->setAutoFillBackground(true);
     lblname->setStyleSheet(QStringLiteral("background-color: black; color: rgb(0, 255, 255);"));
+    lblname->setAccessibleName(QStringLiteral("No file being converted"));
 
     lstFilename = new QListWidget(this);
     lstFilename->setObjectName("lstFilename");
     lstFilename->setGeometry(twipRect(120, 1560, 4815, 1635));
     lstFilename->setFont(gulim(false));
+    lstFilename->setAccessibleName(QStringLiteral("Voice files"));
 
     PrgBar = new QProgressBar(this);
     PrgBar->setObjectName("PrgBar");
@@ -162,6 +184,7 @@ void frmDialog::buildConvertArea() {
     PrgBar->setRange(0, ProgressMax);
     PrgBar->setValue(0);
     PrgBar->setTextVisible(false);
+    PrgBar->setAccessibleName(QStringLiteral("Progress"));
 
     auto* bar = new QWidget(this);
     bar->setObjectName("StatusBar1");
@@ -172,6 +195,8 @@ void frmDialog::buildConvertArea() {
     statusPane2->setGeometry(twips(ClientWidth) / 2, 2, twips(ClientWidth) / 2 - 4, StatusBarHeight - 4);
     for (QLabel* pane : {statusPane1, statusPane2})
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusPane1->setAccessibleName(QStringLiteral("Progress of the file"));
+    statusPane2->setAccessibleName(QStringLiteral("File of the batch"));
 
     connect(Convert, &QPushButton::clicked, this, &frmDialog::Convert_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDialog::cmdCancel_Click);
@@ -186,6 +211,7 @@ void frmDialog::buildSettingsGroups() {
                               settings.G726Bits - 1, &g726Box);
     g726Text = new QLineEdit(g726Box);
     g726Text->setReadOnly(true);
+    g726Text->setAccessibleName(QStringLiteral("G.726 format"));
     g726Text->setGeometry(8, 112, twips(3000) - 16, 22);
     connect(g726Options, &QButtonGroup::idClicked, this, [this](int id) {
         settings.G726Bits = static_cast<short>(id + 1);
@@ -219,6 +245,7 @@ void frmDialog::buildSettingsGroups() {
                                  bitrates, 6, &bitrateBox);
     mp3Text = new QLineEdit(bitrateBox);
     mp3Text->setReadOnly(true);
+    mp3Text->setAccessibleName(QStringLiteral("MP3 format"));
     mp3Text->setGeometry(8, 112, twips(4500) - 16, 22);
     advanced = new QPushButton(QStringLiteral("Advanced"), bitrateBox);
     advanced->setGeometry(twips(4500) - 90, 18, 80, 26);
@@ -246,6 +273,7 @@ void frmDialog::buildSettingsGroups() {
         auto* label = new QLabel(QString::fromUtf8(f.label), info);
         label->setGeometry(8, FieldTop + row * FieldRow, LabelWidth, 20);
         *f.field = new QLineEdit(info);
+        label->setBuddy(*f.field);  // a screen reader names the box by its label
         (*f.field)->setGeometry(8 + LabelWidth, FieldTop + row * FieldRow, twips(4500) - LabelWidth - 20, 20);
         ++row;
     }
@@ -254,6 +282,7 @@ void frmDialog::buildSettingsGroups() {
     genreField = new QComboBox(info);
     genreField->addItems(genreList());
     genreField->setGeometry(8 + LabelWidth, FieldTop + row * FieldRow, twips(4500) - LabelWidth - 20, 22);
+    genreLabel->setBuddy(genreField);
 
     connect(titleField, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (Information->isChecked())
@@ -292,10 +321,12 @@ void frmDialog::buildSettingsGroups() {
     startLabel->setGeometry(8, 20, 90, 20);
     startSlider = new QSlider(Qt::Horizontal, positions);
     startSlider->setGeometry(100, 20, twips(9120) - 120, 20);
+    startLabel->setBuddy(startSlider);
     auto* endLabel = new QLabel(QStringLiteral("EndPosition:"), positions);
     endLabel->setGeometry(8, 46, 90, 20);
     endSlider = new QSlider(Qt::Horizontal, positions);
     endSlider->setGeometry(100, 46, twips(9120) - 120, 20);
+    endLabel->setBuddy(endSlider);
     for (QSlider* slider : {startSlider, endSlider})
         slider->setRange(0, PositionMax);
     startSlider->setValue(0);
@@ -310,6 +341,7 @@ void frmDialog::buildSettingsGroups() {
     ListView1->setGeometry(8, 18, twips(9000) - 16, twips(2400) - 26);
     ListView1->setHeaderLabels({QStringLiteral("Res"), QStringLiteral("Time"), QStringLiteral("Operation")});
     ListView1->setRootIsDecorated(false);
+    ListView1->setAccessibleName(QStringLiteral("Events"));
 }
 
 void frmDialog::SetFormats() {
@@ -411,6 +443,7 @@ void frmDialog::Convert_Click() {
         setCountPane(static_cast<long>(i + 1));
         FileName = paths_[i];
         lblname->setText(shown(FileName));
+        lblname->setAccessibleName(lblname->text());
         if (!exists(FileName)) {
             seams_.messageBox(QStringLiteral("Invalid input file name: ") + shown(FileName),
                               QString::fromUtf8(ProgramTitle), QMessageBox::Critical);

@@ -96,6 +96,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Groups that lie beyond the window's edges are hidden until the window reaches them,
+    // so that a screen reader is not told of controls nobody sees.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class StopRequest { None, Cancel, Close, Quit };

@@ -39,6 +39,8 @@ CMp3ListView::CMp3ListView(playerfiles::PlayerFrame& hub, const Profile& profile
     : QWidget(nullptr), hub_(hub), profile_(profile), busy_(busy), list_(new CListCtrlImg(this)) {
     setObjectName("CMp3ListView");
     list_->setObjectName("Mp3List");
+    list_->setAccessibleName(hub_.languageId() == platform::KoreanLanguageId ? QString::fromUtf8("플레이어 파일")
+                                                                            : QStringLiteral("Player files"));
     // Row i is entry i of the player file table: the list keeps the directory's order.
     list_->setSortingEnabled(false);
     list_->header()->setSortIndicatorShown(false);

@@ -4,6 +4,7 @@
 #include "desktop/BusyCounter.h"
 #include "desktop/SvgIcon.h"
 #include "desktop/SvgPictureCache.h"
+#include "platform/LanguageId.h"
 #include "link/Identify.h"
 #include "link/MemoryChoice.h"
 #include "playerfiles/PlayerFrame.h"
@@ -76,6 +77,12 @@ CMp3TreeView::CMp3TreeView(playerfiles::PlayerFrame& hub, BusyCounter& busy)
         picture->setFixedSize(PictureSize, PictureSize);
         picture->setAlignment(Qt::AlignCenter);
     }
+    // The pictures say which memory is chosen (an open folder); a screen reader says it too.
+    const bool korean = hub_.languageId() == platform::KoreanLanguageId;
+    internalPicture_->setAccessibleName(korean ? QString::fromUtf8("내장 메모리 그림")
+                                               : QStringLiteral("Internal Memory picture"));
+    externalPicture_->setAccessibleName(korean ? QString::fromUtf8("외장 메모리 그림")
+                                               : QStringLiteral("External Memory picture"));
     for (QWidget* control :
          {static_cast<QWidget*>(internal_), static_cast<QWidget*>(external_), static_cast<QWidget*>(refresh_)})
         control->resize(control->sizeHint());
@@ -182,6 +189,11 @@ void CMp3TreeView::RefreshPlayer() {
 void CMp3TreeView::DrawSelection(bool internal) {
     showPicture(internalPicture_, internal ? openFolder_ : closedFolder_);
     showPicture(externalPicture_, internal ? closedFolder_ : openFolder_);
+    const bool korean = hub_.languageId() == platform::KoreanLanguageId;
+    const QString chosen = korean ? QString::fromUtf8("선택됨 (열린 폴더)") : QStringLiteral("chosen (an open folder)");
+    const QString other = korean ? QString::fromUtf8("선택 안 됨 (닫힌 폴더)") : QStringLiteral("not chosen (a closed folder)");
+    internalPicture_->setAccessibleDescription(internal ? chosen : other);
+    externalPicture_->setAccessibleDescription(internal ? other : chosen);
 }
 
 void CMp3TreeView::showInternalControls(bool shown) {

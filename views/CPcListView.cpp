@@ -62,6 +62,8 @@ CPcListView::CPcListView(int languageId, const Profile& profile, const QString& 
       watch_(new desktop::FolderWatch(desktop::FolderWatch::Follows::EntriesAndContents, std::move(addWatch), this)) {
     setObjectName("CPcListView");
     list_->setObjectName("PcList");
+    list_->setAccessibleName(languageId == platform::KoreanLanguageId ? QString::fromUtf8("PC 파일")
+                                                                     : QStringLiteral("PC files"));
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, &CPcListView::OnContextMenu);
     connect(m_player, &CMediaPlayer2::EndOfStream, this, &CPcListView::OnEndOfStream);

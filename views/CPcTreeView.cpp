@@ -3,6 +3,7 @@
 
 #include "desktop/Profile.h"
 #include "desktop/SvgIcon.h"
+#include "platform/LanguageId.h"
 #include "platform/PcFolder.h"
 #include "skins/CTreeCtrlImg.h"
 #include "skins/SkinRule.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int IconSize = 16;
+constexpr int KeyRestMs = 300;
 constexpr int RootPathRole = Qt::UserRole;  // a root's folder path, whatever its text
 
 QIcon picture(const char* normal, const char* selected = nullptr) {
@@ -27,7 +29,8 @@ QIcon picture(const char* normal, const char* selected = nullptr) {
 
 }  // namespace
 
-CPcTreeView::CPcTreeView(const Profile& profile, VolumeSource volumes, desktop::FolderWatch::AddWatch addWatch)
+CPcTreeView::CPcTreeView(int languageId, const Profile& profile, VolumeSource volumes,
+                         desktop::FolderWatch::AddWatch addWatch)
     : QWidget(nullptr),
       profile_(profile),
       volumes_(std::move(volumes)),
@@ -40,6 +43,12 @@ CPcTreeView::CPcTreeView(const Profile& profile, VolumeSource volumes, desktop::
     setObjectName("CPcTreeView");
     tree_->setObjectName("PcTree");
     tree_->setIconSize(QSize(IconSize, IconSize));
+    // What a screen reader says of the tree and of its (hidden) header.
+    const QString name = languageId == platform::KoreanLanguageId ? QString::fromUtf8("PC 폴더") : QStringLiteral("PC folders");
+    tree_->setAccessibleName(name);
+    tree_->setHeaderLabel(name);
+    // Moved through by keys, the tree lists the folder the keys rest on, not each one passed.
+    tree_->setKeySelectionDelay(KeyRestMs);
     connect(tree_, &QTreeWidget::itemExpanded, this, &CPcTreeView::OnItemExpanding);
     connect(tree_, &QTreeWidget::itemCollapsed, this, &CPcTreeView::OnItemCollapsed);
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &CPcTreeView::OnSelChanged);
