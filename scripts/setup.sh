@@ -16,7 +16,7 @@ packages=(
   g++-mingw-w64-x86-64
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   xvfb xauth fonts-nanum imagemagick python3 openbox x11-utils qt6-translations-l10n
-  xdotool pcmanfm-qt dbus-daemon
+  xdotool pcmanfm-qt dbus-daemon at-spi2-core python3-pyatspi
   sway grim jq qt6-wayland qtwayland5 libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
   help2man dpkg-dev lintian appstream desktop-file-utils
 )

@@ -59,7 +59,10 @@ FrameStatusBar::FrameStatusBar(QWidget* parent, int languageId) : QStatusBar(par
         label->setFrameShadow(QFrame::Sunken);
         label->setVisible(pane != 0);
         const PaneName& name = PaneNames[static_cast<std::size_t>(pane)];
-        label->setAccessibleName(QString::fromUtf8(languageId == platform::KoreanLanguageId ? name.korean : name.english));
+        // Read as what the pane holds ("State: Completed"); while empty, as what it is for.
+        label->setAccessibleDescription(
+            QString::fromUtf8(languageId == platform::KoreanLanguageId ? name.korean : name.english));
+        label->setAccessibleName(label->accessibleDescription());
         addWidget(label);
         panes_[static_cast<std::size_t>(pane)] = label;
     }
@@ -70,7 +73,7 @@ FrameStatusBar::FrameStatusBar(QWidget* parent, int languageId) : QStatusBar(par
     progress_->setRange(0, 100);
     progress_->setValue(0);
     progress_->setGeometry(panes_[ProgressPane]->rect());
-    progress_->setAccessibleName(panes_[ProgressPane]->accessibleName());
+    progress_->setAccessibleName(panes_[ProgressPane]->accessibleDescription());
 }
 
 void FrameStatusBar::setPaneText(int pane, const QString& text) {
@@ -79,8 +82,11 @@ void FrameStatusBar::setPaneText(int pane, const QString& text) {
     QLabel* label = panes_[static_cast<std::size_t>(pane)];
     // Drawn at the next turn of the event handling; the operations hand it turns between
     // their requests.
-    if (label->text() != text)
-        label->setText(text);
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    const QString what = label->accessibleDescription();
+    label->setAccessibleName(text.trimmed().isEmpty() ? what : what + QStringLiteral(": ") + text.trimmed());
 }
 
 QString FrameStatusBar::paneText(int pane) const {
