@@ -191,7 +191,7 @@ void CMainFrame::OnCreate() {
     m_wndReBar = new QToolBar(this);
     m_wndReBar->setObjectName("m_wndReBar");
     m_wndReBar->setAccessibleName(hub_.languageId() == platform::KoreanLanguageId ? QString::fromUtf8("명령")
-                                                                                 : QStringLiteral("Commands"));
+                                                                                  : QStringLiteral("Commands"));
     m_wndReBar->setMovable(false);
     m_wndReBar->setFloatable(false);
     m_wndReBar->addWidget(m_wndDlgBar);
@@ -318,6 +318,13 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     if (m_wndStatusBar)
         m_wndStatusBar->placeProgress();
     InitSizeCalc();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The focus kept before a box or a command, given back when the window is active again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && focusToRestore_)
+        restoreFocus();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -55,7 +55,8 @@ CWorkProcess::CWorkProcess(QWidget* parent, int languageId, std::function<void()
     current_ = new QProgressBar(this);
     current_->setGeometry(toPixels(67, 9, 127, 9));
     counter_ = centredText(this, QStringLiteral("1 / 3"), toPixels(195, 9, 52, 9));
-    counter_->setAccessibleDescription(korean ? QString::fromUtf8("파일 번호 / 파일 수") : QStringLiteral("File / files"));
+    counter_->setAccessibleDescription(korean ? QString::fromUtf8("파일 번호 / 파일 수")
+                                              : QStringLiteral("File / files"));
     QLabel* totalCaption = centredText(this, QStringLiteral("Total"), toPixels(6, 21, 52, 9));
     total_ = new QProgressBar(this);
     total_->setGeometry(toPixels(67, 21, 180, 9));

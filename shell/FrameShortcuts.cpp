@@ -19,9 +19,9 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QRadioButton>
+#include <QToolButton>
 #include <utility>
 #include <vector>
-#include <QToolButton>
 
 namespace {
 
@@ -49,7 +49,8 @@ void CMainFrame::makeShortcuts() {
     clickOn(this, {QKeySequence(Qt::Key_F5)}, Qt::WindowShortcut, mp3Tree_->refreshButton());
     clickOn(this, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, Qt::WindowShortcut, m_wndDlgBar->control(BarCommand::Exit));
     // F6 and Shift+F6: the next and the previous pane.
-    for (const auto& [key, step] : {std::pair{QKeySequence(Qt::Key_F6), 1}, std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F6), -1}}) {
+    for (const auto& [key, step] :
+         {std::pair{QKeySequence(Qt::Key_F6), 1}, std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F6), -1}}) {
         auto* action = new QAction(this);
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -62,7 +63,7 @@ std::vector<QWidget*> CMainFrame::paneFocusTargets() const {
     // The memory view by its chosen memory (or Refresh), the command bar by its first
     // command that can be used.
     QWidget* memory = mp3Tree_->internalButton()->isChecked() ? static_cast<QWidget*>(mp3Tree_->internalButton())
-                                                               : static_cast<QWidget*>(mp3Tree_->externalButton());
+                                                              : static_cast<QWidget*>(mp3Tree_->externalButton());
     if (!memory->isVisible() || !memory->isEnabled())
         memory = mp3Tree_->refreshButton();
     QWidget* command = nullptr;
@@ -85,7 +86,8 @@ void CMainFrame::focusPane(int step) {
     const int count = static_cast<int>(targets.size());
     // From no pane, F6 goes to the first and Shift+F6 to the last.
     for (int tried = 1; tried <= count; ++tried) {
-        const int next = at < 0 ? (step > 0 ? tried - 1 : count - tried) : ((at + step * tried) % count + count) % count;
+        const int next =
+            at < 0 ? (step > 0 ? tried - 1 : count - tried) : ((at + step * tried) % count + count) % count;
         QWidget* target = targets[static_cast<std::size_t>(next)];
         if (target && target->isVisible() && target->isEnabled()) {
             target->setFocus(Qt::ShortcutFocusReason);
@@ -102,16 +104,19 @@ void CMainFrame::keepFocus() {
 void CMainFrame::restoreFocus() {
     if (!viewsEnabled_)
         return;  // a command holds the window: its end gives the focus back
+    // While a drop of ours is settled nothing in the window moves (on Wayland even a focus
+    // change within it closed the file manager's menu): given back when the user comes back.
+    if (heldBoxes_ || dragOut_ || !isActiveWindow())
+        return;
     QPointer<QWidget> target = std::exchange(focusToRestore_, nullptr);
     // Where it was, or (a command's button that is off now) the list the command worked on.
     if (!target || !target->isVisible() || !target->isEnabled() || target->window() != this)
         target = commandList_;
     if (!target || !target->isVisible() || !target->isEnabled() || isAncestorOfFocus())
         return;
+    // Only within the window: bringing it forward could take the focus from another
+    // program (a file manager settling a drop of ours).
     target->setFocus(Qt::OtherFocusReason);
-    // A wait dialog that went may have left no window of the program active.
-    if (!QApplication::activeWindow())
-        activateWindow();
 }
 
 bool CMainFrame::isAncestorOfFocus() const {

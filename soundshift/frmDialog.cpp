@@ -6,6 +6,7 @@
 #include "soundshift/NumberText.h"
 #include "soundshift/frmMP3.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,14 +16,13 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIntValidator>
-#include <QAccessibleWidget>
 #include <QLabel>
-#include <QResizeEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>

@@ -40,7 +40,7 @@ CMp3ListView::CMp3ListView(playerfiles::PlayerFrame& hub, const Profile& profile
     setObjectName("CMp3ListView");
     list_->setObjectName("Mp3List");
     list_->setAccessibleName(hub_.languageId() == platform::KoreanLanguageId ? QString::fromUtf8("플레이어 파일")
-                                                                            : QStringLiteral("Player files"));
+                                                                             : QStringLiteral("Player files"));
     // Row i is entry i of the player file table: the list keeps the directory's order.
     list_->setSortingEnabled(false);
     list_->header()->setSortIndicatorShown(false);

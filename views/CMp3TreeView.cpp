@@ -4,9 +4,9 @@
 #include "desktop/BusyCounter.h"
 #include "desktop/SvgIcon.h"
 #include "desktop/SvgPictureCache.h"
-#include "platform/LanguageId.h"
 #include "link/Identify.h"
 #include "link/MemoryChoice.h"
+#include "platform/LanguageId.h"
 #include "playerfiles/PlayerFrame.h"
 #include "playerfiles/RefreshRoot.h"
 
@@ -191,7 +191,8 @@ void CMp3TreeView::DrawSelection(bool internal) {
     showPicture(externalPicture_, internal ? closedFolder_ : openFolder_);
     const bool korean = hub_.languageId() == platform::KoreanLanguageId;
     const QString chosen = korean ? QString::fromUtf8("선택됨 (열린 폴더)") : QStringLiteral("chosen (an open folder)");
-    const QString other = korean ? QString::fromUtf8("선택 안 됨 (닫힌 폴더)") : QStringLiteral("not chosen (a closed folder)");
+    const QString other =
+        korean ? QString::fromUtf8("선택 안 됨 (닫힌 폴더)") : QStringLiteral("not chosen (a closed folder)");
     internalPicture_->setAccessibleDescription(internal ? chosen : other);
     externalPicture_->setAccessibleDescription(internal ? other : chosen);
 }

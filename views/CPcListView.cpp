@@ -63,7 +63,7 @@ CPcListView::CPcListView(int languageId, const Profile& profile, const QString& 
     setObjectName("CPcListView");
     list_->setObjectName("PcList");
     list_->setAccessibleName(languageId == platform::KoreanLanguageId ? QString::fromUtf8("PC 파일")
-                                                                     : QStringLiteral("PC files"));
+                                                                      : QStringLiteral("PC files"));
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, &CPcListView::OnContextMenu);
     connect(m_player, &CMediaPlayer2::EndOfStream, this, &CPcListView::OnEndOfStream);

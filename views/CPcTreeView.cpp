@@ -44,7 +44,8 @@ CPcTreeView::CPcTreeView(int languageId, const Profile& profile, VolumeSource vo
     tree_->setObjectName("PcTree");
     tree_->setIconSize(QSize(IconSize, IconSize));
     // What a screen reader says of the tree and of its (hidden) header.
-    const QString name = languageId == platform::KoreanLanguageId ? QString::fromUtf8("PC 폴더") : QStringLiteral("PC folders");
+    const QString name =
+        languageId == platform::KoreanLanguageId ? QString::fromUtf8("PC 폴더") : QStringLiteral("PC folders");
     tree_->setAccessibleName(name);
     tree_->setHeaderLabel(name);
     // Moved through by keys, the tree lists the folder the keys rest on, not each one passed.

@@ -9,6 +9,7 @@
 #include "PlayerViewsHelpers.h"
 #include "WindowRig.h"
 
+#include "shell/FrameStatusBar.h"
 #include "skins/CListCtrlImg.h"
 #include "skins/CTreeCtrlImg.h"
 #include "views/CMp3ListView.h"
@@ -48,9 +49,9 @@ TEST(KeyboardAlone, F6AndShiftF6GoFromPaneToPane) {
     CMainFrame& frame = rig.frame();
     activate(frame);
     frame.pcTree()->tree()->setFocus();
-    const std::vector<QWidget*> order = {
-        frame.pcList()->list(), frame.mp3Tree()->internalButton(), frame.mp3List()->list(),
-        frame.topView()->control(BarCommand::DownLoad), frame.pcTree()->tree()};
+    const std::vector<QWidget*> order = {frame.pcList()->list(), frame.mp3Tree()->internalButton(),
+                                         frame.mp3List()->list(), frame.topView()->control(BarCommand::DownLoad),
+                                         frame.pcTree()->tree()};
     for (QWidget* expected : order) {
         press(focused(), Qt::Key_F6);
         EXPECT_EQ(focused(), expected) << (focused() ? focused()->objectName().toStdString() : "nothing");
@@ -75,6 +76,7 @@ TEST(KeyboardAlone, TheFocusComesBackAfterACommandAndItsBox) {
 
     press(playerRows, Qt::Key_Delete);  // Delete, its wait dialog and "Deleting file(s) completed"
     ASSERT_FALSE(rig.boxes.empty());
+    activate(frame);  // as a window manager does when the wait dialog goes
     EXPECT_EQ(frame.focusWidget(), playerRows);
 
     // Started by its button: back on the button.
@@ -82,6 +84,7 @@ TEST(KeyboardAlone, TheFocusComesBackAfterACommandAndItsBox) {
     QAbstractButton* deleteButton = frame.topView()->control(BarCommand::Delete);
     deleteButton->setFocus();
     press(deleteButton, Qt::Key_Space);
+    activate(frame);
     EXPECT_EQ(playerRows->topLevelItemCount(), 1);
     EXPECT_EQ(frame.focusWidget(), deleteButton->isEnabled() ? static_cast<QWidget*>(deleteButton) : playerRows);
 
@@ -91,6 +94,7 @@ TEST(KeyboardAlone, TheFocusComesBackAfterACommandAndItsBox) {
     pcRows->setFocus();
     rig.boxes.clear();
     press(pcRows, Qt::Key_Return);
+    activate(frame);
     ASSERT_EQ(rig.boxTexts(), std::vector<std::string>{"Download completed"});
     EXPECT_EQ(frame.focusWidget(), pcRows);
 }
@@ -155,4 +159,31 @@ TEST(KeyboardAlone, TheCurrentRowAndTheFocusedButtonShowAFrame) {
     const QImage defaultButton = byDefault.grab().toImage();
     EXPECT_EQ(focusedButton.pixelColor(4, 15), plain.palette().color(QPalette::Highlight));
     EXPECT_NE(defaultButton.pixelColor(4, 15), byDefault.palette().color(QPalette::Highlight));
+}
+
+// What a screen reader is told of the panes is in the program's language.
+TEST(KeyboardAlone, ThePanesAreNamedInTheProgramsLanguage) {
+    const struct {
+        int languageId;
+        const char* folders;
+        const char* pcFiles;
+        const char* playerFiles;
+        const char* state;
+    } cases[] = {
+        {1033, "PC folders", "PC files", "Player files", "State"},
+        {1042, "PC 폴더", "PC 파일", "플레이어 파일", "상태"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.languageId);
+        WindowRig rig({.languageId = c.languageId});
+        CMainFrame& frame = rig.frame();
+        EXPECT_EQ(frame.pcTree()->tree()->accessibleName(), QString::fromUtf8(c.folders));
+        EXPECT_EQ(frame.pcList()->list()->accessibleName(), QString::fromUtf8(c.pcFiles));
+        EXPECT_EQ(frame.mp3List()->list()->accessibleName(), QString::fromUtf8(c.playerFiles));
+        const auto* state = frame.statusBarPanes()->findChild<QWidget*>(QStringLiteral("pane3"));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->accessibleName(), QString::fromUtf8(c.state));
+        frame.setStatusText(3, "Completed");
+        EXPECT_EQ(state->accessibleName(), QString::fromUtf8(c.state) + QStringLiteral(": Completed"));
+    }
 }

@@ -83,7 +83,8 @@ TEST_F(ViewsAlone, ThePcFileListListsAFolderAndSaysWhatTheUserDid) {
 TEST_F(ViewsAlone, TheFolderTreeShowsItsVolumesAndSaysWhichFolderWasChosen) {
     testsupport::TempDir root;
     std::filesystem::create_directories(root.file("Music/Albums"));
-    CPcTreeView view(platform::EnglishLanguageId, profile, [&root] { return std::vector<PcVolume>{{QString::fromStdString(root.path() + "/")}}; });
+    CPcTreeView view(platform::EnglishLanguageId, profile,
+                     [&root] { return std::vector<PcVolume>{{QString::fromStdString(root.path() + "/")}}; });
     view.resize(300, 400);
     view.OnInitialUpdate();
     QSignalSpy chosen(&view, &CPcTreeView::folderChosen);
