@@ -19,6 +19,7 @@ QMessageBox::Icon iconOf(playerfiles::MessageIcon icon) {
     case playerfiles::MessageIcon::Warning: return QMessageBox::Warning;
     case playerfiles::MessageIcon::Question: return QMessageBox::Question;
     case playerfiles::MessageIcon::Information: return QMessageBox::Information;
+    case playerfiles::MessageIcon::None: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }

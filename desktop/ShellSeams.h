@@ -41,9 +41,11 @@ struct ShellSeams {
     // False: timer 1 only records that it is armed and never fires by itself; a test calls
     // the frame's OnTimer for each tick it wants (the clock of the ticks is the test's).
     bool pollTimerRuns = true;
-    // The voice converter the Convert command starts, and how long it waits for its window.
+    // The voice converter the Convert command starts, how long it waits for its window and
+    // how long the converter may take to answer each message of the handoff.
     QString converterProgram;
     int converterWindowWaitMs = 10000;
+    int converterSendTimeoutMs = 10000;
     // The sound output of the preview, a GStreamer sink description; empty: the desktop's.
     QString previewAudioSink;
     // The open-file dialog of "Setup Environment": starts in the folder given (empty: the

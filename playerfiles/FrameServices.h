@@ -14,7 +14,8 @@
 
 namespace playerfiles {
 
-enum class MessageIcon { Error, Information, Warning, Question };
+// None: a box with no icon, its text alone.
+enum class MessageIcon { Error, Information, Warning, Question, None };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 enum class WaitDialog { Delete, Format };

@@ -27,7 +27,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
@@ -173,10 +175,11 @@ void CMainFrame::wireRowDrags() {
 }
 
 void CMainFrame::uploadLocked() {
+    // The drop handler's messages to the bar: lock, UpLoad, unlock.
     const BusyCounter::Scope busy(busy_);
-    onCommandBarMessage(CommandBarMessage::Lock);
-    onCommandBarMessage(CommandBarMessage::UpLoad);
-    onCommandBarMessage(CommandBarMessage::Unlock);
+    for (const CommandBarMessage message :
+         {CommandBarMessage::Lock, CommandBarMessage::UpLoad, CommandBarMessage::Unlock})
+        m_wndDlgBar->OnMessage(0, static_cast<long>(message));
 }
 
 void CMainFrame::runOnDroppedFiles(DroppedFiles files, const std::function<void()>& run) {
@@ -203,16 +206,16 @@ void CMainFrame::OnCreate() {
     initialPaneSizes();
 
     setWindowTitle(text(hub_.texts.AppTitle));
+    // Every command available but Delete, which waits for the player (the command state's
+    // start).
     m_wndDlgBar->OnInitDialogBar();
-    // Every command available but Delete, which waits for a click on the player file list.
-    commandEnabled_.fill(true);
-    commandEnabled_[static_cast<std::size_t>(BarCommand::Delete)] = false;
     connectViews();
     makeShortcuts();
     takeDesktopDrops();
     updateCommandState();
 
     registerOnBus();
+    makeConversionHandoff();
     help_ = new HelpLauncher(seams_.openUrl, hub_.languageId(), this);
     qApp->installEventFilter(help_);
 
@@ -226,21 +229,63 @@ void CMainFrame::OnCreate() {
 void CMainFrame::registerOnBus() {
     bus_ = std::make_unique<ipc::MessageBus>();
     // The converter finds this window by its exact title. Only the converter that a running
-    // handoff started is listened to.
+    // handoff started is listened to (the handoff knows it).
     const ipc::Registration registration = bus_->registerWindow(
         text(hub_.texts.AppTitle), [this](const ipc::BusMessage& message, const ipc::BusPeer& sender) -> std::int64_t {
-            if (message.id == conversion::WM_CNV_COMPLETED && converterPid_ && sender.pid == *converterPid_)
-                OnCompleted();
+            if (message.id == conversion::WM_CNV_COMPLETED && handoff_)
+                handoff_->OnCompleted(sender.pid);
             return 0;  // WM_USER + 5 and anything else: accepted, nothing done
         });
     if (!registration)  // the converter's completion will not reach this window
         qWarning("PlayerDesk: not on the message bus: %s", qUtf8Printable(registration.problem));
 }
 
-void CMainFrame::OnG726() { ConversionHandoff(*this).run(this); }
+void CMainFrame::makeConversionHandoff() {
+    ConversionHandoff::Services services;
+    services.bus = bus_.get();
+    services.showBox = [this](QWidget* owner, const std::string& boxText, const std::string& caption,
+                              MessageIcon icon) { showMessage(boxText, caption, icon, MessageButtons::Ok, {}, owner); };
+    services.startConverter = [program = seams_.converterProgram]() -> std::optional<std::int64_t> {
+        qint64 pid = 0;
+        if (!QProcess::startDetached(program, {}, QFileInfo(program).absolutePath(), &pid))
+            return std::nullopt;
+        return pid;
+    };
+    services.windowWaitMs = seams_.converterWindowWaitMs;
+    services.sendTimeoutMs = seams_.converterSendTimeoutMs;
+    services.appTitle = playerfiles::applicationTitle();
+    handoff_ = new ConversionHandoff(std::move(services), this);
+    // The list shows the new MP3 files once the converter is done, or what is there after a
+    // converter that stopped answering.
+    connect(handoff_, &ConversionHandoff::converterFinished, this, [this] {
+        setConversionRunning(false);
+        refillPcList();
+    });
+    connect(handoff_, &ConversionHandoff::failed, this, [this](ConversionHandoff::Failure failure) {
+        setConversionRunning(false);
+        if (failure == ConversionHandoff::Failure::NotAnswering)
+            refillPcList();
+    });
+}
+
+void CMainFrame::startConversion(QWidget* actingWindow) {
+    if (conversionRunning_)
+        return;  // one handoff at a time
+    if (handoff_->start(pcFolder(), pcSelectedNames(), actingWindow))
+        setConversionRunning(true);
+}
+
+void CMainFrame::OnG726() { startConversion(this); }
 
 void CMainFrame::setConversionRunning(bool running) {
+    if (running == conversionRunning_)
+        return;
     conversionRunning_ = running;
+    if (running)
+        commands_.take(CommandState::Hold::Convert);
+    else
+        commands_.release(CommandState::Hold::Convert);
+    updateCommandState();
     pcList_->setConversionRunning(running);
 }
 
@@ -407,15 +452,16 @@ void CMainFrame::OnTimer(unsigned id) {
 }
 
 MessageAnswer CMainFrame::showMessage(const std::string& text, const std::string& caption, MessageIcon icon,
-                                      MessageButtons buttons, const std::string& detail) {
+                                      MessageButtons buttons, const std::string& detail, QWidget* owner) {
     if (!seams_.messageBox)
         return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    QWidget* parent = owner ? owner : this;
     if (heldBoxes_ && buttons == MessageButtons::Ok) {
-        heldBoxes_->push_back({this, text, caption, icon, buttons, detail});
+        heldBoxes_->push_back({parent, text, caption, icon, buttons, detail});
         return MessageAnswer::Ok;
     }
     keepFocus();
-    const MessageAnswer answer = seams_.messageBox({this, text, caption, icon, buttons, detail});
+    const MessageAnswer answer = seams_.messageBox({parent, text, caption, icon, buttons, detail});
     restoreFocus();
     return answer;
 }
@@ -515,11 +561,15 @@ void CMainFrame::killPollTimer() {
 }
 
 void CMainFrame::setCommandsLocked(bool locked) {
-    onCommandBarMessage(locked ? CommandBarMessage::Lock : CommandBarMessage::Unlock);
+    // The bar's own lock, which says it upward to the command state.
+    if (locked)
+        m_wndDlgBar->DisableButton();
+    else
+        m_wndDlgBar->EnableButton();
 }
 
 void CMainFrame::setMemoryButtonsEnabled(bool enabled) {
-    memoryButtonsEnabled_ = enabled;
+    commands_.setMemoryButtons(enabled);
     updateCommandState();
 }
 

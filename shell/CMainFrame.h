@@ -22,6 +22,7 @@
 #include "link/PlayerLink.h"
 #include "playerfiles/FrameServices.h"
 #include "playerfiles/PlayerFrame.h"
+#include "shell/CommandState.h"
 #include "shell/PaintThrottle.h"
 #include "views/BarCommand.h"
 #include "views/CommandBarMessage.h"
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +40,7 @@ class CPcListView;
 class CPcTreeView;
 class CMp3ListView;
 class CMp3TreeView;
+class ConversionHandoff;
 class CTopView;
 class CWorkProcess;
 class DelWait;
@@ -94,18 +97,12 @@ public:
     void runCommand(BarCommand command);
     void onCommandBarMessage(CommandBarMessage message);
     void setCommandEnabled(BarCommand command, bool enabled);
-    bool commandEnabled(BarCommand command) const { return commandEnabled_[static_cast<std::size_t>(command)]; }
+    bool commandEnabled(BarCommand command) const { return commands_.enabled(command); }
 
-    // The voice conversion: the message bus the frame is registered on under its title,
-    // the converter a running handoff talks to (only its completion counts), the flag that
-    // completion sets, and the menu's command.
-    ipc::MessageBus& bus() { return *bus_; }
-    void setConverterPid(std::optional<std::int64_t> pid) { converterPid_ = pid; }
-    int CnvCompleted = 0;
-    // A handoff waits for its converter: a second one (the button or the menu) is refused.
+    // The voice conversion: a handoff runs from the button or the menu until its converter
+    // finishes; a second one is not started meanwhile and Convert is held off.
     bool conversionRunning() const { return conversionRunning_; }
-    void setConversionRunning(bool running);
-    void OnCompleted() { CnvCompleted = 1; }
+    ConversionHandoff& conversionHandoff() { return *handoff_; }
     // The PC file list's menu commands.
     void OnPlay();
     void OnStop();
@@ -124,11 +121,11 @@ public:
     void InitSizeCalc();
     int InitSize() const { return initSize_; }
 
-    // A message box through the seam, parented to this window.
+    // A message box through the seam, owned by `owner` (this window when none is given).
     playerfiles::MessageAnswer showMessage(const std::string& text, const std::string& caption,
                                            playerfiles::MessageIcon icon,
                                            playerfiles::MessageButtons buttons = playerfiles::MessageButtons::Ok,
-                                           const std::string& detail = {});
+                                           const std::string& detail = {}, QWidget* owner = nullptr);
 
     // --- FrameServices: the window port of the player operations.
     playerfiles::MessageAnswer messageBox(const std::string& text, const std::string& caption,
@@ -242,6 +239,7 @@ private:
     void OnCreate();
     void initialPaneSizes();
     void registerOnBus();
+    void makeConversionHandoff();
     void DestroyWindow();
     // Waits `ms` on the operations' clock, handling window events of `flags` meanwhile.
     void waitHandling(std::uint32_t ms, int flags);
@@ -254,7 +252,6 @@ private:
     playerlink::LinkPoll poll_;
     QTimer pollTimer_;
     std::unique_ptr<ipc::MessageBus> bus_;
-    std::optional<std::int64_t> converterPid_;
     // The progress control's position and the rate pane change after every block; the
     // throttle shows them (the position the transfers read back is progressPos_).
     int progressPos_ = 0;
@@ -263,12 +260,17 @@ private:
     bool pollArmed_ = false;
     int pollArmCount_ = 0;
     BusyCounter busy_;
-    // The command state: each command's control, the views (false while a command runs),
-    // the memory view's radio buttons (also off while a format runs).
-    std::array<bool, BarCommandCount> commandEnabled_{};
-    bool viewsEnabled_ = true;
-    bool memoryButtonsEnabled_ = true;
+    // The command state: each command's control, the views (off while a command runs),
+    // the memory view's radio buttons (also off while a format runs), and the holds of a
+    // delete and a conversion beside the bar's rules.
+    CommandState commands_;
+    // Holds every control and view off while `run` runs, keeping the focus; afterwards
+    // each is as the bar's rules left it.
+    void runHoldingEverything(const std::function<void()>& run);
+    ConversionHandoff* handoff_ = nullptr;
     bool conversionRunning_ = false;
+    void startConversion(QWidget* actingWindow);
+    void setConversionRunning(bool running);
     bool pollingSaid_ = false;
     QPointer<QWidget> focusToRestore_;
     QPointer<QWidget> commandList_;  // the list the last command worked on

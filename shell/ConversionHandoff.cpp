@@ -2,23 +2,19 @@
 #include "shell/ConversionHandoff.h"
 
 #include "ipc/ConversionMessages.h"
-#include "ipc/MessageBus.h"
-#include "playerfiles/MessageTexts.h"
-#include "shell/CMainFrame.h"
 #include "transfers/NameList.h"
 #include "views/CPcListView.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QThread>
-#include <cerrno>
-#include <csignal>
-#include <sys/types.h>
 
 namespace {
+
+using playerfiles::MessageIcon;
+
+constexpr int LookEveryMs = 20;  // how often the converter's window is looked for
+constexpr char NotFound[] = "Voice file(s) not found";
+constexpr char NoWindow[] = "Can't find Convertor Window";
+constexpr char NoAnswer[] = "The converter does not answer";
 
 // The box for voice files the converter cannot be handed: each named when few, the first
 // ones and a count when many.
@@ -31,23 +27,17 @@ std::string tooLongPathsText(const std::vector<std::string>& paths) {
            transfers::nameList(paths);
 }
 
-using playerfiles::MessageIcon;
-
-constexpr int PollMs = 20;
-constexpr int SendTimeoutMs = 10000;
-constexpr char NotFound[] = "Voice file(s) not found";
-constexpr char NoWindow[] = "Can't find Convertor Window";
-constexpr char NoAnswer[] = "The converter does not answer";
-
-bool processAlive(std::int64_t pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
-
-// A short pause that keeps the window's events handled.
-void breathe() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, PollMs);
-    QThread::msleep(1);
-}
+QString converterTitle() { return QString::fromUtf8(conversion::ConverterTitle); }
 
 }  // namespace
+
+ConversionHandoff::ConversionHandoff(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+    windowLook_.setInterval(LookEveryMs);
+    connect(&windowLook_, &QTimer::timeout, this, &ConversionHandoff::lookForConverterWindow);
+}
+
+ConversionHandoff::~ConversionHandoff() = default;
 
 std::vector<std::string> ConversionHandoff::voiceFiles(const std::vector<std::string>& names) {
     std::vector<std::string> voices;
@@ -57,97 +47,134 @@ std::vector<std::string> ConversionHandoff::voiceFiles(const std::vector<std::st
     return voices;
 }
 
-void ConversionHandoff::run(QWidget* actingWindow) {
-    if (frame_.conversionRunning())
-        return;  // one handoff at a time
+bool ConversionHandoff::start(const std::string& folder, const std::vector<std::string>& names, QWidget* actingWindow) {
+    if (running())
+        return false;  // one handoff at a time
     // One look at the list: the names and the folder handed over are those counted.
-    const std::string folder = frame_.pcFolder();
-    const std::vector<std::string> voices = voiceFiles(frame_.pcSelectedNames());
+    const std::vector<std::string> voices = voiceFiles(names);
     if (voices.empty()) {
-        frame_.showMessage(NotFound, "Warning", MessageIcon::Warning);
-        return;
+        services_.showBox(actingWindow, NotFound, "Warning", MessageIcon::None);
+        return false;
     }
-    // A path travels with its closing zero in at most 512 bytes.
-    // The names are as the file system gives them: the paths go as those bytes.
-    std::vector<QByteArray> paths;
+    // A path travels with its closing zero in at most 512 bytes, as the bytes the file
+    // system gives.
+    paths_.clear();
     std::vector<std::string> tooLong;
     for (const std::string& name : voices) {
         const QByteArray path = QByteArray::fromStdString(folder + name);
         if (static_cast<std::size_t>(path.size()) + 1 > conversion::MaxPathRecordBytes)
             tooLong.push_back(QFile::decodeName(path).toStdString());
         else
-            paths.push_back(path);
+            paths_.push_back(path);
     }
     if (!tooLong.empty())
-        frame_.showMessage(tooLongPathsText(tooLong), frame_.hub().texts.AppTitle, MessageIcon::Error);
-    if (paths.empty())
-        return;
+        services_.showBox(actingWindow, tooLongPathsText(tooLong), services_.appTitle, MessageIcon::Error);
+    if (paths_.empty())
+        return false;
 
-    frame_.setCommandEnabled(BarCommand::Convert, false);
-    frame_.setConversionRunning(true);
-    frame_.CnvCompleted = 0;  // a completion from before this handoff counts for nothing
-    qint64 pid = 0;
-    const QString program = frame_.seams().converterProgram;
-    const bool started = QProcess::startDetached(program, {}, QFileInfo(program).absolutePath(), &pid);
-    if (!started || !waitForConverterWindow(pid)) {
-        frame_.setConversionRunning(false);
-        frame_.showMessage(NoWindow, playerfiles::applicationTitle(), MessageIcon::Information);
-        frame_.setCommandEnabled(BarCommand::Convert, true);
-        return;
+    actingWindow_ = actingWindow;
+    stage_ = Stage::Starting;
+    CnvCompleted = 0;
+    const std::optional<std::int64_t> pid = services_.startConverter();
+    if (!pid) {
+        // Said from the event loop, as a converter that shows no window is.
+        QTimer::singleShot(0, this, [this] { fail(Failure::NoConverterWindow); });
+        return true;
     }
-    frame_.setConverterPid(pid);
+    converterPid_ = *pid;
+    converterEnd_ = std::make_unique<ProcessEndWatch>(converterPid_);
+    connect(converterEnd_.get(), &ProcessEndWatch::ended, this, [this] {
+        if (stage_ == Stage::Starting)
+            fail(Failure::NoConverterWindow);  // it ended without a window
+        else if (stage_ == Stage::Waiting)
+            finish();  // killed, crashed, or closed without a word
+    });
+    windowWait_.start();
+    windowLook_.start();
+    return true;
+}
 
+void ConversionHandoff::lookForConverterWindow() {
+    if (stage_ != Stage::Starting)
+        return;
+    if (services_.bus->findWindow(converterTitle(), LookEveryMs) == converterPid_) {
+        windowLook_.stop();
+        deliver();
+    } else if (windowWait_.elapsed() >= services_.windowWaitMs) {
+        fail(Failure::NoConverterWindow);
+    }
+}
+
+bool ConversionHandoff::send(const ipc::BusMessage& message) {
+    return services_.bus->sendMessage(converterTitle(), message, services_.sendTimeoutMs, converterPid_).status ==
+           ipc::SendStatus::Handled;
+}
+
+void ConversionHandoff::deliver() {
     // Each send is answered by a converter that works; one that is frozen or gone ends the
-    // handoff as its end would, saying which file did not reach it.
-    ipc::MessageBus& bus = frame_.bus();
-    const QString converter = QString::fromUtf8(conversion::ConverterTitle);
+    // handoff, saying which file did not reach it. A send handles the bus's own messages
+    // while it waits: the converter's end is looked at once the sends are over.
+    stage_ = Stage::Delivering;
+    const std::vector<QByteArray> paths = paths_;
     ipc::BusMessage count;
     count.id = conversion::WM_CNV_COUNT;
     count.lParam = static_cast<std::int64_t>(paths.size());
-    bool handedOver = bus.sendMessage(converter, count, SendTimeoutMs, pid).status == ipc::SendStatus::Handled;
-    if (!handedOver)
-        frame_.showMessage(NoAnswer + std::string(": no voice file was handed over"), playerfiles::applicationTitle(),
-                           MessageIcon::Error);
-    for (std::size_t i = 0; handedOver && i < paths.size(); ++i) {
+    if (!send(count)) {
+        services_.showBox(actingWindow_, NoAnswer + std::string(": no voice file was handed over"), services_.appTitle,
+                          MessageIcon::Error);
+        fail(Failure::NotAnswering);
+        return;
+    }
+    for (const QByteArray& path : paths) {
         ipc::BusMessage record;
         record.id = conversion::WM_COPYDATA;
-        record.wParam = static_cast<std::uint64_t>(actingWindow ? actingWindow->winId() : 0);
+        record.wParam = static_cast<std::uint64_t>(actingWindow_ ? actingWindow_->winId() : 0);
         ipc::CopyData data;
         data.tag = conversion::VoiceFileTag;
-        data.bytes.assign(paths[i].begin(), paths[i].end());
+        data.bytes.assign(path.begin(), path.end());
         data.bytes.push_back(0);
         record.copyData = std::move(data);
-        handedOver = bus.sendMessage(converter, record, SendTimeoutMs, pid).status == ipc::SendStatus::Handled;
-        if (!handedOver)
-            frame_.showMessage(std::string(NoAnswer) + ": " + paths[i].toStdString() + " was not handed over",
-                               playerfiles::applicationTitle(), MessageIcon::Error);
+        if (!send(record)) {
+            services_.showBox(actingWindow_, std::string(NoAnswer) + ": " + path.toStdString() + " was not handed over",
+                              services_.appTitle, MessageIcon::Error);
+            fail(Failure::NotAnswering);
+            return;
+        }
     }
-
-    if (handedOver)
-        waitForCompletion(pid);
-    frame_.setConverterPid(std::nullopt);
-    frame_.setConversionRunning(false);
-    frame_.refillPcList();
-    frame_.setCommandEnabled(BarCommand::Convert, frame_.hub().usbcomm == 0);
+    // A completion that came before this point is forgotten; the converter's end still
+    // finishes the wait.
+    CnvCompleted = 0;
+    stage_ = Stage::Waiting;
+    emit handedOver();
+    if (converterEnd_ && !converterEnd_->alive())
+        finish();
 }
 
-bool ConversionHandoff::waitForConverterWindow(std::int64_t pid) {
-    const QString converter = QString::fromUtf8(conversion::ConverterTitle);
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < frame_.seams().converterWindowWaitMs) {
-        breathe();
-        if (frame_.bus().findWindow(converter, PollMs) == pid)
-            return true;
-        if (!processAlive(pid))
-            return false;  // it ended without a window
-    }
-    return false;
+void ConversionHandoff::OnCompleted(std::int64_t senderPid) {
+    if (stage_ == Stage::Idle || senderPid != converterPid_)
+        return;
+    CnvCompleted = 1;
+    if (stage_ == Stage::Waiting)
+        finish();
 }
 
-void ConversionHandoff::waitForCompletion(std::int64_t pid) {
-    // No time limit: the user converts at leisure. The wait ends with the completion, with
-    // the converter's end (killed, crashed, or closed without a word) or with the window's.
-    while (frame_.CnvCompleted == 0 && processAlive(pid) && frame_.isVisible())
-        breathe();
+void ConversionHandoff::finish() {
+    reset();
+    emit converterFinished();
+}
+
+void ConversionHandoff::fail(Failure failure) {
+    const bool noWindow = failure == Failure::NoConverterWindow;
+    reset();
+    if (noWindow)
+        services_.showBox(actingWindow_, NoWindow, services_.appTitle, MessageIcon::None);
+    emit failed(failure);
+}
+
+void ConversionHandoff::reset() {
+    windowLook_.stop();
+    converterEnd_.reset();
+    converterPid_ = 0;
+    stage_ = Stage::Idle;
+    paths_.clear();
 }

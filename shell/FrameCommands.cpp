@@ -7,7 +7,6 @@
 
 #include "playerfiles/Delete.h"
 #include "playerfiles/Format.h"
-#include "shell/ConversionHandoff.h"
 #include "shell/DesktopTexts.h"
 #include "shell/FrameStatusBar.h"
 #include "skins/CListCtrlImg.h"
@@ -68,12 +67,12 @@ void CMainFrame::connectViews() {
     });
 
     connect(mp3Tree_, &CMp3TreeView::playerCommandsAvailable, this, [this](bool available) {
-        for (BarCommand command :
-             {BarCommand::DownLoad, BarCommand::Format, BarCommand::Delete, BarCommand::UpLoad, BarCommand::Convert})
-            commandEnabled_[static_cast<std::size_t>(command)] = available;
+        commands_.playerCommandsAvailable(available);
         updateCommandState();
     });
-    connect(mp3Tree_, &CMp3TreeView::commandBarMessage, this, &CMainFrame::onCommandBarMessage);
+    // The memory view's messages go to the bar (message 1034), which says them upward.
+    connect(mp3Tree_, &CMp3TreeView::commandBarMessage, m_wndDlgBar,
+            [this](CommandBarMessage message) { m_wndDlgBar->OnMessage(0, static_cast<long>(message)); });
     connect(mp3Tree_, &CMp3TreeView::tooSmall, this, &CMainFrame::giveMemoryViewItsLeastSize);
 }
 
@@ -112,14 +111,13 @@ void CMainFrame::runCommand(BarCommand command) {
     }
     case BarCommand::Delete: {
         const BusyCounter::Scope busy(busy_);
-        // Locked like every other command: the delete's waits handle window events, and a
-        // second command or a drag must not reach the player meanwhile.
-        onCommandBarMessage(CommandBarMessage::Lock);
-        playerfiles::OnDelete(hub_);
-        onCommandBarMessage(CommandBarMessage::Unlock);
+        // The delete does not lock the window, yet its waits handle window events: a second
+        // command or a drag must not reach the player meanwhile. Held off, not locked, so
+        // that afterwards every control is as the bar's rules had it.
+        runHoldingEverything([this] { playerfiles::OnDelete(hub_); });
         break;
     }
-    case BarCommand::Convert: ConversionHandoff(*this).run(m_wndDlgBar); break;
+    case BarCommand::Convert: startConversion(m_wndDlgBar); break;
     case BarCommand::Exit:
         savePaneSizes();
         close();
@@ -146,9 +144,10 @@ void CMainFrame::onCommandBarMessage(CommandBarMessage message) {
         const bool unlocked = message == CommandBarMessage::Unlock;
         if (!unlocked)
             keepFocus();  // the views go off and the focus with them
-        commandEnabled_.fill(unlocked);
-        viewsEnabled_ = unlocked;
-        memoryButtonsEnabled_ = unlocked;
+        if (unlocked)
+            commands_.unlock();
+        else
+            commands_.lock();
         hub_.usbcomm = unlocked ? 0 : 1;
         updateCommandState();
         if (unlocked)
@@ -161,19 +160,32 @@ void CMainFrame::onCommandBarMessage(CommandBarMessage message) {
     }
 }
 
+void CMainFrame::runHoldingEverything(const std::function<void()>& run) {
+    keepFocus();
+    commands_.take(CommandState::Hold::Everything);
+    updateCommandState();
+    run();
+    commands_.release(CommandState::Hold::Everything);
+    updateCommandState();
+    restoreFocus();
+}
+
 void CMainFrame::setCommandEnabled(BarCommand command, bool enabled) {
-    commandEnabled_[static_cast<std::size_t>(command)] = enabled;
+    commands_.setRule(command, enabled);
     updateCommandState();
 }
 
 void CMainFrame::updateCommandState() {
-    for (std::size_t i = 0; i < BarCommandCount; ++i)
-        m_wndDlgBar->control(static_cast<BarCommand>(i))->setEnabled(commandEnabled_[i]);
+    for (std::size_t i = 0; i < BarCommandCount; ++i) {
+        const auto command = static_cast<BarCommand>(i);
+        m_wndDlgBar->control(command)->setEnabled(commands_.enabled(command));
+    }
+    const bool viewsEnabled = commands_.viewsEnabled();
     for (QWidget* view :
          {static_cast<QWidget*>(pcTree_), static_cast<QWidget*>(pcList_), static_cast<QWidget*>(mp3List_)})
-        view->setEnabled(viewsEnabled_);
-    mp3Tree_->refreshButton()->setEnabled(viewsEnabled_);
-    mp3Tree_->setMemoryButtonsEnabled(memoryButtonsEnabled_);
+        view->setEnabled(viewsEnabled);
+    mp3Tree_->refreshButton()->setEnabled(viewsEnabled);
+    mp3Tree_->setMemoryButtonsEnabled(commands_.memoryButtonsEnabled());
 }
 
 void CMainFrame::giveMemoryViewItsLeastSize() {

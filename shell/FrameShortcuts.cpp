@@ -102,7 +102,7 @@ void CMainFrame::keepFocus() {
 }
 
 void CMainFrame::restoreFocus() {
-    if (!viewsEnabled_)
+    if (!commands_.viewsEnabled())
         return;  // a command holds the window: its end gives the focus back
     // While a drop of ours is settled nothing in the window moves (on Wayland even a focus
     // change within it closed the file manager's menu): given back when the user comes back.

@@ -76,29 +76,20 @@ bool RowDrag::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != list_.viewport())
         return QObject::eventFilter(watched, event);
+    // The press and the release go on to the list (and to the views' click watchers): a
+    // press on a selected row leaves the selection as it is and the release then selects
+    // that row alone, so several selected rows can be dragged. The moves with the button
+    // down are the drag's: the list never sweeps a selection under it.
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         pressed_ = true;
         pressPos_ = global;
-        pressedSelectedRow_ = -1;
-        QTreeWidgetItem* item = list_.itemAt(mouse->position().toPoint());
-        if (item && item->isSelected() && !(mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
-            pressedSelectedRow_ = list_.indexOfTopLevelItem(item);
-            list_.setFocus(Qt::MouseFocusReason);
-            return true;
-        }
     } else if (type == QEvent::MouseButtonRelease) {
         pressed_ = false;
-        if (pressedSelectedRow_ >= 0) {
-            list_.setCurrentItem(list_.topLevelItem(pressedSelectedRow_), 0,
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            pressedSelectedRow_ = -1;
-            return true;
+    } else if (type == QEvent::MouseMove && pressed_ && (mouse->buttons() & Qt::LeftButton)) {
+        if ((global - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+            pressed_ = false;
+            begin(global);
         }
-    } else if (type == QEvent::MouseMove && pressed_ && (mouse->buttons() & Qt::LeftButton) &&
-               (global - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
-        pressed_ = false;
-        pressedSelectedRow_ = -1;
-        begin(global);
         return true;
     }
     return QObject::eventFilter(watched, event);

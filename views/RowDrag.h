@@ -63,7 +63,4 @@ private:
     QPoint hotSpot_;
     QPoint pressPos_;
     bool pressed_ = false;
-    // A press on a row already selected keeps the selection (it may start a drag of all the
-    // selected rows); released without a drag, it selects that row alone.
-    int pressedSelectedRow_ = -1;
 };

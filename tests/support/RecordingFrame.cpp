@@ -12,6 +12,7 @@ const char* iconName(MessageIcon icon) {
     case MessageIcon::Information: return "information";
     case MessageIcon::Warning: return "warning";
     case MessageIcon::Question: return "question";
+    case MessageIcon::None: return "none";
     }
     return "?";
 }

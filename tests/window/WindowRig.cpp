@@ -76,6 +76,7 @@ void WindowRig::makeFrame(const RigOptions& options) {
     seams.languageId = options.languageId;
     seams.pollTimerRuns = false;
     seams.converterProgram = options.converterProgram;
+    seams.converterSendTimeoutMs = options.converterSendTimeoutMs;
     seams.previewAudioSink = QStringLiteral("fakesink sync=true");  // plays in real time, without a sound card
     seams.chooseBitmapFile = [this](QWidget*, const QString& initialFolder) {
         bitmapChooserFolders.push_back(initialFolder);

@@ -44,6 +44,7 @@ struct RigOptions {
     bool show = true;                 // show the window (its views make their first display)
     QRect geometry{0, 0, 1024, 700};
     QString converterProgram{};                       // the converter the Convert command starts
+    int converterSendTimeoutMs = 10000;               // how long the converter may take to answer
     bool browserOpens = true;                         // false: the desktop cannot open a page (no browser)
     desktop::FolderWatch::AddWatch addFolderWatch{};  // how the PC views add watches; empty: the system's
     // The desktop's drag of player rows (the file manager's side); empty: QDrag's own.
