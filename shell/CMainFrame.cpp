@@ -2,7 +2,7 @@
 #include "shell/CMainFrame.h"
 
 #include "desktop/AccessibleRoles.h"
-#include "desktop/QtTranslations.h"
+#include "desktop/LanguageTexts.h"
 #include "desktop/StagingFolders.h"
 #include "desktop/WindowStyle.h"
 #include "ipc/ConversionMessages.h"
@@ -78,7 +78,8 @@ CMainFrame::CMainFrame(platform::DeviceChannel& device, ShellSeams seams, QWidge
     staging_ = std::make_unique<StagingFolders>(seams_.stagingPlace.isEmpty() ? StagingFolders::defaultPlace()
                                                                               : seams_.stagingPlace);
     staging_->removeAll();
-    if (!desktop::followLanguageInQtTexts(hub_.languageId()))
+    // Before the views are made: they take their texts in the window's language.
+    if (!desktop::followLanguageInTexts(hub_.languageId()))
         qWarning("PlayerDesk: Qt's Korean translation is not installed; its buttons stay English");
     setObjectName("CMainFrame");
     pollTimer_.setInterval(PollPeriodMs);
