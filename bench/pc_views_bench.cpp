@@ -213,8 +213,7 @@ void benchList(const std::string& work, const Profile& profile) {
 void benchTree(const std::string& work, const Profile& profile) {
     const std::string root = work + "/tree";
     makeSubfolders(root + "/Albums", TreeSubfolders);
-    CPcTreeView view(platform::EnglishLanguageId, profile,
-                     [&root] { return std::vector<PcVolume>{{QString::fromStdString(root + "/")}}; });
+    CPcTreeView view(profile, [&root] { return std::vector<PcVolume>{{QString::fromStdString(root + "/")}}; });
     view.resize(300, 600);
     view.OnInitialUpdate();
     view.show();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/PcVolumes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,7 +118,7 @@ std::vector<PcVolume> pcPlaces(const QString& home, const std::vector<UserFolder
         return std::any_of(places.begin(), places.end(), [&path](const PcVolume& p) { return p.rootPath == path; });
     };
     const QString homePath = withSlash(home);
-    places.push_back({homePath, PcVolumeKind::Folder, QStringLiteral("Home")});
+    places.push_back({homePath, PcVolumeKind::Folder, QCoreApplication::translate("PcPlaces", "Home")});
     for (const UserFolder& folder : userFolders) {
         const QString path = withSlash(folder.path);
         if (QFileInfo(path).isDir() && !listed(path))
@@ -137,10 +138,11 @@ std::vector<PcVolume> desktopPlaces() {
     const struct {
         QStandardPaths::StandardLocation location;
         const char* label;
-    } wanted[] = {{QStandardPaths::MusicLocation, "Music"},
-                  {QStandardPaths::DesktopLocation, "Desktop"},
-                  {QStandardPaths::DownloadLocation, "Downloads"}};
+    } wanted[] = {{QStandardPaths::MusicLocation, QT_TRANSLATE_NOOP("PcPlaces", "Music")},
+                  {QStandardPaths::DesktopLocation, QT_TRANSLATE_NOOP("PcPlaces", "Desktop")},
+                  {QStandardPaths::DownloadLocation, QT_TRANSLATE_NOOP("PcPlaces", "Downloads")}};
     for (const auto& w : wanted)
-        folders.push_back({QStandardPaths::writableLocation(w.location), QString::fromLatin1(w.label)});
+        folders.push_back(
+            {QStandardPaths::writableLocation(w.location), QCoreApplication::translate("PcPlaces", w.label)});
     return pcPlaces(QDir::homePath(), folders, mountedPcVolumes());
 }

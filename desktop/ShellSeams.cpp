@@ -39,7 +39,8 @@ playerfiles::MessageAnswer showBox(const MessageBoxRequest& request) {
 }  // namespace
 
 QString chooseBitmap(QWidget* parent, const QString& initialFolder) {
-    QFileDialog dialog(parent, QString(), initialFolder, QStringLiteral("Bitmap File(*.bmp)"));
+    QFileDialog dialog(parent, QString(), initialFolder,
+                       QCoreApplication::translate("SetupEnvironment", "Bitmap File(*.bmp)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
     dialog.selectFile(QStringLiteral("*.bmp"));

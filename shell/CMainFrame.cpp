@@ -52,7 +52,9 @@ constexpr int InitialViewSize = 100;
 constexpr std::uint32_t WaitStepMs = 10;  // the longest the window goes without handling events in a wait
 
 constexpr int SizeColumn = 1;  // of the player file list: right-aligned
-constexpr char PlayingRefusal[] = "Now playing status so do stop the play status then Continue";
+//: English in every language, as the window has always said it.
+constexpr char PlayingRefusal[] =
+    QT_TRANSLATE_NOOP("CMainFrame", "Now playing status so do stop the play status then Continue");
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -117,7 +119,7 @@ void CMainFrame::OnCreateClient() {
     m_wndSplitter = new QSplitter(Qt::Horizontal, this);
     m_wndSplitter->setObjectName("m_wndSplitter");
     m_wndSplitter->setChildrenCollapsible(false);
-    pcTree_ = new CPcTreeView(hub_.languageId(), profile_, seams_.volumes, seams_.addFolderWatch);
+    pcTree_ = new CPcTreeView(profile_, seams_.volumes, seams_.addFolderWatch);
     m_wndSplitter->addWidget(pcTree_);
     m_wndSplitter2 = new QSplitter(Qt::Vertical, m_wndSplitter);
     m_wndSplitter2->setObjectName("m_wndSplitter2");
@@ -138,36 +140,33 @@ void CMainFrame::OnCreateClient() {
         view->resize(InitialViewSize, InitialViewSize);
     setCentralWidget(m_wndSplitter);
     // The handles between the panes, as a screen reader names them: by the size each sets.
-    const bool korean = hub_.languageId() == platform::KoreanLanguageId;
-    m_wndSplitter->handle(1)->setAccessibleName(korean ? QString::fromUtf8("PC 폴더 창의 너비")
-                                                       : QStringLiteral("Width of the PC folders"));
-    m_wndSplitter2->handle(1)->setAccessibleName(korean ? QString::fromUtf8("PC 파일 창의 높이")
-                                                        : QStringLiteral("Height of the PC files"));
-    m_wndSplitter3->handle(1)->setAccessibleName(korean ? QString::fromUtf8("메모리 창의 너비")
-                                                        : QStringLiteral("Width of the memory view"));
+    m_wndSplitter->handle(1)->setAccessibleName(tr("Width of the PC folders"));
+    m_wndSplitter2->handle(1)->setAccessibleName(tr("Height of the PC files"));
+    m_wndSplitter3->handle(1)->setAccessibleName(tr("Width of the memory view"));
     wireRowDrags();
 }
 
 void CMainFrame::wireRowDrags() {
     // PC rows dropped on the player file list download; a preview that plays or a running
     // command refuses the drag.
-    pcDrag_ = new RowDrag(*pcList_, *pcList_->list(),
-                          {[this] {
-                               if (hub_.usbcomm != 0)
-                                   return false;
-                               if (pcList_->m_playing == 1) {
-                                   showMessage(PlayingRefusal, hub_.texts.AppTitle, MessageIcon::Warning);
-                                   return false;
-                               }
-                               return true;
-                           },
-                           [this] { return mp3List_->list(); },
-                           [this] {
-                               const BusyCounter::Scope busy(busy_);
-                               // The operation's boxes and status words have told the user how it went.
-                               static_cast<void>(transfers::DownloadByDrop(hub_));
-                           },
-                           nullptr});
+    pcDrag_ =
+        new RowDrag(*pcList_, *pcList_->list(),
+                    {[this] {
+                         if (hub_.usbcomm != 0)
+                             return false;
+                         if (pcList_->m_playing == 1) {
+                             showMessage(tr(PlayingRefusal).toStdString(), hub_.texts.AppTitle, MessageIcon::Warning);
+                             return false;
+                         }
+                         return true;
+                     },
+                     [this] { return mp3List_->list(); },
+                     [this] {
+                         const BusyCounter::Scope busy(busy_);
+                         // The operation's boxes and status words have told the user how it went.
+                         static_cast<void>(transfers::DownloadByDrop(hub_));
+                     },
+                     nullptr});
     // Player rows dropped on the PC file list upload: lock, UpLoad, unlock. Taken past the
     // window's edge, they go on as a drag to the desktop's file manager.
     mp3Drag_ = new RowDrag(
@@ -191,17 +190,16 @@ void CMainFrame::runOnDroppedFiles(DroppedFiles files, const std::function<void(
 
 void CMainFrame::OnCreate() {
     // The command bar in its band, aligned to the top.
-    m_wndDlgBar = new CTopView(hub_.languageId());
+    m_wndDlgBar = new CTopView();
     m_wndReBar = new QToolBar(this);
     m_wndReBar->setObjectName("m_wndReBar");
-    m_wndReBar->setAccessibleName(hub_.languageId() == platform::KoreanLanguageId ? QString::fromUtf8("명령")
-                                                                                  : QStringLiteral("Commands"));
+    m_wndReBar->setAccessibleName(tr("Commands"));
     m_wndReBar->setMovable(false);
     m_wndReBar->setFloatable(false);
     m_wndReBar->addWidget(m_wndDlgBar);
     addToolBar(Qt::TopToolBarArea, m_wndReBar);
 
-    m_wndStatusBar = new FrameStatusBar(this, hub_.languageId());
+    m_wndStatusBar = new FrameStatusBar(this);
     setStatusBar(m_wndStatusBar);
 
     initialPaneSizes();
@@ -505,7 +503,7 @@ int CMainFrame::progressPos() { return progressPos_; }
 
 void CMainFrame::createProgressDialog() {
     delete workProcess_;
-    workProcess_ = new CWorkProcess(this, hub_.languageId(), [this] { hub_.CancelCheck = 1; });
+    workProcess_ = new CWorkProcess(this, [this] { hub_.CancelCheck = 1; });
     // Files staged for the desktop's drop are copied while the file manager waits: a window
     // of ours would take the focus its menu needs; the status bar shows the progress.
     if (!heldBoxes_)

@@ -30,7 +30,7 @@ int clampToInt(long value) { return value > INT_MAX ? INT_MAX : (value < 0 ? 0 :
 
 }  // namespace
 
-CWorkProcess::CWorkProcess(QWidget* parent, int languageId, std::function<void()> onCancel)
+CWorkProcess::CWorkProcess(QWidget* parent, std::function<void()> onCancel)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), onCancel_(std::move(onCancel)), throttle_([this] {
           current_->setValue(std::min(currentPos_, current_->maximum()));
           total_->setValue(std::min(totalPos_, total_->maximum()));
@@ -49,20 +49,19 @@ CWorkProcess::CWorkProcess(QWidget* parent, int languageId, std::function<void()
 
     // Each caption comes before what it names, and is tied to it (its buddy): a screen
     // reader reads "Current", then the bar; "KByte/s", then the rate.
-    const bool korean = languageId == platform::KoreanLanguageId;
-    setAccessibleName(korean ? QString::fromUtf8("전송 진행") : QStringLiteral("Transfer progress"));
-    QLabel* currentCaption = centredText(this, QStringLiteral("Current"), toPixels(6, 9, 52, 9));
+    setAccessibleName(tr("Transfer progress"));
+    //: English in every language, as the dialog has always read (so are Total, KByte/s, Remain Time and Cancel).
+    QLabel* currentCaption = centredText(this, tr("Current"), toPixels(6, 9, 52, 9));
     current_ = new QProgressBar(this);
     current_->setGeometry(toPixels(67, 9, 127, 9));
     counter_ = centredText(this, QStringLiteral("1 / 3"), toPixels(195, 9, 52, 9));
-    counter_->setAccessibleDescription(korean ? QString::fromUtf8("파일 번호 / 파일 수")
-                                              : QStringLiteral("File / files"));
-    QLabel* totalCaption = centredText(this, QStringLiteral("Total"), toPixels(6, 21, 52, 9));
+    counter_->setAccessibleDescription(tr("File / files"));
+    QLabel* totalCaption = centredText(this, tr("Total"), toPixels(6, 21, 52, 9));
     total_ = new QProgressBar(this);
     total_->setGeometry(toPixels(67, 21, 180, 9));
-    QLabel* rateCaption = centredText(this, QStringLiteral("KByte/s"), toPixels(6, 39, 52, 10));
+    QLabel* rateCaption = centredText(this, tr("KByte/s"), toPixels(6, 39, 52, 10));
     rate_ = centredText(this, QStringLiteral("%%"), toPixels(67, 39, 45, 10));
-    QLabel* remainingCaption = centredText(this, QStringLiteral("Remain Time"), toPixels(133, 39, 53, 10));
+    QLabel* remainingCaption = centredText(this, tr("Remain Time"), toPixels(133, 39, 53, 10));
     remaining_ = centredText(this, QStringLiteral(": : "), toPixels(193, 39, 53, 10));
     const std::pair<QLabel*, QWidget*> captions[] = {
         {currentCaption, current_}, {totalCaption, total_}, {rateCaption, rate_}, {remainingCaption, remaining_}};
@@ -78,7 +77,7 @@ CWorkProcess::CWorkProcess(QWidget* parent, int languageId, std::function<void()
         bar->setRange(0, 1);
         bar->setValue(0);
     }
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(tr("Cancel"), this);
     cancel_->setObjectName("Cancel");
     cancel_->setGeometry(toPixels(100, 55, 56, 13));
     connect(cancel_, &QPushButton::clicked, this, &CWorkProcess::reject);

@@ -20,7 +20,7 @@ class CWorkProcess : public QDialog {
 public:
     // `onCancel` sets the main frame's CancelCheck; `languageId` chooses the language of
     // what a screen reader is told beside the captions.
-    CWorkProcess(QWidget* parent, int languageId, std::function<void()> onCancel);
+    CWorkProcess(QWidget* parent, std::function<void()> onCancel);
 
     // The codes of message 1035. The file count, the file number and the ranges show at
     // once; positions, rate and remaining time within 50 ms (the latest of them).

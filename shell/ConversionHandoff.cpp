@@ -2,7 +2,7 @@
 #include "shell/ConversionHandoff.h"
 
 #include "ipc/ConversionMessages.h"
-#include "transfers/NameList.h"
+#include "shell/DesktopTexts.h"
 #include "views/CPcListView.h"
 
 #include <QFile>
@@ -12,24 +12,20 @@ namespace {
 using playerfiles::MessageIcon;
 
 constexpr int LookEveryMs = 20;  // how often the converter's window is looked for
-constexpr char NotFound[] = "Voice file(s) not found";
-constexpr char NoWindow[] = "Can't find Convertor Window";
-constexpr char NoAnswer[] = "The converter does not answer";
-
-// The box for voice files the converter cannot be handed: each named when few, the first
-// ones and a count when many.
-std::string tooLongPathsText(const std::vector<std::string>& paths) {
-    if (paths.size() == 1)
-        return "This voice file has a path too long for the converter (511 bytes at most) and is left out: " +
-               paths.front();
-    return "These " + std::to_string(paths.size()) +
-           " voice files have paths too long for the converter (511 bytes at most) and are left out: " +
-           transfers::nameList(paths);
-}
 
 QString converterTitle() { return QString::fromUtf8(conversion::ConverterTitle); }
 
 }  // namespace
+
+QString ConversionHandoff::tooLongPathsText(const std::vector<std::string>& paths) {
+    // Each named when few, the first ones and a count when many.
+    if (paths.size() == 1)
+        return tr("This voice file has a path too long for the converter (511 bytes at most) and is left out: %1")
+            .arg(QString::fromStdString(paths.front()));
+    return tr("These %1 voice files have paths too long for the converter (511 bytes at most) and are left out: %2")
+        .arg(paths.size())
+        .arg(nameListText(paths));
+}
 
 ConversionHandoff::ConversionHandoff(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
@@ -53,7 +49,9 @@ bool ConversionHandoff::start(const std::string& folder, const std::vector<std::
     // One look at the list: the names and the folder handed over are those counted.
     const std::vector<std::string> voices = voiceFiles(names);
     if (voices.empty()) {
-        services_.showBox(actingWindow, NotFound, "Warning", MessageIcon::None);
+        //: English in every language, as the window has always said it (so is its caption).
+        services_.showBox(actingWindow, tr("Voice file(s) not found").toStdString(), tr("Warning").toStdString(),
+                          MessageIcon::None);
         return false;
     }
     // A path travels with its closing zero in at most 512 bytes, as the bytes the file
@@ -68,7 +66,8 @@ bool ConversionHandoff::start(const std::string& folder, const std::vector<std::
             paths_.push_back(path);
     }
     if (!tooLong.empty())
-        services_.showBox(actingWindow, tooLongPathsText(tooLong), services_.appTitle, MessageIcon::Error);
+        services_.showBox(actingWindow, tooLongPathsText(tooLong).toStdString(), services_.appTitle,
+                          MessageIcon::Error);
     if (paths_.empty())
         return false;
 
@@ -120,8 +119,9 @@ void ConversionHandoff::deliver() {
     count.id = conversion::WM_CNV_COUNT;
     count.lParam = static_cast<std::int64_t>(paths.size());
     if (!send(count)) {
-        services_.showBox(actingWindow_, NoAnswer + std::string(": no voice file was handed over"), services_.appTitle,
-                          MessageIcon::Error);
+        services_.showBox(actingWindow_,
+                          tr("The converter does not answer: no voice file was handed over").toStdString(),
+                          services_.appTitle, MessageIcon::Error);
         fail(Failure::NotAnswering);
         return;
     }
@@ -135,8 +135,10 @@ void ConversionHandoff::deliver() {
         data.bytes.push_back(0);
         record.copyData = std::move(data);
         if (!send(record)) {
-            services_.showBox(actingWindow_, std::string(NoAnswer) + ": " + path.toStdString() + " was not handed over",
-                              services_.appTitle, MessageIcon::Error);
+            services_.showBox(
+                actingWindow_,
+                tr("The converter does not answer: %1 was not handed over").arg(QFile::decodeName(path)).toStdString(),
+                services_.appTitle, MessageIcon::Error);
             fail(Failure::NotAnswering);
             return;
         }
@@ -167,7 +169,9 @@ void ConversionHandoff::fail(Failure failure) {
     const bool noWindow = failure == Failure::NoConverterWindow;
     reset();
     if (noWindow)
-        services_.showBox(actingWindow_, NoWindow, services_.appTitle, MessageIcon::None);
+        //: English in every language, as the window has always said it.
+        services_.showBox(actingWindow_, tr("Can't find Convertor Window").toStdString(), services_.appTitle,
+                          MessageIcon::None);
     emit failed(failure);
 }
 

@@ -77,6 +77,8 @@ signals:
     void failed(ConversionHandoff::Failure failure);
 
 private:
+    // The box for voice files the converter cannot be handed.
+    static QString tooLongPathsText(const std::vector<std::string>& paths);
     enum class Stage { Idle, Starting, Delivering, Waiting };
     void lookForConverterWindow();
     void deliver();

@@ -71,7 +71,7 @@ void CMainFrame::sayHowTheDragOutWent(const DragOut& outcome, Qt::DropAction tak
     }
     // "Done" once the file manager has read the copies through or moved them away; refused
     // at the drop, or not taken in time: left, with where.
-    const QString left = QString::fromStdString(draggedFilesLeftText(outcome.folder.toStdString(), hub_.languageId()));
+    const QString left = draggedFilesLeftText(outcome.folder);
     outcome.report->decide(
         taken == Qt::IgnoreAction, said, left, [this, said](const QString& words) { sayNotice(words, words != said); },
         seams_.dragOutTakeWaitMs);

@@ -130,7 +130,7 @@ void CMainFrame::downloadDroppedFiles(const std::vector<std::string>& paths) {
         }
     }
     if (!notRegular.empty())
-        showMessage(notRegularFilesText(notRegular, hub_.languageId()), hub_.texts.AppTitle,
+        showMessage(notRegularFilesText(notRegular).toStdString(), hub_.texts.AppTitle,
                     playerfiles::MessageIcon::Warning);
     for (auto& [folder, names] : groups)
         runOnDroppedFiles({folder, std::move(names)}, [this] { runCommand(BarCommand::DownLoad); });

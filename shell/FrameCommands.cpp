@@ -79,7 +79,7 @@ void CMainFrame::connectViews() {
 void CMainFrame::sayFollowedByPolling() {
     if (std::exchange(pollingSaid_, true))
         return;
-    sayNotice(QString::fromStdString(followedByPollingText(hub_.languageId())), false);
+    sayNotice(followedByPollingText(), false);
 }
 
 void CMainFrame::sayNotice(const QString& words, bool lasting) {

@@ -20,27 +20,23 @@ const std::array<const char*, FrameStatusBar::PaneCount - 1> LongestTexts = {
     "", "", "99999.9 KByte/s", "Processing", "Total : 4096.0MB", "Used : 4096.0MB", "Avail : 4096.0MB", ""};
 constexpr int TextMargin = 8;  // the pane's frame and the label's own margin, both sides
 
-// What each pane holds, as a screen reader names it (English, Korean); pane 0 and 7 hold
-// nothing and are not shown or are empty room.
-struct PaneName {
-    const char* english;
-    const char* korean;
-};
-const std::array<PaneName, FrameStatusBar::PaneCount> PaneNames = {{
-    {"", ""},
-    {"Progress", "진행"},
-    {"Transfer rate", "전송 속도"},
-    {"State", "상태"},
-    {"Total memory", "전체 메모리"},
-    {"Used memory", "사용한 메모리"},
-    {"Available memory", "남은 메모리"},
-    {"Empty pane", "빈 칸"},
-    {"Selected size", "선택한 크기"},
+// What each pane holds, as a screen reader names it; pane 0 and 7 hold nothing and are not
+// shown or are empty room.
+const std::array<const char*, FrameStatusBar::PaneCount> PaneNames = {{
+    "",
+    QT_TRANSLATE_NOOP("FrameStatusBar", "Progress"),
+    QT_TRANSLATE_NOOP("FrameStatusBar", "Transfer rate"),
+    QT_TRANSLATE_NOOP("FrameStatusBar", "State"),
+    QT_TRANSLATE_NOOP("FrameStatusBar", "Total memory"),
+    QT_TRANSLATE_NOOP("FrameStatusBar", "Used memory"),
+    QT_TRANSLATE_NOOP("FrameStatusBar", "Available memory"),
+    QT_TRANSLATE_NOOP("FrameStatusBar", "Empty pane"),
+    QT_TRANSLATE_NOOP("FrameStatusBar", "Selected size"),
 }};
 
 }  // namespace
 
-FrameStatusBar::FrameStatusBar(QWidget* parent, int languageId) : QStatusBar(parent) {
+FrameStatusBar::FrameStatusBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName("m_wndStatusBar");
     setSizeGripEnabled(true);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -58,10 +54,9 @@ FrameStatusBar::FrameStatusBar(QWidget* parent, int languageId) : QStatusBar(par
         label->setFrameShape(pane == 0 ? QFrame::NoFrame : QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setVisible(pane != 0);
-        const PaneName& name = PaneNames[static_cast<std::size_t>(pane)];
+        const char* name = PaneNames[static_cast<std::size_t>(pane)];
         // Read as what the pane holds ("State: Completed"); while empty, as what it is for.
-        label->setAccessibleDescription(
-            QString::fromUtf8(languageId == platform::KoreanLanguageId ? name.korean : name.english));
+        label->setAccessibleDescription(*name ? tr(name) : QString());
         label->setAccessibleName(label->accessibleDescription());
         addWidget(label);
         panes_[static_cast<std::size_t>(pane)] = label;

@@ -16,8 +16,8 @@ public:
     static constexpr int PaneCount = 9;
     static constexpr int ProgressPane = 1;
 
-    // The panes' names (what a screen reader says of them) are in the language of `languageId`.
-    FrameStatusBar(QWidget* parent, int languageId);
+    // The panes' names (what a screen reader says of them) are in the window's language.
+    explicit FrameStatusBar(QWidget* parent);
 
     void setPaneText(int pane, const QString& text);
     QString paneText(int pane) const;

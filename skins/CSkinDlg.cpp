@@ -26,9 +26,9 @@ struct GroupPlace {
 };
 
 const GroupPlace Places[CSkinDlg::Groups] = {
-    {"Explorer Skin", {8, 7, 267, 32}, {14, 21, 220, 10}, {249, 20, 16, 12}},
-    {"File List Skin", {8, 44, 266, 34}, {16, 58, 220, 10}, {249, 57, 16, 12}},
-    {"Player Skin", {8, 84, 266, 34}, {16, 101, 220, 10}, {249, 100, 16, 12}},
+    {QT_TRANSLATE_NOOP("CSkinDlg", "Explorer Skin"), {8, 7, 267, 32}, {14, 21, 220, 10}, {249, 20, 16, 12}},
+    {QT_TRANSLATE_NOOP("CSkinDlg", "File List Skin"), {8, 44, 266, 34}, {16, 58, 220, 10}, {249, 57, 16, 12}},
+    {QT_TRANSLATE_NOOP("CSkinDlg", "Player Skin"), {8, 84, 266, 34}, {16, 101, 220, 10}, {249, 100, 16, 12}},
 };
 
 QRect pixels(const QRect& units) { return dialogunits::toPixels(units.x(), units.y(), units.width(), units.height()); }
@@ -40,7 +40,8 @@ QString section() { return QStringLiteral("SKIN"); }
 CSkinDlg::CSkinDlg(Profile& profile, FileChooser chooseFile, QWidget* parent)
     : QDialog(parent), profile_(profile), chooseFile_(std::move(chooseFile)) {
     setObjectName("CSkinDlg");
-    setWindowTitle(QStringLiteral("Setup Environment"));
+    //: The dialog reads in English in every language, its screen reader names too.
+    setWindowTitle(tr("Setup Environment"));
     QFont font(QStringLiteral("Gulim"));
     font.setPointSizeF(DialogFontPoints);
     setFont(font);
@@ -50,7 +51,8 @@ CSkinDlg::CSkinDlg(Profile& profile, FileChooser chooseFile, QWidget* parent)
 
     for (int group = 0; group < Groups; ++group) {
         const GroupPlace& place = Places[group];
-        auto* box = new QGroupBox(QString::fromLatin1(place.caption), this);
+        const QString caption = tr(place.caption);
+        auto* box = new QGroupBox(caption, this);
         box->setGeometry(pixels(place.box));
         // The path and its "..." belong to their group: placed in it, where the template
         // has them, and named by it for a screen reader.
@@ -58,21 +60,21 @@ CSkinDlg::CSkinDlg(Profile& profile, FileChooser chooseFile, QWidget* parent)
         paths_[group] = new QLabel(box);
         paths_[group]->setGeometry(pixels(place.path).translated(inBox));
         paths_[group]->setFont(pathFont);
-        paths_[group]->setAccessibleDescription(QString::fromLatin1(place.caption));
+        paths_[group]->setAccessibleDescription(caption);
         showPath(group, profile_.GetProfileString(section(), QString::fromLatin1(Keys[group])));
         search_[group] = new QPushButton(QStringLiteral("..."), box);
         search_[group]->setGeometry(pixels(place.search).translated(inBox));
-        search_[group]->setAccessibleName(QStringLiteral("Choose the ") + QString::fromLatin1(place.caption));
+        search_[group]->setAccessibleName(tr("Choose the %1").arg(caption));
         search_[group]->setAutoDefault(false);
         connect(search_[group], &QPushButton::clicked, this, [this, group] { choose(group); });
     }
-    default_ = new QPushButton(QStringLiteral("Default"), this);
+    default_ = new QPushButton(tr("Default"), this);
     default_->setGeometry(pixels({112, 125, 50, 14}));
-    save_ = new QPushButton(QStringLiteral("Save"), this);
+    save_ = new QPushButton(tr("Save"), this);
     save_->setGeometry(pixels({166, 125, 50, 14}));
     save_->setFont(pathFont);
     save_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(tr("Cancel"), this);
     cancel_->setGeometry(pixels({223, 125, 51, 14}));
     for (QPushButton* button : {default_, cancel_})
         button->setAutoDefault(false);
@@ -100,7 +102,7 @@ void CSkinDlg::choose(int group) {
 void CSkinDlg::showPath(int group, const QString& path) {
     paths_[group]->setText(path);
     // An empty label would be read as nothing at all.
-    paths_[group]->setAccessibleName(path.isEmpty() ? QStringLiteral("No file chosen") : path);
+    paths_[group]->setAccessibleName(path.isEmpty() ? tr("No file chosen") : path);
 }
 
 void CSkinDlg::reject() {

@@ -60,7 +60,7 @@ void CMediaPlayer2::SetFileName(const QString& path) {
 void CMediaPlayer2::Play() {
     makePlaybin();
     if (!playbin_) {
-        emit PlayFailed(QStringLiteral("the media framework has no player (playbin)"));
+        emit PlayFailed(tr("the media framework has no player (playbin)"));
         return;
     }
     if (gst_element_set_state(playbin_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
@@ -91,7 +91,7 @@ void CMediaPlayer2::pollBus() {
         }
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
-        const QString why = error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
+        const QString why = error ? QString::fromUtf8(error->message) : tr("unknown error");
         if (error)
             g_error_free(error);
         gst_message_unref(message);

@@ -18,16 +18,15 @@
 namespace {
 
 struct Column {
-    const char* english;
-    const char* korean;
+    const char* caption;  // in English; the window's catalogue gives it in its language
     int width;
     Qt::Alignment alignment;
 };
 
 const Column Columns[] = {
-    {"Filename", "파일명", 182, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Size", "크기", 80, Qt::AlignRight | Qt::AlignVCenter},
-    {"Type", "종류", 80, Qt::AlignLeft | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("CMp3ListView", "Filename"), 182, Qt::AlignLeft | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("CMp3ListView", "Size"), 80, Qt::AlignRight | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("CMp3ListView", "Type"), 80, Qt::AlignLeft | Qt::AlignVCenter},
 };
 
 constexpr int SizeColumn = 1;
@@ -39,8 +38,7 @@ CMp3ListView::CMp3ListView(playerfiles::PlayerFrame& hub, const Profile& profile
     : QWidget(nullptr), hub_(hub), profile_(profile), busy_(busy), list_(new CListCtrlImg(this)) {
     setObjectName("CMp3ListView");
     list_->setObjectName("Mp3List");
-    list_->setAccessibleName(hub_.languageId() == platform::KoreanLanguageId ? QString::fromUtf8("플레이어 파일")
-                                                                             : QStringLiteral("Player files"));
+    list_->setAccessibleName(tr("Player files"));
     // Row i is entry i of the player file table: the list keeps the directory's order.
     list_->setSortingEnabled(false);
     list_->header()->setSortIndicatorShown(false);
@@ -56,10 +54,9 @@ void CMp3ListView::OnInitialUpdate() {
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setAllColumnsShowFocus(true);
 
-    const bool korean = hub_.languageId() == platform::KoreanLanguageId;
     QStringList headers;
     for (const Column& column : Columns)
-        headers << QString::fromUtf8(korean ? column.korean : column.english);
+        headers << tr(column.caption);
     list_->setHeaderLabels(headers);
     for (int i = 0; i < static_cast<int>(std::size(Columns)); ++i) {
         // The described widths, wider where this font needs more for the largest size or

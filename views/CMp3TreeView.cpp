@@ -52,8 +52,8 @@ CMp3TreeView::CMp3TreeView(playerfiles::PlayerFrame& hub, BusyCounter& busy)
     : QWidget(nullptr),
       hub_(hub),
       busy_(busy),
-      internal_(new QRadioButton(QStringLiteral("Internal Memory"), this)),
-      external_(new QRadioButton(QStringLiteral("External Memory"), this)),
+      internal_(new QRadioButton(tr("Internal Memory"), this)),
+      external_(new QRadioButton(tr("External Memory"), this)),
       refresh_(new QToolButton(this)),
       internalPicture_(new QLabel(this)),
       externalPicture_(new QLabel(this)),
@@ -67,7 +67,7 @@ CMp3TreeView::CMp3TreeView(playerfiles::PlayerFrame& hub, BusyCounter& busy)
     refresh_->setObjectName("Refresh");
 
     // Refresh: raised (not flat), its icon beside the caption.
-    refresh_->setText(QStringLiteral("Refresh"));
+    refresh_->setText(tr("Refresh"));
     refresh_->setIcon(desktop::svgIcon(QStringLiteral(":/icons/refresh.svg")));
     refresh_->setIconSize(QSize(RefreshIconSize, RefreshIconSize));
     refresh_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -78,11 +78,8 @@ CMp3TreeView::CMp3TreeView(playerfiles::PlayerFrame& hub, BusyCounter& busy)
         picture->setAlignment(Qt::AlignCenter);
     }
     // The pictures say which memory is chosen (an open folder); a screen reader says it too.
-    const bool korean = hub_.languageId() == platform::KoreanLanguageId;
-    internalPicture_->setAccessibleName(korean ? QString::fromUtf8("내장 메모리 그림")
-                                               : QStringLiteral("Internal Memory picture"));
-    externalPicture_->setAccessibleName(korean ? QString::fromUtf8("외장 메모리 그림")
-                                               : QStringLiteral("External Memory picture"));
+    internalPicture_->setAccessibleName(tr("Internal Memory picture"));
+    externalPicture_->setAccessibleName(tr("External Memory picture"));
     for (QWidget* control :
          {static_cast<QWidget*>(internal_), static_cast<QWidget*>(external_), static_cast<QWidget*>(refresh_)})
         control->resize(control->sizeHint());
@@ -189,10 +186,8 @@ void CMp3TreeView::RefreshPlayer() {
 void CMp3TreeView::DrawSelection(bool internal) {
     showPicture(internalPicture_, internal ? openFolder_ : closedFolder_);
     showPicture(externalPicture_, internal ? closedFolder_ : openFolder_);
-    const bool korean = hub_.languageId() == platform::KoreanLanguageId;
-    const QString chosen = korean ? QString::fromUtf8("선택됨 (열린 폴더)") : QStringLiteral("chosen (an open folder)");
-    const QString other =
-        korean ? QString::fromUtf8("선택 안 됨 (닫힌 폴더)") : QStringLiteral("not chosen (a closed folder)");
+    const QString chosen = tr("chosen (an open folder)");
+    const QString other = tr("not chosen (a closed folder)");
     internalPicture_->setAccessibleDescription(internal ? chosen : other);
     externalPicture_->setAccessibleDescription(internal ? other : chosen);
 }

@@ -26,17 +26,16 @@ namespace {
 constexpr int RecordRole = Qt::UserRole;  // a row's item data: the index of its record
 
 struct ColumnLook {
-    const char* english;
-    const char* korean;
+    const char* caption;  // in English; the window's catalogue gives it in its language
     int width;
     Qt::Alignment alignment;
 };
 
 const ColumnLook Columns[CPcListView::ColumnCount] = {
-    {"Filename", "파일명", 182, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Size", "크기", 80, Qt::AlignRight | Qt::AlignVCenter},
-    {"Type", "종류", 80, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Date", "날짜", 80, Qt::AlignLeft | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("CPcListView", "Filename"), 182, Qt::AlignLeft | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("CPcListView", "Size"), 80, Qt::AlignRight | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("CPcListView", "Type"), 80, Qt::AlignLeft | Qt::AlignVCenter},
+    {QT_TRANSLATE_NOOP("CPcListView", "Date"), 80, Qt::AlignLeft | Qt::AlignVCenter},
 };
 
 constexpr std::uint64_t LargestFileBytes = 4ull << 30;  // the largest memory the player may have
@@ -62,8 +61,7 @@ CPcListView::CPcListView(int languageId, const Profile& profile, const QString& 
       watch_(new desktop::FolderWatch(desktop::FolderWatch::Follows::EntriesAndContents, std::move(addWatch), this)) {
     setObjectName("CPcListView");
     list_->setObjectName("PcList");
-    list_->setAccessibleName(languageId == platform::KoreanLanguageId ? QString::fromUtf8("PC 파일")
-                                                                      : QStringLiteral("PC files"));
+    list_->setAccessibleName(tr("PC files"));
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, &CPcListView::OnContextMenu);
     connect(m_player, &CMediaPlayer2::EndOfStream, this, &CPcListView::OnEndOfStream);
@@ -83,10 +81,9 @@ void CPcListView::OnInitialUpdate() {
 }
 
 void CPcListView::insertColumns() {
-    const bool korean = languageId_ == platform::KoreanLanguageId;
     QStringList headers;
     for (const ColumnLook& column : Columns)
-        headers << QString::fromUtf8(korean ? column.korean : column.english);
+        headers << tr(column.caption);
     list_->setHeaderLabels(headers);
     // The described widths, wider where this font needs more for the longest size (a file
     // as large as a 4 GiB memory), the longest audio type or a full date.

@@ -29,8 +29,7 @@ QIcon picture(const char* normal, const char* selected = nullptr) {
 
 }  // namespace
 
-CPcTreeView::CPcTreeView(int languageId, const Profile& profile, VolumeSource volumes,
-                         desktop::FolderWatch::AddWatch addWatch)
+CPcTreeView::CPcTreeView(const Profile& profile, VolumeSource volumes, desktop::FolderWatch::AddWatch addWatch)
     : QWidget(nullptr),
       profile_(profile),
       volumes_(std::move(volumes)),
@@ -44,8 +43,7 @@ CPcTreeView::CPcTreeView(int languageId, const Profile& profile, VolumeSource vo
     tree_->setObjectName("PcTree");
     tree_->setIconSize(QSize(IconSize, IconSize));
     // What a screen reader says of the tree and of its (hidden) header.
-    const QString name =
-        languageId == platform::KoreanLanguageId ? QString::fromUtf8("PC 폴더") : QStringLiteral("PC folders");
+    const QString name = tr("PC folders");
     tree_->setAccessibleName(name);
     tree_->setHeaderLabel(name);
     // Moved through by keys, the tree lists the folder the keys rest on, not each one passed.
@@ -172,7 +170,7 @@ void CPcTreeView::setShowHiddenFolders(bool shown) {
 
 void CPcTreeView::OnContextMenu(const QPoint& position) {
     QMenu menu(this);
-    QAction* hidden = menu.addAction(QStringLiteral("Show Hidden Folders"));
+    QAction* hidden = menu.addAction(tr("Show Hidden Folders"));
     hidden->setCheckable(true);
     hidden->setChecked(showHidden_);
     connect(hidden, &QAction::toggled, this, &CPcTreeView::setShowHiddenFolders);

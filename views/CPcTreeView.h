@@ -32,8 +32,7 @@ public:
 
     // `profile` holds the skin and the saved folder; `volumes` gives the roots; `addWatch`
     // adds the watches that follow the open folders (empty: the system's).
-    CPcTreeView(int languageId, const Profile& profile, VolumeSource volumes,
-                desktop::FolderWatch::AddWatch addWatch = {});
+    CPcTreeView(const Profile& profile, VolumeSource volumes, desktop::FolderWatch::AddWatch addWatch = {});
 
     // First display: the volumes as roots. The saved folder is reopened by RestoreFolder,
     // which the frame calls once the window is on screen.

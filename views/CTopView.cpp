@@ -3,7 +3,6 @@
 
 #include "desktop/DialogUnits.h"
 #include "desktop/SvgIcon.h"
-#include "platform/LanguageId.h"
 
 #include <QFont>
 #include <QIcon>
@@ -36,29 +35,29 @@ constexpr int IconSize = 32;
 
 struct ButtonLook {
     const char* name;
-    const char* english;
-    const char* korean;
+    const char* caption;
     const char* icon;
-    const char* englishTip;
-    const char* koreanTip;
+    const char* tip;
     QRect place;  // in dialog units
 };
 
+// The captions and tips in English; the window's catalogue gives them in its language.
 // clang-format off
 const ButtonLook Looks[] = {
-    {"m_download", "DownLoad", "다운로드", ":/icons/download.svg", "Download selected files to player",
-     "Mp3파일이나 일반 파일을 다운로드합니다.", {3, 4, 65, 30}},
-    {"m_upload", "UpLoad", "업로드", ":/icons/upload.svg", "Upload selected files from player",
-     "메모리(또는 MMC)내의 파일을 컴퓨터로 업로드합니다.", {52, 7, 44, 30}},
-    {"m_format", "Format", "포맷", ":/icons/format.svg", "Initialize memory", "메모리(또는 MMC) 전체를 초기화합니다.",
-     {96, 7, 42, 30}},
-    {"m_delete", "Delete", "삭제", ":/icons/delete.svg", "Delete selected files", "메모리(또는 MMC)내의 파일을 삭제합니다.",
-     {136, 7, 38, 30}},
-    {"m_conv", "Convert", "파일변환", ":/icons/convert.svg", "Convert G.726 voice file to Mp3 file",
-     "음성파일을 MP3파일로 변환합니다.", {188, 7, 47, 30}},
-    {"m_exit", "Exit", "작업끝내기", ":/icons/exit.svg", "Terminate program", "프로그램을 종료합니다.", {232, 7, 43, 30}},
-    {"m_env", "Environment", "환경설정", ":/icons/environment.svg", "Change background images", "배경그림을 설정합니다.",
-     {293, 7, 48, 30}},
+    {"m_download", QT_TRANSLATE_NOOP("CTopView", "DownLoad"), ":/icons/download.svg",
+     QT_TRANSLATE_NOOP("CTopView", "Download selected files to player"), {3, 4, 65, 30}},
+    {"m_upload", QT_TRANSLATE_NOOP("CTopView", "UpLoad"), ":/icons/upload.svg",
+     QT_TRANSLATE_NOOP("CTopView", "Upload selected files from player"), {52, 7, 44, 30}},
+    {"m_format", QT_TRANSLATE_NOOP("CTopView", "Format"), ":/icons/format.svg",
+     QT_TRANSLATE_NOOP("CTopView", "Initialize memory"), {96, 7, 42, 30}},
+    {"m_delete", QT_TRANSLATE_NOOP("CTopView", "Delete"), ":/icons/delete.svg",
+     QT_TRANSLATE_NOOP("CTopView", "Delete selected files"), {136, 7, 38, 30}},
+    {"m_conv", QT_TRANSLATE_NOOP("CTopView", "Convert"), ":/icons/convert.svg",
+     QT_TRANSLATE_NOOP("CTopView", "Convert G.726 voice file to Mp3 file"), {188, 7, 47, 30}},
+    {"m_exit", QT_TRANSLATE_NOOP("CTopView", "Exit"), ":/icons/exit.svg",
+     QT_TRANSLATE_NOOP("CTopView", "Terminate program"), {232, 7, 43, 30}},
+    {"m_env", QT_TRANSLATE_NOOP("CTopView", "Environment"), ":/icons/environment.svg",
+     QT_TRANSLATE_NOOP("CTopView", "Change background images"), {293, 7, 48, 30}},
 };
 // clang-format on
 
@@ -66,7 +65,7 @@ QRect pixels(const QRect& units) { return dialogunits::toPixels(units.x(), units
 
 }  // namespace
 
-CTopView::CTopView(int languageId) : QWidget(nullptr), languageId_(languageId) {
+CTopView::CTopView() : QWidget(nullptr) {
     setObjectName("CTopView");
     QFont templateFont = font();
     templateFont.setPointSize(FontPoints);
@@ -84,10 +83,10 @@ CTopView::CTopView(int languageId) : QWidget(nullptr), languageId_(languageId) {
         button->setAutoRaise(true);
         *members[i] = button;
     }
-    m_allselect = new QRadioButton(QStringLiteral("All File Select"), this);
+    m_allselect = new QRadioButton(tr("All File Select"), this);
     m_allselect->setObjectName("m_allselect");
     m_allselect->setGeometry(pixels({320, 7, 82, 10}));
-    m_mp3only = new QRadioButton(QStringLiteral("Audio File Only"), this);
+    m_mp3only = new QRadioButton(tr("Audio File Only"), this);
     m_mp3only->setObjectName("m_mp3only");
     m_mp3only->setGeometry(pixels({320, 21, 88, 12}));
 
@@ -103,11 +102,11 @@ CTopView::CTopView(int languageId) : QWidget(nullptr), languageId_(languageId) {
 }
 
 void CTopView::OnInitDialogBar() {
-    const bool korean = languageId_ == platform::KoreanLanguageId;
+    // The captions and tips in the language the window's catalogue follows.
     QToolButton* buttons[] = {m_download, m_upload, m_format, m_delete, m_conv, m_exit, m_env};
     for (std::size_t i = 0; i < std::size(Looks); ++i) {
-        buttons[i]->setText(QString::fromUtf8(korean ? Looks[i].korean : Looks[i].english));
-        buttons[i]->setToolTip(QString::fromUtf8(korean ? Looks[i].koreanTip : Looks[i].englishTip));
+        buttons[i]->setText(tr(Looks[i].caption));
+        buttons[i]->setToolTip(tr(Looks[i].tip));
         buttons[i]->setIcon(desktop::svgIcon(QString::fromLatin1(Looks[i].icon)));
     }
     m_mp3only->setChecked(true);

@@ -18,9 +18,9 @@ class QToolButton;
 class CTopView : public QWidget {
     Q_OBJECT
 public:
-    explicit CTopView(int languageId);
+    CTopView();
 
-    // Captions, tooltips and icons by the system language; "Audio File Only" checked.
+    // Captions, tooltips (in the window's language) and icons; "Audio File Only" checked.
     void OnInitDialogBar();
 
     // Unlock and lock the window for a command (as messages Unlock and Lock).
@@ -61,6 +61,5 @@ signals:
     void messageReceived(CommandBarMessage message);
 
 private:
-    int languageId_;
     int baseWidth_ = 0;  // B of the resize, kept across calls
 };

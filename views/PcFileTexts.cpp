@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/PcFileTexts.h"
 
+#include <QCoreApplication>
 #include <ctime>
 
 namespace pcfiletexts {
@@ -40,7 +41,7 @@ QString sizeText(std::uint64_t bytes) {
 QString typeText(const QString& name) {
     const qsizetype dot = name.lastIndexOf('.');
     const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
-    return extension + QStringLiteral(" File");
+    return QCoreApplication::translate("PcFileTexts", "%1 File").arg(extension);
 }
 
 QString dateText(const QDateTime& written) {
@@ -59,7 +60,8 @@ std::uint64_t selectionBytes(std::uint64_t fileBytes) {
 }
 
 QString selectedSizeText(std::uint64_t totalBytes) {
-    return QString::asprintf("Selected Size = %5.1fMB", static_cast<double>(totalBytes) / MegaByte);
+    return QCoreApplication::translate("PcFileTexts", "Selected Size = %1MB")
+        .arg(static_cast<double>(totalBytes) / MegaByte, 5, 'f', 1);
 }
 
 }  // namespace pcfiletexts

@@ -34,15 +34,15 @@ void CPcListView::OnEndOfStream() { m_playing = 0; }
 
 void CPcListView::OnPlayFailed(const QString& why) {
     m_playing = 0;
-    emit previewFailed(previewName_ + QStringLiteral(" cannot be played: ") + why);
+    emit previewFailed(tr("%1 cannot be played: %2").arg(previewName_, why));
 }
 
 QMenu* CPcListView::buildContextMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName("PcListMenu");
-    QAction* play = menu->addAction(m_playing == 1 ? QStringLiteral("Playing") : QStringLiteral("Play"));
-    QAction* stop = menu->addAction(QStringLiteral("Stop"));
-    QAction* convert = menu->addAction(QStringLiteral("Convert to Mp3"));
+    QAction* play = menu->addAction(m_playing == 1 ? tr("Playing") : tr("Play"));
+    QAction* stop = menu->addAction(tr("Stop"));
+    QAction* convert = menu->addAction(tr("Convert to Mp3"));
     menu->addSeparator();
     const std::vector<int> rows = list_->selectedRows();
     const QString name = rows.empty() ? QString() : list_->GetItemText(rows.front(), NameColumn);

@@ -68,7 +68,7 @@ TEST(CommandBarLayout, TheFirstResizeChoosesTheBaseWidth) {
     };
     for (const FirstResize& c : cases) {
         SCOPED_TRACE(std::to_string(c.clientWidth) + " of " + std::to_string(c.desktopWidth));
-        CTopView bar(rig.frame().languageId());
+        CTopView bar;
         bar.OnInitDialogBar();
         ASSERT_EQ(bar.m_download->width(), TemplateDownLoadWidth);
         bar.layoutButtons(c.clientWidth, c.desktopWidth);
@@ -79,13 +79,13 @@ TEST(CommandBarLayout, TheFirstResizeChoosesTheBaseWidth) {
 TEST(CommandBarLayout, TheBaseWidthIsKeptByTheLaterResizes) {
     WindowRig rig(RigOptions{.show = false});
     {
-        CTopView bar(rig.frame().languageId());
+        CTopView bar;
         bar.layoutButtons(800, 1280);  // B = 80
         bar.layoutButtons(1280, 1280);
         expectRowOf(bar, 80);
     }
     {
-        CTopView bar(rig.frame().languageId());
+        CTopView bar;
         bar.layoutButtons(1280, 1280);  // B = 113
         bar.layoutButtons(700, 1280);   // no longer the first resize: B stays 113
         expectRowOf(bar, 61);           // 113 x 700 / 1280 = 61.8
@@ -94,7 +94,7 @@ TEST(CommandBarLayout, TheBaseWidthIsKeptByTheLaterResizes) {
 
 TEST(CommandBarLayout, PicturesOverCaptionsBelow850PixelsBesideThemFrom850) {
     WindowRig rig(RigOptions{.show = false});
-    CTopView bar(rig.frame().languageId());
+    CTopView bar;
     bar.OnInitDialogBar();
     bar.layoutButtons(849, 1280);
     expectStyle(bar, Qt::ToolButtonTextUnderIcon);

@@ -138,7 +138,7 @@ TEST(LiveFolder, WithNoWatchesLeftTheFoldersAreLookedAtAndTheStatusBarSaysSoOnce
     rig.writePcFile("Polled/a.mp3", "a");
     rig.writePcFile("Other/c.mp3", "c");
     showPcFolder(rig, "Polled");
-    const QString said = QString::fromStdString(followedByPollingText(rig.frame().languageId()));
+    const QString said = followedByPollingText();
     EXPECT_EQ(rig.frame().statusBarPanes()->currentMessage(), said);
 
     rig.writePcFile("Polled/b.mp3", "b");

@@ -83,8 +83,7 @@ TEST_F(ViewsAlone, ThePcFileListListsAFolderAndSaysWhatTheUserDid) {
 TEST_F(ViewsAlone, TheFolderTreeShowsItsVolumesAndSaysWhichFolderWasChosen) {
     testsupport::TempDir root;
     std::filesystem::create_directories(root.file("Music/Albums"));
-    CPcTreeView view(platform::EnglishLanguageId, profile,
-                     [&root] { return std::vector<PcVolume>{{QString::fromStdString(root.path() + "/")}}; });
+    CPcTreeView view(profile, [&root] { return std::vector<PcVolume>{{QString::fromStdString(root.path() + "/")}}; });
     view.resize(300, 400);
     view.OnInitialUpdate();
     QSignalSpy chosen(&view, &CPcTreeView::folderChosen);
@@ -101,7 +100,7 @@ TEST_F(ViewsAlone, TheFolderTreeShowsItsVolumesAndSaysWhichFolderWasChosen) {
 }
 
 TEST_F(ViewsAlone, TheCommandBarSaysEachCommandAndMessageAndDecidesNothing) {
-    CTopView bar(platform::EnglishLanguageId);
+    CTopView bar;
     bar.OnInitDialogBar();
     QSignalSpy commands(&bar, &CTopView::commandChosen);
     QSignalSpy messages(&bar, &CTopView::messageReceived);
