@@ -8,6 +8,7 @@
 #include "skins/SkinRule.h"
 #include "views/CMediaPlayer2.h"
 #include "views/LeftClickWatcher.h"
+#include "views/NameCollation.h"
 #include "views/PartitionSort.h"
 #include "views/PcFileTexts.h"
 
@@ -121,17 +122,13 @@ void CPcListView::showRecords(std::vector<PcFileInfo> records) {
 }
 
 void CPcListView::insertRows() {
-    // Each row goes after the rows of a lesser or equal name, in the order the records
-    // came: a stable sort by name gives that order at once.
-    platform::CodePageEncoder encoder(platform::ansiCodePage(languageId_));
-    std::vector<std::string> keys;
-    keys.reserve(m_fileInfos.size());
+    // Each row goes where the list's own sorting style puts it (the desktop's collation),
+    // after the rows of an equal name in the order the records came.
+    std::vector<QString> names;
+    names.reserve(m_fileInfos.size());
     for (const PcFileInfo& info : m_fileInfos)
-        keys.push_back(encoder.encode(info.name.toStdU16String()));
-    std::vector<std::size_t> order(m_fileInfos.size());
-    for (std::size_t index = 0; index < order.size(); ++index)
-        order[index] = index;
-    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        names.push_back(info.name);
+    const std::vector<std::size_t> order = NameCollation().order(names);
 
     pcfiletexts::readTimeZone();
     QList<QTreeWidgetItem*> rows;

@@ -8,6 +8,7 @@
 #include "skins/CTreeCtrlImg.h"
 #include "skins/SkinRule.h"
 #include "views/LeftClickWatcher.h"
+#include "views/NameCollation.h"
 
 #include <QAction>
 #include <QFile>
@@ -92,10 +93,11 @@ void CPcTreeView::insertVolume(const PcVolume& volume) {
 
 QTreeWidgetItem* CPcTreeView::insertSorted(QTreeWidgetItem* parent, const QString& text, const QIcon& icon) {
     const int count = parent ? parent->childCount() : tree_->topLevelItemCount();
+    const NameCollation collation;
     int place = 0;
     while (place < count) {
         const QTreeWidgetItem* sibling = parent ? parent->child(place) : tree_->topLevelItem(place);
-        if (QString::compare(text, sibling->text(0), Qt::CaseSensitive) < 0)
+        if (collation.less(text, sibling->text(0)))
             break;
         ++place;
     }
@@ -124,10 +126,7 @@ QString CPcTreeView::pathOf(const QTreeWidgetItem* item) {
     return path;
 }
 
-QString CPcTreeView::ItemPath(QTreeWidgetItem* item) {
-    m_curPath = pathOf(item);
-    return m_curPath;
-}
+QString CPcTreeView::ItemPath(QTreeWidgetItem* item) { return pathOf(item); }
 
 QStringList CPcTreeView::ListSubfolders(const QString& path) {
     QString folder = path;
@@ -179,7 +178,6 @@ void CPcTreeView::OnContextMenu(const QPoint& position) {
 
 void CPcTreeView::OnItemExpanding(QTreeWidgetItem* item) {
     fillChildren(item);
-    m_curPath = pathOf(item);
     watchOpenFolder(item);
 }
 
@@ -188,7 +186,6 @@ void CPcTreeView::OnItemCollapsed(QTreeWidgetItem* item) {
     // as they are. The selection below it goes, as when they were rebuilt.
     if (selectionBelow(item))
         tree_->clearSelection();
-    m_curPath = pathOf(item);
     emit childrenRebuilt();
 }
 
@@ -212,9 +209,11 @@ void CPcTreeView::fillChildren(QTreeWidgetItem* item) {
     qDeleteAll(item->takeChildren());
     if (selectedBelow)
         tree_->clearSelection();  // the tree moves it to a neighbour of the removed item
-    // Siblings in ascending order of their texts, all added in one call.
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    // Siblings in the desktop's collation, as a sorted tree inserts them, all added in one call.
+    const std::vector<QString> found(names.cbegin(), names.cend());
+    names.clear();
+    for (const std::size_t index : NameCollation().order(found))
+        names.append(found[index]);
     QList<QTreeWidgetItem*> children;
     children.reserve(names.size());
     for (const QString& name : names) {
@@ -283,7 +282,6 @@ void CPcTreeView::OnSelChanged() {
         return;
     const QString path = ItemPath(selected.first());
     emit folderChosen(path);
-    m_curPath = path;
 }
 
 void CPcTreeView::resizeEvent(QResizeEvent* event) {

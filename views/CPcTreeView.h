@@ -38,7 +38,7 @@ public:
     // which the frame calls once the window is on screen.
     void OnInitialUpdate();
 
-    // The folder path of `item` (ending with '/'); also stored in m_curPath.
+    // The folder path of `item` (ending with '/').
     QString ItemPath(QTreeWidgetItem* item);
     // The names of the folders in `path`, in the order the file system gives them.
     static QStringList ListSubfolders(const QString& path);
@@ -59,8 +59,9 @@ public:
     void setShowHiddenFolders(bool shown);
     bool showsHiddenFolders() const { return showHidden_; }
 
-    // The folder last selected, opened or closed.
-    QString m_curPath;
+    // No "current path" of the folder last opened or closed is kept: every operation on PC
+    // files works in the folder the PC file list shows (folderChosen), so a download never
+    // looks for a shown name in a folder that is not shown.
 
 signals:
     // A folder was selected (its path, ending with '/').

@@ -247,8 +247,9 @@ TEST(PcListKorean, KoreanColumnHeaders) {
         EXPECT_EQ(header->text(column), QString::fromUtf8(texts[column])) << column;
 }
 
-TEST(PcListKorean, NamesSortAsBytesOfTheKoreanCodePage) {
-    // In code page 949 the syllable 똠 (8C 63) comes before 가 (B0 A1), unlike in Unicode.
+TEST(PcListKorean, RowsComeInHangulOrderAndTheHeaderSortsByBytesOfTheKoreanCodePage) {
+    // Rows are inserted in the language's order (가 before 똠); the header sorts by the
+    // code page 949 bytes, where 똠 (8C 63) comes before 가 (B0 A1).
     WindowRig rig({.languageId = 1042});
     rig.writePcFile("Korean/가.mp3", "x");
     rig.writePcFile("Korean/똠.mp3", "x");
@@ -256,7 +257,7 @@ TEST(PcListKorean, NamesSortAsBytesOfTheKoreanCodePage) {
     const QString ttom = QString::fromUtf8("똠.mp3");
     showPcFolder(rig, "Korean");
     CListCtrlImg* list = rig.frame().pcList()->list();
-    EXPECT_EQ(columnTexts(list, CPcListView::NameColumn), (QStringList{ttom, ga}));
+    EXPECT_EQ(columnTexts(list, CPcListView::NameColumn), (QStringList{ga, ttom}));
     clickHeader(list, CPcListView::NameColumn);
     EXPECT_EQ(columnTexts(list, CPcListView::NameColumn), (QStringList{ga, ttom}));
     clickHeader(list, CPcListView::NameColumn);

@@ -64,7 +64,6 @@ TEST_F(PcTree, TheVolumeIsTheRootWithItsMountPathAndAnExpandButton) {
     // Nothing saved: nothing selected, nothing listed.
     EXPECT_EQ(selectedItem(), nullptr);
     EXPECT_EQ(pcList(rig_)->GetItemCount(), 0);
-    EXPECT_TRUE(treeView().m_curPath.isEmpty());
     EXPECT_EQ(treeView().ItemPath(root), pcFolderPath(rig_, ""));
 }
 
@@ -75,12 +74,11 @@ TEST_F(PcTree, OpeningListsSubfoldersSortedWithButtonsOnlyWhereThereAreMore) {
     QTreeWidgetItem* root = pcRootItem(rig_);
     clickExpandButton(pcTree(rig_), root);
     ASSERT_TRUE(root->isExpanded());
-    EXPECT_EQ(childTexts(root), (QStringList{"A", "Music", "Talk", "b"}));
+    EXPECT_EQ(childTexts(root), (QStringList{"A", "b", "Music", "Talk"}));  // case the last difference
     EXPECT_EQ(childTexts(childNamed(root, "Music")), QStringList{"0"});
     EXPECT_EQ(childTexts(childNamed(root, "b")), QStringList{"0"});
     EXPECT_EQ(childNamed(root, "A")->childCount(), 0);
     EXPECT_EQ(childNamed(root, "Talk")->childCount(), 0);
-    EXPECT_EQ(treeView().m_curPath, pcFolderPath(rig_, ""));
 
     QTreeWidgetItem* music = childNamed(root, "Music");
     EXPECT_EQ(treeView().ItemPath(music), pcFolderPath(rig_, "Music"));
@@ -108,7 +106,6 @@ TEST_F(PcTree, SelectingAFolderListsItInThePcList) {
     showPcFolder(rig_, "Music/Rock");
     EXPECT_EQ(listedNames(), QStringList{"rock.mp3"});
     EXPECT_EQ(shownFolder(), pcFolderPath(rig_, "Music/Rock"));
-    EXPECT_EQ(treeView().m_curPath, pcFolderPath(rig_, "Music/Rock"));
     EXPECT_EQ(rig_.frame().pcFolder(), pcFolderPath(rig_, "Music/Rock").toStdString());
 }
 
@@ -119,7 +116,6 @@ TEST_F(PcTree, OpeningOrClosingAnotherFolderKeepsTheShownFolder) {
     QTreeWidgetItem* music = childNamed(pcRootItem(rig_), "Music");
     clickExpandButton(pcTree(rig_), music);
     ASSERT_TRUE(music->isExpanded());
-    EXPECT_EQ(treeView().m_curPath, pcFolderPath(rig_, "Music"));
     EXPECT_EQ(shownFolder(), pcFolderPath(rig_, "Talk"));
     EXPECT_EQ(listedNames(), QStringList{"talk.mp3"});
     EXPECT_EQ(rig_.frame().pcFolder(), pcFolderPath(rig_, "Talk").toStdString());
@@ -129,7 +125,6 @@ TEST_F(PcTree, OpeningOrClosingAnotherFolderKeepsTheShownFolder) {
     // and no other folder turns selected.
     clickExpandButton(pcTree(rig_), pcRootItem(rig_));
     EXPECT_FALSE(pcRootItem(rig_)->isExpanded());
-    EXPECT_EQ(treeView().m_curPath, pcFolderPath(rig_, ""));
     EXPECT_EQ(shownFolder(), pcFolderPath(rig_, "Talk"));
     EXPECT_EQ(listedNames(), QStringList{"talk.mp3"});
     EXPECT_EQ(selectedItem(), nullptr);
@@ -165,7 +160,6 @@ TEST_F(PcTree, TheSavedFolderIsReopenedAtStart) {
     EXPECT_EQ(selectedItem(), rock);
     EXPECT_EQ(shownFolder(), pcFolderPath(rig_, "Music/Rock"));
     EXPECT_EQ(listedNames(), QStringList{"rock.mp3"});
-    EXPECT_EQ(treeView().m_curPath, pcFolderPath(rig_, "Music/Rock"));
 }
 
 TEST_F(PcTree, ASavedFolderThatIsGoneLeavesItsDeepestExistingFolderSelected) {
