@@ -110,9 +110,17 @@ void CSkinDlg::reject() {
         showPath(group, QString());
 }
 
+QString CSkinDlg::storedText(const QString& path) {
+    // As many characters as a path label holds; a character of two halves stays whole.
+    QString kept = path.left(MaxStoredPath);
+    if (!kept.isEmpty() && kept.back().isHighSurrogate())
+        kept.chop(1);
+    return kept;
+}
+
 void CSkinDlg::accept() {
     for (int group = 0; group < Groups; ++group)
-        profile_.WriteProfileString(section(), QString::fromLatin1(Keys[group]), paths_[group]->text());
+        profile_.WriteProfileString(section(), QString::fromLatin1(Keys[group]), storedText(paths_[group]->text()));
     profile_.sync();
     QDialog::accept();
 }

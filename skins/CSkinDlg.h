@@ -37,8 +37,10 @@ public:
     void accept() override;  // "Save" and Enter
 
     static constexpr int Groups = 3;
+    static constexpr int MaxStoredPath = 259;  // characters of each path that Save stores
 
 private:
+    static QString storedText(const QString& path);
     void choose(int group);
     // Shows `path` in the group's label (and names the label by it).
     void showPath(int group, const QString& path);

@@ -2,6 +2,7 @@
 // The two file-filter buttons relist the folder the PC file list shows at once: all files,
 // or the audio files only. Every start begins with "Audio File Only".
 
+#include "PcViewsDriver.h"
 #include "WindowRig.h"
 
 #include "skins/CListCtrlImg.h"
@@ -32,7 +33,8 @@ std::vector<std::string> listedNames(CPcListView& list) {
 // Listing a folder belongs to the PC file list, which the filter buttons drive.
 TEST(CommandBarFilter, EachButtonRelistsTheShownFolderAtOnce) {
     WindowRig rig;
-    for (const char* name : {"Music/a.mp3", "Music/b.WMA", "Music/notes.txt", "Other/c.mp3", "Other/d.txt"})
+    for (const char* name :
+         {"Music/a.mp3", "Music/b.WMA", "Music/notes.txt", "Other/c.mp3", "Other/d.txt", "Other/Inner/e.mp3"})
         rig.writePcFile(name, "data");
     CMainFrame& frame = rig.frame();
     CPcListView& list = *frame.pcList();
@@ -40,7 +42,7 @@ TEST(CommandBarFilter, EachButtonRelistsTheShownFolderAtOnce) {
     const QString music = QString::fromStdString(rig.pcPath("Music")) + '/';
     list.LoadFolder(music);
     // A folder opened in the tree without being selected is not the one relisted.
-    frame.pcTree()->m_curPath = QString::fromStdString(rig.pcPath("Other")) + '/';
+    clickExpandButton(pcTree(rig), childNamed(pcRootItem(rig), QStringLiteral("Other")));
     ASSERT_EQ(listedNames(list), (std::vector<std::string>{"a.mp3", "b.WMA"}));
 
     QTest::mouseClick(bar.m_allselect, Qt::LeftButton);

@@ -30,7 +30,7 @@ TEST(ShownFolder, ADownloadSendsTheFileOfTheFolderTheListShows) {
     rig.writePcFile("Opened/Inner/x.mp3", "x");
     showPcFolder(rig, QStringLiteral("Seen"));
     clickExpandButton(pcTree(rig), childNamed(pcRootItem(rig), QStringLiteral("Opened")));
-    ASSERT_EQ(frame.pcTree()->m_curPath, pcFolderPath(rig, QStringLiteral("Opened")));
+    ASSERT_TRUE(childNamed(pcRootItem(rig), QStringLiteral("Opened"))->isExpanded());
     ASSERT_EQ(frame.pcList()->shownFolder(), pcFolderPath(rig, QStringLiteral("Seen")));
 
     clickRow(pcList(rig), 0);

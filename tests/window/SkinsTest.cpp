@@ -93,6 +93,22 @@ TEST(SetupEnvironment, SaveStoresTheThreePathsDefaultEmptiesThemAndCancelStoresN
     EXPECT_TRUE(profile.GetProfileString("SKIN", "PLAYER").isEmpty());
 }
 
+TEST(SetupEnvironment, SaveStoresAtMost259CharactersOfEachPath) {
+    WindowRig rig;
+    const QString longPath = "/pictures/" + QString(300, QLatin1Char('p')) + ".bmp";
+    // A character outside the first plane that the cap would cut in half is left out whole.
+    const QString split = "/" + QString(257, QLatin1Char('q')) + QString::fromUtf8("\xF0\x9F\x8E\xB5") + ".bmp";
+    storeSkins(rig, longPath, split, "/short.bmp");
+    {
+        CSkinDlg dialog(rig.frame().profile(), rig.frame().seams().chooseBitmapFile);
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    }
+    Profile& profile = rig.frame().profile();
+    EXPECT_EQ(profile.GetProfileString("SKIN", "EXPLORER"), longPath.left(259));
+    EXPECT_EQ(profile.GetProfileString("SKIN", "FILELIST"), split.left(258));
+    EXPECT_EQ(profile.GetProfileString("SKIN", "PLAYER"), QStringLiteral("/short.bmp"));
+}
+
 TEST(SetupEnvironment, TheInitialFolderRules) {
     struct Case {
         int group;
@@ -118,20 +134,26 @@ TEST(Skins, TheViewsTakeUsablePicturesAtTheNextStartAndFallBackOtherwise) {
     ::mkfifo(fifo.c_str(), 0600);
     const std::string empty = pictures.file("empty.bmp");
     testsupport::writeFileText(empty, "");
+    const std::string text = pictures.file("notes.bmp");
+    testsupport::writeFileText(text, "these are notes, not a picture\n");
     const std::string huge = pictures.file("huge.bmp");
     QImage(skins::MaxPictureSide + 1, 2, QImage::Format_Mono).save(QString::fromStdString(huge), "BMP");
 
+    // A file that cannot be opened for writing gives the built-in default; one that opens
+    // but is no picture the views can use gives no background at all.
+    enum class Background { Picture, Default, None };
     struct Case {
         const char* what;
         std::string path;
-        bool takesIt;
+        Background background;
     } cases[] = {
-        {"a picture", good, true},
-        {"a missing file", pictures.file("gone.bmp"), false},
-        {"a read-only file", readOnly, false},
-        {"a FIFO", fifo, false},
-        {"a 0-byte file", empty, false},
-        {"a picture too large", huge, false},
+        {"a picture", good, Background::Picture},
+        {"a missing file", pictures.file("gone.bmp"), Background::Default},
+        {"a read-only file", readOnly, Background::Default},
+        {"a FIFO", fifo, Background::Default},
+        {"a 0-byte file", empty, Background::None},
+        {"a text file", text, Background::None},
+        {"a picture too large", huge, Background::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,9 +162,13 @@ TEST(Skins, TheViewsTakeUsablePicturesAtTheNextStartAndFallBackOtherwise) {
         storeSkins(rig, path, path, path);
         rig.restart({});
         CMainFrame& frame = rig.frame();
-        for (QSize size : {frame.pcList()->list()->tileSize(), frame.mp3List()->list()->tileSize()})
-            EXPECT_EQ(size, c.takesIt ? QSize(Tile, Tile) : QSize(48, 48));  // else the built-in default
-        EXPECT_TRUE(frame.pcTree()->tree()->hasBackground());
+        for (CListCtrlImg* list : {frame.pcList()->list(), frame.mp3List()->list()}) {
+            EXPECT_EQ(list->hasBackground(), c.background != Background::None);
+            if (c.background != Background::None) {
+                EXPECT_EQ(list->tileSize(), c.background == Background::Picture ? QSize(Tile, Tile) : QSize(48, 48));
+            }
+        }
+        EXPECT_EQ(frame.pcTree()->tree()->hasBackground(), c.background != Background::None);
     }
 }
 
