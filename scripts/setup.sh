@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libcli11-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev
+  libgtest-dev libgmock-dev
+  qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-libav gstreamer1.0-plugins-ugly
   libspandsp-dev libmp3lame-dev libsamplerate0-dev libsoxr-dev
