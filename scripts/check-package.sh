@@ -3,7 +3,9 @@
 # Checks the Debian package that scripts/package.sh made, as a user's machine would take it:
 #   - lintian reports no error and no warning (the informational tags it may still give
 #     are listed and explained below);
-#   - its metainfo and desktop entry validate, its man pages read cleanly with man -l;
+#   - its metainfo and desktop entry validate, its man pages read cleanly with man -l, the
+#     simulated player's user units verify (systemd-analyze) and README.Debian says how to
+#     start them;
 #   - installed with apt, the programs answer --version and --help, and the installed
 #     PlayerDesk, on a virtual screen against the installed playersim, lists the player, opens
 #     its help page from the installed data folder (F1) and starts the installed SoundShift
@@ -43,7 +45,14 @@ for page in "$work"/tree/usr/share/man/man1/*.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || fail "$(basename "$page"): $warnings"
 done
-echo "check-package: metainfo, desktop entry and man pages are valid"
+units=$work/tree/usr/lib/systemd/user
+[[ -f $units/playersim.socket && -f $units/playersim.service ]] || fail "the player's user units are not in the package"
+grep -q '^ExecStart=.*/usr/bin/playersim ' "$units/playersim.service" || fail "playersim.service does not start /usr/bin/playersim"
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR=$work/runtime systemd-analyze verify --user --man=no "$units/playersim.socket" "$units/playersim.service" ||
+  fail "the player's user units do not verify"
+[[ -f $work/tree/usr/share/doc/playerdesk/README.Debian ]] || fail "no README.Debian"
+echo "check-package: metainfo, desktop entry, man pages and the player's units are valid"
 
 # --- installed
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$package" >"$work/install.log" 2>&1 ||

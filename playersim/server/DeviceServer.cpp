@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -24,7 +25,7 @@ DeviceServer::DeviceServer(Player& player, std::string devicePath, LogSink log)
 
 DeviceServer::~DeviceServer() { shutdown(); }
 
-bool DeviceServer::start(std::string* error) {
+bool DeviceServer::start(std::string* error, std::optional<ActivatedSocket> handed) {
     int stopPipe[2] = {-1, -1};
     if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         if (error)
@@ -33,10 +34,19 @@ bool DeviceServer::start(std::string* error) {
     }
     stopRead_.reset(stopPipe[0]);
     stopWrite_.reset(stopPipe[1]);
+    if (handed) {
+        if (handed->path != devicePath_)
+            log_("serving the socket handed by activation at " + handed->path + " instead of " + devicePath_);
+        devicePath_ = handed->path;
+        deviceFd_ = std::move(handed->fd);
+        handed_ = true;
+    }
     controlFd_ = listenAt(controlPath(), error);
     if (!controlFd_)
         return false;
-    if (!player_.cablePulled()) {
+    if (handed_) {
+        followCableOfHandedSocket();
+    } else if (!player_.cablePulled()) {
         deviceFd_ = listenAt(devicePath_, error);
         if (!deviceFd_) {
             controlFd_.reset();
@@ -60,7 +70,8 @@ void DeviceServer::run() {
         std::vector<pollfd> fds;
         fds.push_back({stopRead_.get(), POLLIN, 0});
         const std::size_t deviceAt = fds.size();
-        fds.push_back({deviceFd_.get(), POLLIN, 0});  // a negative fd is skipped by poll
+        // A negative fd is skipped by poll: no device socket, or a handed one set aside.
+        fds.push_back({handedAside_ ? -1 : deviceFd_.get(), POLLIN, 0});
         fds.push_back({controlFd_.get(), POLLIN, 0});
         const std::size_t firstDevice = fds.size();
         for (const Connection& c : devices_)
@@ -220,6 +231,12 @@ void DeviceServer::serveRequests(Connection& c) {
         at += wire::RequestHeaderSize + payload;
         if (r.status == RequestStatus::Stalled)
             continue;  // no answer at all: the client's time-out runs out
+        if (r.status == RequestStatus::Gone) {
+            // The handle went with the cable: the connection goes the same way.
+            c.in.clear();
+            closeConnection(c, "the handle is gone");
+            return;
+        }
         const std::uint32_t length = r.ok() ? static_cast<std::uint32_t>(r.data.size()) : 0;
         std::uint8_t header[wire::ReplyHeaderSize];
         wire::encode(wire::ReplyHeader{static_cast<std::uint8_t>(r.ok() ? 0 : 1), h.seq, length}, header);
@@ -263,6 +280,10 @@ void DeviceServer::closeConnection(Connection& c, const char* why) {
 }
 
 void DeviceServer::followCable() {
+    if (handed_) {
+        followCableOfHandedSocket();
+        return;
+    }
     if (player_.cablePulled()) {
         for (Connection& c : devices_)
             closeConnection(c, "cable pulled");
@@ -278,6 +299,28 @@ void DeviceServer::followCable() {
     }
 }
 
+void DeviceServer::followCableOfHandedSocket() {
+    if (player_.cablePulled() == handedAside_)
+        return;
+    if (player_.cablePulled()) {
+        for (Connection& c : devices_)
+            closeConnection(c, "cable pulled");
+        // Out of the path first, so that nobody connects any more; then those who did
+        // before are turned away, as a pulled cable turns them.
+        if (::rename(devicePath_.c_str(), asidePath().c_str()) != 0)
+            log_("cannot move the device socket aside: " + std::string(std::strerror(errno)));
+        while (platform::UniqueFd late{::accept4(deviceFd_.get(), nullptr, nullptr, SOCK_CLOEXEC)})
+            ;
+        handedAside_ = true;
+        log_("device socket " + devicePath_ + " moved aside while the cable is out");
+    } else {
+        if (::rename(asidePath().c_str(), devicePath_.c_str()) != 0)
+            log_("cannot put the device socket back: " + std::string(std::strerror(errno)));
+        handedAside_ = false;
+        log_("device socket " + devicePath_ + " back");
+    }
+}
+
 void DeviceServer::shutdown() {
     if (!deviceFd_ && !controlFd_)
         return;
@@ -287,7 +330,12 @@ void DeviceServer::shutdown() {
         closeConnection(c, nullptr);
     devices_.clear();
     controls_.clear();
-    if (deviceFd_) {
+    if (deviceFd_ && handed_) {
+        // The unit's socket stays where its next activation is looked for.
+        if (handedAside_)
+            ::rename(asidePath().c_str(), devicePath_.c_str());
+        deviceFd_.reset();
+    } else if (deviceFd_) {
         deviceFd_.reset();
         ::unlink(devicePath_.c_str());
     }

@@ -7,10 +7,13 @@
 // stop between two requests leaves the images consistent.
 //
 // While the player's cable is pulled the device socket is gone: connecting fails, and
-// every connection open at the pull is closed.
+// every connection open at the pull is closed. A device socket handed by socket activation
+// belongs to its unit: a pull moves its file aside (and the plug back) instead of removing
+// it, and the stop leaves it in place for the next activation.
 
 #include "platform/UniqueFd.h"
 #include "playersim/firmware/Player.h"
+#include "playersim/server/ActivatedSocket.h"
 
 #include <cstdint>
 #include <string>
@@ -25,8 +28,9 @@ public:
     DeviceServer(const DeviceServer&) = delete;
     DeviceServer& operator=(const DeviceServer&) = delete;
 
-    // Listens on both sockets.
-    bool start(std::string* error);
+    // Listens on both sockets; on the device path, unless a socket was handed (then it
+    // serves that one, at its path).
+    bool start(std::string* error, std::optional<ActivatedSocket> handed = std::nullopt);
     // Serves until stop(); then closes every handle (abandoning unfinished exchanges) and
     // removes the socket files.
     void run();
@@ -54,12 +58,16 @@ private:
     void serveControl(Connection& c);
     void closeConnection(Connection& c, const char* why);
     void followCable();
+    void followCableOfHandedSocket();
+    std::string asidePath() const { return devicePath_ + ".pulled"; }
     void shutdown();
 
     Player& player_;
     std::string devicePath_;
     LogSink log_;
     platform::UniqueFd deviceFd_;
+    bool handed_ = false;       // deviceFd_ came from socket activation
+    bool handedAside_ = false;  // its file is moved aside while the cable is out
     platform::UniqueFd controlFd_;
     platform::UniqueFd stopRead_;  // the stop pipe: stop() writes a byte the poll loop wakes on
     platform::UniqueFd stopWrite_;

@@ -48,9 +48,15 @@ int serve(const playersim::ServeArguments& args) {
         logLine("cannot start: " + error);
         return 1;
     }
+    // Started by a socket unit: its socket is the device, whatever the default path.
+    std::optional<playersim::ActivatedSocket> handed = playersim::takeActivatedSocket(&error);
+    if (!handed && !error.empty()) {
+        logLine("cannot serve: " + error);
+        return 1;
+    }
     const std::string device = args.devicePath.empty() ? platform::defaultDevicePath() : args.devicePath;
     playersim::DeviceServer server(*player, device, logLine);
-    if (!server.start(&error)) {
+    if (!server.start(&error, std::move(handed))) {
         logLine("cannot serve: " + error);
         return 1;
     }
