@@ -62,7 +62,9 @@ enum LogImage { ImageStep = 1, ImageSetting = 2, ImageError = 3 };
 
 const int Frequencies[] = {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000};
 const int Bitrates[] = {16, 32, 48, 64, 96, 112, 128, 192, 256};
-const char* const G726Labels[] = {"16 kbps", "24 kbps", "32 kbps", "40 kbps"};
+const char* const G726Labels[] = {
+    QT_TRANSLATE_NOOP("soundshift::frmDialog", "16 kbps"), QT_TRANSLATE_NOOP("soundshift::frmDialog", "24 kbps"),
+    QT_TRANSLATE_NOOP("soundshift::frmDialog", "32 kbps"), QT_TRANSLATE_NOOP("soundshift::frmDialog", "40 kbps")};
 const int G726Kbps[] = {16, 24, 32, 40};
 
 QFont gulim(bool bold) {
@@ -113,6 +115,8 @@ frmDialog::frmDialog(std::unique_ptr<ConversionComponent> component, ConverterSe
         return true;
     }();
     static_cast<void>(roleInstalled);
+    // The title is the converter's name on the message bus, by which PlayerDesk finds it:
+    // a name, the same in every language.
     setWindowTitle(QString::fromUtf8(Title));
     resize(twips(ClientWidth), twips(ClientHeight) + StatusBarHeight);
     // The whole form and its status bar: a tiling window manager gives it no less (or
@@ -126,12 +130,12 @@ frmDialog::frmDialog(std::unique_ptr<ConversionComponent> component, ConverterSe
         move(screen->geometry().center() - rect().center());
 
     SoundShift1->ConvertBlock = [this](int percent) {
-        statusPane1->setText(Str(percent) + QStringLiteral(" %"));
+        statusPane1->setText(tr("%1 %").arg(Str(percent)));
         PrgBar->setValue(std::clamp(percent, 0, ProgressMax));
         // The window repaints and its Cancel works while a file converts.
         QCoreApplication::processEvents();
     };
-    SoundShift1->Error = [this](int code) { logEvent(QStringLiteral("Error: ") + Str(code), ImageError); };
+    SoundShift1->Error = [this](int code) { logEvent(tr("Error: %1").arg(Str(code)), ImageError); };
 
     // Start values, handed over; the tag fields from the component.
     SetFormats();
@@ -149,19 +153,22 @@ void frmDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void frmDialog::buildConvertArea() {
-    auto* group = new QGroupBox(QStringLiteral("Convert"), this);
+    //: The window reads in English in every language, as it always has: so do its other
+    //: captions, buttons, options, boxes and event log. The screen reader names it has of
+    //: its own (no caption on the screen says them) follow the language.
+    auto* group = new QGroupBox(tr("Convert"), this);
     group->setGeometry(twipRect(120, 0, 4875, 915));
-    Convert = new QPushButton(QStringLiteral("Convert Now!"), group);
+    Convert = new QPushButton(tr("Convert Now!"), group);
     Convert->setObjectName("Convert");
     Convert->setGeometry(twipRect(120, 225, 2925, 510));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), group);
+    cmdCancel = new QPushButton(tr("Cancel"), group);
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setGeometry(twipRect(3120, 240, 1575, 495));
     for (QPushButton* button : {Convert, cmdCancel}) {
         button->setFont(gulim(true));
         button->setStyleSheet(QStringLiteral("background-color: white;"));
     }
-    Information = new QCheckBox(QStringLiteral("Information"), group);
+    Information = new QCheckBox(tr("Information"), group);
     Information->setVisible(false);
 
     lblname = new QLabel(this);
@@ -170,13 +177,15 @@ void frmDialog::buildConvertArea() {
     lblname->setAlignment(Qt::AlignCenter);
     lblname->setAutoFillBackground(true);
     lblname->setStyleSheet(QStringLiteral("background-color: black; color: rgb(0, 255, 255);"));
-    lblname->setAccessibleName(QStringLiteral("No file being converted"));
+    //: A screen reader's name, shown nowhere on the screen: in the program's language.
+    lblname->setAccessibleName(tr("No file being converted"));
 
     lstFilename = new QListWidget(this);
     lstFilename->setObjectName("lstFilename");
     lstFilename->setGeometry(twipRect(120, 1560, 4815, 1635));
     lstFilename->setFont(gulim(false));
-    lstFilename->setAccessibleName(QStringLiteral("Voice files"));
+    //: A screen reader's name, shown nowhere on the screen: in the program's language.
+    lstFilename->setAccessibleName(tr("Voice files"));
 
     PrgBar = new QProgressBar(this);
     PrgBar->setObjectName("PrgBar");
@@ -184,7 +193,8 @@ void frmDialog::buildConvertArea() {
     PrgBar->setRange(0, ProgressMax);
     PrgBar->setValue(0);
     PrgBar->setTextVisible(false);
-    PrgBar->setAccessibleName(QStringLiteral("Progress"));
+    //: A screen reader's name, shown nowhere on the screen: in the program's language.
+    PrgBar->setAccessibleName(tr("Progress"));
 
     auto* bar = new QWidget(this);
     bar->setObjectName("StatusBar1");
@@ -195,8 +205,10 @@ void frmDialog::buildConvertArea() {
     statusPane2->setGeometry(twips(ClientWidth) / 2, 2, twips(ClientWidth) / 2 - 4, StatusBarHeight - 4);
     for (QLabel* pane : {statusPane1, statusPane2})
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusPane1->setAccessibleName(QStringLiteral("Progress of the file"));
-    statusPane2->setAccessibleName(QStringLiteral("File of the batch"));
+    //: A screen reader's name, shown nowhere on the screen: in the program's language.
+    statusPane1->setAccessibleName(tr("Progress of the file"));
+    //: A screen reader's name, shown nowhere on the screen: in the program's language.
+    statusPane2->setAccessibleName(tr("File of the batch"));
 
     connect(Convert, &QPushButton::clicked, this, &frmDialog::Convert_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDialog::cmdCancel_Click);
@@ -205,34 +217,35 @@ void frmDialog::buildConvertArea() {
 void frmDialog::buildSettingsGroups() {
     QStringList g726;
     for (const char* label : G726Labels)
-        g726 << QString::fromUtf8(label);
+        g726 << tr(label);
     QGroupBox* g726Box = nullptr;
-    g726Options = optionGroup(this, QStringLiteral("CCUIT G.726 "), twipRect(SettingsLeft, 0, 3000, 2100), g726,
+    g726Options = optionGroup(this, tr("CCUIT G.726 "), twipRect(SettingsLeft, 0, 3000, 2100), g726,
                               settings.G726Bits - 1, &g726Box);
     g726Text = new QLineEdit(g726Box);
     g726Text->setReadOnly(true);
-    g726Text->setAccessibleName(QStringLiteral("G.726 format"));
+    //: A screen reader's name, shown nowhere on the screen: in the program's language.
+    g726Text->setAccessibleName(tr("G.726 format"));
     g726Text->setGeometry(8, 112, twips(3000) - 16, 22);
     connect(g726Options, &QButtonGroup::idClicked, this, [this](int id) {
         settings.G726Bits = static_cast<short>(id + 1);
-        logEvent(QStringLiteral("Set G726 Bitrate: ") + Str(G726Kbps[id]) + QStringLiteral(" Kbps"), ImageSetting);
+        logEvent(tr("Set G726 Bitrate: %1 Kbps").arg(Str(G726Kbps[id])), ImageSetting);
         SetFormats();
     });
 
     const QStringList frequencies = {"8000", "11025 ", "16000", "22050", "24000", "32000", "44100", "48000"};
-    frequencyOptions = optionGroup(this, QStringLiteral("Conversion frequency (kHz)"),
-                                   twipRect(SettingsLeft + 3120, 0, 3000, 2100), frequencies, 6);
+    frequencyOptions = optionGroup(this, tr("Conversion frequency (kHz)"), twipRect(SettingsLeft + 3120, 0, 3000, 2100),
+                                   frequencies, 6);
     connect(frequencyOptions, &QButtonGroup::idClicked, this, [this](int id) {
         settings.Freq = Frequencies[id];
-        logEvent(QStringLiteral("Set Frequency: ") + Str(settings.Freq) + QStringLiteral(" Hz"), ImageSetting);
+        logEvent(tr("Set Frequency: %1 Hz").arg(Str(settings.Freq)), ImageSetting);
         SetFormats();
     });
 
-    channelOptions = optionGroup(this, QStringLiteral("nChannels"), twipRect(SettingsLeft + 6240, 0, 1500, 2100),
-                                 {QStringLiteral("Mono"), QStringLiteral("Stereo")}, 1);
+    channelOptions =
+        optionGroup(this, tr("nChannels"), twipRect(SettingsLeft + 6240, 0, 1500, 2100), {tr("Mono"), tr("Stereo")}, 1);
     connect(channelOptions, &QButtonGroup::idClicked, this, [this](int id) {
         settings.nChannels = id + 1;
-        logEvent(id == 0 ? QStringLiteral("Set Mono") : QStringLiteral("Set Stereo"), ImageSetting);
+        logEvent(id == 0 ? tr("Set Mono") : tr("Set Stereo"), ImageSetting);
         SetFormats();
     });
 
@@ -241,43 +254,47 @@ void frmDialog::buildSettingsGroups() {
         bitrates << QString::number(kbps);
     QGroupBox* bitrateBox = nullptr;
     // "128" is marked at start while 32 is used until the user chooses.
-    bitrateOptions = optionGroup(this, QStringLiteral("MP3 Bitrate (Kbps)"), twipRect(SettingsLeft, 2200, 4500, 2100),
-                                 bitrates, 6, &bitrateBox);
+    bitrateOptions =
+        optionGroup(this, tr("MP3 Bitrate (Kbps)"), twipRect(SettingsLeft, 2200, 4500, 2100), bitrates, 6, &bitrateBox);
     mp3Text = new QLineEdit(bitrateBox);
     mp3Text->setReadOnly(true);
-    mp3Text->setAccessibleName(QStringLiteral("MP3 format"));
+    //: A screen reader's name, shown nowhere on the screen: in the program's language.
+    mp3Text->setAccessibleName(tr("MP3 format"));
     mp3Text->setGeometry(8, 112, twips(4500) - 16, 22);
-    advanced = new QPushButton(QStringLiteral("Advanced"), bitrateBox);
+    advanced = new QPushButton(tr("Advanced"), bitrateBox);
     advanced->setGeometry(twips(4500) - 90, 18, 80, 26);
     connect(bitrateOptions, &QButtonGroup::idClicked, this, [this](int id) {
         settings.MP3Kbps = static_cast<short>(Bitrates[id]);
-        logEvent(QStringLiteral("Set Mp3 Bitrate: ") + Str(settings.MP3Kbps) + QStringLiteral(" Kbps"), ImageSetting);
+        logEvent(tr("Set Mp3 Bitrate: %1 Kbps").arg(Str(settings.MP3Kbps)), ImageSetting);
         SetFormats();
     });
     connect(advanced, &QPushButton::clicked, this, [this] {
         frmMP3 dialog(settings, this);
         dialog.exec();
         SetFormats();  // the dialog's choices reach the component when it closes
-        logEvent(QStringLiteral("Set Advanced MP3 Option"), ImageSetting);
+        logEvent(tr("Set Advanced MP3 Option"), ImageSetting);
     });
 
-    auto* info = new QGroupBox(QStringLiteral("Extra Information"), this);
+    auto* info = new QGroupBox(tr("Extra Information"), this);
     info->setGeometry(twipRect(SettingsLeft + 4620, 2200, 4500, 2100));
     struct Field {
         const char* label;
         QLineEdit** field;
-    } fields[] = {{"Title:", &titleField}, {"Album:", &albumField}, {"Artist:", &artistField}, {"Year:", &yearField}};
+    } fields[] = {{QT_TR_NOOP("Title:"), &titleField},
+                  {QT_TR_NOOP("Album:"), &albumField},
+                  {QT_TR_NOOP("Artist:"), &artistField},
+                  {QT_TR_NOOP("Year:"), &yearField}};
     constexpr int FieldRow = 24, FieldTop = 20, LabelWidth = 50;
     int row = 0;
     for (const Field& f : fields) {
-        auto* label = new QLabel(QString::fromUtf8(f.label), info);
+        auto* label = new QLabel(tr(f.label), info);
         label->setGeometry(8, FieldTop + row * FieldRow, LabelWidth, 20);
         *f.field = new QLineEdit(info);
         label->setBuddy(*f.field);  // a screen reader names the box by its label
         (*f.field)->setGeometry(8 + LabelWidth, FieldTop + row * FieldRow, twips(4500) - LabelWidth - 20, 20);
         ++row;
     }
-    auto* genreLabel = new QLabel(QStringLiteral("Genre:"), info);
+    auto* genreLabel = new QLabel(tr("Genre:"), info);
     genreLabel->setGeometry(8, FieldTop + row * FieldRow, LabelWidth, 20);
     genreField = new QComboBox(info);
     genreField->addItems(genreList());
@@ -315,14 +332,14 @@ void frmDialog::buildSettingsGroups() {
         RefreshInformation();
     });
 
-    auto* positions = new QGroupBox(QStringLiteral("Select File Position"), this);
+    auto* positions = new QGroupBox(tr("Select File Position"), this);
     positions->setGeometry(twipRect(SettingsLeft, 4400, 9120, 1200));
-    auto* startLabel = new QLabel(QStringLiteral("StartPosition:"), positions);
+    auto* startLabel = new QLabel(tr("StartPosition:"), positions);
     startLabel->setGeometry(8, 20, 90, 20);
     startSlider = new QSlider(Qt::Horizontal, positions);
     startSlider->setGeometry(100, 20, twips(9120) - 120, 20);
     startLabel->setBuddy(startSlider);
-    auto* endLabel = new QLabel(QStringLiteral("EndPosition:"), positions);
+    auto* endLabel = new QLabel(tr("EndPosition:"), positions);
     endLabel->setGeometry(8, 46, 90, 20);
     endSlider = new QSlider(Qt::Horizontal, positions);
     endSlider->setGeometry(100, 46, twips(9120) - 120, 20);
@@ -334,14 +351,14 @@ void frmDialog::buildSettingsGroups() {
     connect(startSlider, &QSlider::valueChanged, this, [this](int value) { SoundShift1->StartPosition = value; });
     connect(endSlider, &QSlider::valueChanged, this, [this](int value) { SoundShift1->EndPosition = value; });
 
-    auto* events = new QGroupBox(QStringLiteral("Events"), this);
+    auto* events = new QGroupBox(tr("Events"), this);
     events->setGeometry(twipRect(120, ClientHeight + 600, 9000, 2400));
     ListView1 = new QTreeWidget(events);
     ListView1->setObjectName("ListView1");
     ListView1->setGeometry(8, 18, twips(9000) - 16, twips(2400) - 26);
-    ListView1->setHeaderLabels({QStringLiteral("Res"), QStringLiteral("Time"), QStringLiteral("Operation")});
+    ListView1->setHeaderLabels({tr("Res"), tr("Time"), tr("Operation")});
     ListView1->setRootIsDecorated(false);
-    ListView1->setAccessibleName(QStringLiteral("Events"));
+    ListView1->setAccessibleName(tr("Events"));  // named by its group's caption
 }
 
 void frmDialog::SetFormats() {
@@ -381,7 +398,8 @@ void frmDialog::logEvent(const QString& text, int image) {
 }
 
 void frmDialog::setCountPane(long current) {
-    statusPane2->setText(QStringLiteral("%1 / %2").arg(current).arg(batchTotal));
+    countPaneFile_ = current;
+    statusPane2->setText(tr("%1 / %2").arg(current).arg(batchTotal));
 }
 
 void frmDialog::addPath(const std::string& path) {
@@ -393,7 +411,9 @@ std::int64_t frmDialog::WindowProc(const ipc::BusMessage& message, const ipc::Bu
     switch (message.id) {
     case WM_CNV_COUNT:
         batchTotal = static_cast<short>(message.lParam);
-        setCountPane(0);
+        // During a batch the pane keeps the number of the file being converted; before
+        // one, no file is.
+        setCountPane(batchRunning_ ? countPaneFile_ : 0);
         break;
     case WM_COPYDATA: {
         // One voice file: tag 4, the path with its closing zero in at most 512 bytes. Any
@@ -445,8 +465,8 @@ void frmDialog::Convert_Click() {
         lblname->setText(shown(FileName));
         lblname->setAccessibleName(lblname->text());
         if (!exists(FileName)) {
-            seams_.messageBox(QStringLiteral("Invalid input file name: ") + shown(FileName),
-                              QString::fromUtf8(ProgramTitle), QMessageBox::Critical);
+            seams_.messageBox(tr("Invalid input file name: %1").arg(shown(FileName)), tr(ProgramTitle),
+                              QMessageBox::Critical);
             batchRunning_ = false;
             stopped_ = true;
             return;  // stopped: the window stays open, nothing more is converted
@@ -457,17 +477,16 @@ void frmDialog::Convert_Click() {
             return;
         }
         if (exists(FileName + ".mp3")) {
-            seams_.messageBox(QStringLiteral("It's overlap file exist."), QStringLiteral("Warning"),
-                              QMessageBox::Critical);
+            seams_.messageBox(tr("It's overlap file exist."), tr("Warning"), QMessageBox::Critical);
             break;
         }
         FileString = FileName;
-        Convert->setText(QStringLiteral("Waiting for convert..."));
+        Convert->setText(tr("Waiting for convert..."));
         ConvertToMP3();
         statusPane1->clear();
         PrgBar->setValue(0);
     }
-    Convert->setText(QStringLiteral("Convert Now!"));
+    Convert->setText(tr("Convert Now!"));
     batchRunning_ = false;
     finishAfterStop();
 }
@@ -482,14 +501,15 @@ void frmDialog::finishAfterStop() {
 
 void frmDialog::ConvertToMP3() {
     const std::string output = FileString + ".mp3";
-    logEvent(QStringLiteral("Convert: ") + shown(FileName), ImageStep);
+    logEvent(tr("Convert: %1").arg(shown(FileName)), ImageStep);
     converting_ = true;
     const ConversionError error = SoundShift1->ConvertFileToMp3(FileName, output);
     converting_ = false;
     if (!error || error.number == ErrorFileNotFound || error.number == ErrorUserInterrupt)
         return;
-    seams_.messageBox(QString::number(error.number) + ' ' + QString::fromStdString(error.description),
-                      QString::fromUtf8(ProgramTitle), QMessageBox::NoIcon);
+    // The reason is the component's own text.
+    seams_.messageBox(QString::number(error.number) + ' ' + QString::fromStdString(error.description), tr(ProgramTitle),
+                      QMessageBox::NoIcon);
 }
 
 void frmDialog::cmdCancel_Click() {

@@ -46,7 +46,8 @@ class frmDialog : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* Title = conversion::ConverterTitle;
-    static constexpr const char* ProgramTitle = "SoundShift";
+    // The caption of the converter's boxes.
+    static constexpr const char* ProgramTitle = QT_TRANSLATE_NOOP("soundshift::frmDialog", "SoundShift");
 
     frmDialog(std::unique_ptr<ConversionComponent> component, ConverterSeams seams);
     ~frmDialog() override;
@@ -107,6 +108,7 @@ private:
     void buildSettingsGroups();
     void RefreshInformation();
     void ConvertToMP3();
+    // "current / batchTotal" in the count pane.
     void setCountPane(long current);
     void finishAfterStop();
     void addPath(const std::string& path);
@@ -116,6 +118,7 @@ private:
     std::string FileName;
     std::string FileString;
     std::vector<std::string> paths_;
+    long countPaneFile_ = 0;  // the file number the count pane shows
     bool batchRunning_ = false;
     bool converting_ = false;
     bool stopped_ = false;

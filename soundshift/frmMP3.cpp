@@ -24,7 +24,7 @@ QGroupBox* optionGroup(QWidget* parent, const QString& caption, QButtonGroup*& g
     group = new QButtonGroup(box);
     int id = 1;
     for (const char* option : options) {
-        auto* button = new QRadioButton(QString::fromUtf8(option), box);
+        auto* button = new QRadioButton(frmMP3::tr(option), box);
         group->addButton(button, id++);
         layout->addWidget(button);
     }
@@ -35,23 +35,26 @@ QGroupBox* optionGroup(QWidget* parent, const QString& caption, QButtonGroup*& g
 
 frmMP3::frmMP3(ConverterSettings& settings, QWidget* owner) : QDialog(owner), settings_(settings) {
     setObjectName("frmMP3");
-    setWindowTitle(QStringLiteral("MP3 Advanced Option"));
+    //: The dialog reads in English in every language, as it always has: so do its other
+    //: captions and options.
+    setWindowTitle(tr("MP3 Advanced Option"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setModal(true);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(optionGroup(this, QStringLiteral("Type Stereo"), typeStereo_, {"Dual Stereo", "Join Stereo"}), 0,
-                    0);
     grid->addWidget(
-        optionGroup(this, QStringLiteral("Quality/Speed"), quality_, {"Low/Fast", "Normal/Middle", "High/Slowly"}), 0,
-        1);
+        optionGroup(this, tr("Type Stereo"), typeStereo_, {QT_TR_NOOP("Dual Stereo"), QT_TR_NOOP("Join Stereo")}), 0,
+        0);
+    grid->addWidget(optionGroup(this, tr("Quality/Speed"), quality_,
+                                {QT_TR_NOOP("Low/Fast"), QT_TR_NOOP("Normal/Middle"), QT_TR_NOOP("High/Slowly")}),
+                    0, 1);
 
-    auto* vbrBox = new QGroupBox(QStringLiteral("VBREnabled"), this);
+    auto* vbrBox = new QGroupBox(tr("VBREnabled"), this);
     auto* vbrLayout = new QVBoxLayout(vbrBox);
-    vbrEnabled_ = new QCheckBox(QStringLiteral("No"), vbrBox);
+    vbrEnabled_ = new QCheckBox(tr("No"), vbrBox);
     vbrLayout->addWidget(vbrEnabled_);
     grid->addWidget(vbrBox, 1, 0);
 
-    auto* qualityBox = new QGroupBox(QStringLiteral("VBRQuality"), this);
+    auto* qualityBox = new QGroupBox(tr("VBRQuality"), this);
     auto* qualityLayout = new QVBoxLayout(qualityBox);
     vbrQuality_ = new QSpinBox(qualityBox);  // an up-down with its text box
     vbrQuality_->setRange(VbrQualityBest, VbrQualityLeast);
@@ -60,7 +63,8 @@ frmMP3::frmMP3(ConverterSettings& settings, QWidget* owner) : QDialog(owner), se
     grid->addWidget(qualityBox, 1, 1);
 
     grid->addWidget(
-        optionGroup(this, QStringLiteral("VBR Max bitrate"), vbrMax_, {"128 Kbps", "192 Kbps", "256 Kbps", "320 Kbps"}),
+        optionGroup(this, tr("VBR Max bitrate"), vbrMax_,
+                    {QT_TR_NOOP("128 Kbps"), QT_TR_NOOP("192 Kbps"), QT_TR_NOOP("256 Kbps"), QT_TR_NOOP("320 Kbps")}),
         2, 0, 1, 2);
 
     // The options that match the settings.
@@ -89,7 +93,7 @@ frmMP3::frmMP3(ConverterSettings& settings, QWidget* owner) : QDialog(owner), se
 void frmMP3::applyVbrCheck() {
     const bool on = vbrEnabled_->isChecked();
     settings_.MP3VBREnabled = on;
-    vbrEnabled_->setText(on ? QStringLiteral("Yes") : QStringLiteral("No"));
+    vbrEnabled_->setText(on ? tr("Yes") : tr("No"));
     for (QAbstractButton* button : vbrMax_->buttons())
         button->setEnabled(on);
     vbrQuality_->setEnabled(on);

@@ -7,6 +7,7 @@
 #include "ipc/MessageBus.h"
 #include "platform/InformationOptions.h"
 #include "soundshift/ConversionComponent.h"
+#include "soundshift/ConverterLanguage.h"
 #include "soundshift/frmDialog.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SoundShift"));
+    soundshift::followSystemLanguage();  // before the window, which takes its texts as it is made
     ipc::MessageBus bus;
     std::optional<ipc::BusPeer> batchSender;  // the PlayerDesk that handed over the files
 
@@ -61,11 +63,15 @@ int main(int argc, char** argv) {
                            });
     if (!registered) {
         // Only a converter already running is the usual reason; anything else is named.
-        const QString text =
-            registered.status == ipc::Registration::Status::TitleHeld
-                ? QStringLiteral("Another converter is running already; this one ends.")
-                : QStringLiteral("PlayerDesk cannot reach the converter: %1. This one ends.").arg(registered.problem);
-        QMessageBox::critical(nullptr, QStringLiteral("SoundShift"), text);
+        //: English in every language, as the converter has always said it.
+        const QString held =
+            QCoreApplication::translate("SoundShift", "Another converter is running already; this one ends.");
+        //: English in every language, as the converter has always said it.
+        const QString unreachable =
+            QCoreApplication::translate("SoundShift", "PlayerDesk cannot reach the converter: %1. This one ends.")
+                .arg(registered.problem);
+        const QString text = registered.status == ipc::Registration::Status::TitleHeld ? held : unreachable;
+        QMessageBox::critical(nullptr, soundshift::frmDialog::tr(soundshift::frmDialog::ProgramTitle), text);
         return 1;
     }
     form.show();
