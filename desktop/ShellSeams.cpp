@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/ShellSeams.h"
 
+#include "platform/DevicePath.h"
+
 #include "desktop/BrowserLauncher.h"
 #include "desktop/StagingFolders.h"
 #include "platform/LanguageId.h"
@@ -56,6 +58,7 @@ ShellSeams productionSeams() {
     seams.clock = &platform::SystemClock::instance();
     seams.volumes = desktopPlaces;
     seams.languageId = platform::systemLanguageId();
+    seams.devicePath = QString::fromStdString(platform::defaultDevicePath());
     seams.converterProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/SoundShift");
     seams.chooseBitmapFile = chooseBitmap;
     seams.stagingPlace = StagingFolders::defaultPlace();

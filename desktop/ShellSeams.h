@@ -38,6 +38,7 @@ struct ShellSeams {
     platform::Clock* clock = nullptr;
     std::function<std::vector<PcVolume>()> volumes;
     int languageId = platform::EnglishLanguageId;  // the hub starts in it
+    QString devicePath;                            // where the player is looked for, named when none answers
     // False: timer 1 only records that it is armed and never fires by itself; a test calls
     // the frame's OnTimer for each tick it wants (the clock of the ticks is the test's).
     bool pollTimerRuns = true;

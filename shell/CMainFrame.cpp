@@ -635,4 +635,5 @@ void CMainFrame::refreshPlayer() { mp3Tree_->RefreshPlayer(); }
 void CMainFrame::hideMemoryControls() {
     mp3Tree_->showInternalControls(false);
     mp3Tree_->showExternalControls(false);
+    mp3List_->showNoPlayerNotice(seams_.devicePath);
 }

@@ -70,6 +70,9 @@ void CMainFrame::connectViews() {
         commands_.playerCommandsAvailable(available);
         updateCommandState();
     });
+    // While no player answers, the empty player list says where it is looked for.
+    connect(mp3Tree_, &CMp3TreeView::playerAnswers, this,
+            [this](bool answers) { mp3List_->showNoPlayerNotice(answers ? QString() : seams_.devicePath); });
     // The memory view's messages go to the bar (message 1034), which says them upward.
     connect(mp3Tree_, &CMp3TreeView::commandBarMessage, m_wndDlgBar,
             [this](CommandBarMessage message) { m_wndDlgBar->OnMessage(0, static_cast<long>(message)); });

@@ -10,7 +10,10 @@
 #include "skins/CListCtrlImg.h"
 #include "skins/SkinRule.h"
 
+#include "platform/DevicePath.h"
+
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <iterator>
@@ -35,7 +38,12 @@ constexpr int TypeColumn = 2;
 }  // namespace
 
 CMp3ListView::CMp3ListView(playerfiles::PlayerFrame& hub, const Profile& profile, BusyCounter& busy)
-    : QWidget(nullptr), hub_(hub), profile_(profile), busy_(busy), list_(new CListCtrlImg(this)) {
+    : QWidget(nullptr),
+      hub_(hub),
+      profile_(profile),
+      busy_(busy),
+      list_(new CListCtrlImg(this)),
+      noPlayer_(new QLabel(list_->viewport())) {
     setObjectName("CMp3ListView");
     list_->setObjectName("Mp3List");
     list_->setAccessibleName(tr("Player files"));
@@ -43,6 +51,32 @@ CMp3ListView::CMp3ListView(playerfiles::PlayerFrame& hub, const Profile& profile
     list_->setSortingEnabled(false);
     list_->header()->setSortIndicatorShown(false);
     list_->viewport()->installEventFilter(this);
+    // Over the empty rows, in the list's own text colour; its commands can be copied.
+    noPlayer_->setObjectName("NoPlayerNotice");
+    noPlayer_->setWordWrap(true);
+    noPlayer_->setAlignment(Qt::AlignCenter);
+    noPlayer_->setTextFormat(Qt::PlainText);
+    noPlayer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    noPlayer_->setForegroundRole(QPalette::Text);
+    noPlayer_->hide();
+}
+
+void CMp3ListView::showNoPlayerNotice(const QString& devicePath) {
+    if (devicePath.isEmpty()) {
+        noPlayer_->hide();
+        return;
+    }
+    QString text = tr("No player answers on %1").arg(devicePath);
+    // The simulated player's unit listens at the default path; elsewhere it is started there.
+    if (devicePath == QString::fromStdString(platform::simulatedPlayerPath()))
+        text += "\n\n" + tr("To start the simulated player: systemctl --user enable --now playersim.socket") + "\n" +
+                tr("or, in a terminal: playersim --dir ~/player &");
+    else
+        text +=
+            "\n\n" + tr("To start the simulated player there: playersim --dir ~/player --device %1 &").arg(devicePath);
+    noPlayer_->setText(text);
+    noPlayer_->setGeometry(list_->viewport()->rect().adjusted(12, 12, -12, -12));
+    noPlayer_->show();
 }
 
 void CMp3ListView::OnInitialUpdate() {
@@ -89,5 +123,6 @@ bool CMp3ListView::eventFilter(QObject* watched, QEvent* event) {
 void CMp3ListView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     list_->setGeometry(0, 0, width(), height());
+    noPlayer_->setGeometry(list_->viewport()->rect().adjusted(12, 12, -12, -12));
     list_->update();
 }

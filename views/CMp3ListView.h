@@ -8,6 +8,7 @@
 
 class BusyCounter;
 class CListCtrlImg;
+class QLabel;
 class Profile;
 namespace playerfiles {
 struct PlayerFrame;
@@ -31,6 +32,11 @@ public:
 
     CListCtrlImg* list() const { return list_; }
 
+    // Says in the empty list that no player answers at `devicePath`, and how to start the
+    // simulated one; an empty path takes the notice away.
+    void showNoPlayerNotice(const QString& devicePath);
+    QLabel* noPlayerNotice() const { return noPlayer_; }
+
 signals:
     void clicked();
 
@@ -43,4 +49,5 @@ private:
     const Profile& profile_;
     BusyCounter& busy_;
     CListCtrlImg* list_;
+    QLabel* noPlayer_;
 };

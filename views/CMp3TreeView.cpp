@@ -97,6 +97,7 @@ void CMp3TreeView::OnInitialUpdate() {
     showInternalControls(playerlink::internalOffered(status));
     showExternalControls(playerlink::cardOffered(status));
     emit playerCommandsAvailable(status != playerlink::IdentifyFailed);
+    emit playerAnswers(status != playerlink::IdentifyFailed);
 
     internal_->setChecked(true);
     hub_.link.f_internal = playerlink::memoryAfterIdentify(status, playerlink::InternalMemorySelected);
@@ -138,6 +139,7 @@ void CMp3TreeView::RefreshPlayer() {
     const BusyCounter::Scope busy(busy_);
     playerlink::PlayerLink& link = hub_.link;
     if (!link.OpenDevice()) {
+        emit playerAnswers(false);
         hub_.ui.messageBox(hub_.texts.szMsgDisconnect, hub_.texts.AppTitle, playerfiles::MessageIcon::Error,
                            playerfiles::MessageButtons::Ok);
         hub_.ui.armPollTimer();
@@ -145,6 +147,7 @@ void CMp3TreeView::RefreshPlayer() {
     }
     hub_.table.uc_MemoryType = playerlink::B_Invoke(link);
     const unsigned char status = hub_.table.uc_MemoryType;
+    emit playerAnswers(status != playerlink::IdentifyFailed);
     if (status != playerlink::IdentifyFailed) {
         emit commandBarMessage(CommandBarMessage::Unlock);
         switch (status) {

@@ -57,6 +57,8 @@ public:
 signals:
     // The five commands that need a player become available, or not.
     void playerCommandsAvailable(bool available);
+    // Whether the player answered the identify of the first display or a Refresh.
+    void playerAnswers(bool answers);
     // A message for the command bar (Delete on or off, the unlock of a refresh).
     void commandBarMessage(CommandBarMessage message);
     // The view is narrower or lower than it may be: its neighbours should give it room.

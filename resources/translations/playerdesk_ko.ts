@@ -54,6 +54,22 @@
         <source>Player files</source>
         <translation>플레이어 파일</translation>
     </message>
+    <message>
+        <source>No player answers on %1</source>
+        <translation>플레이어가 응답하지 않습니다: %1</translation>
+    </message>
+    <message>
+        <source>To start the simulated player: systemctl --user enable --now playersim.socket</source>
+        <translation>가상 플레이어를 시작하려면: systemctl --user enable --now playersim.socket</translation>
+    </message>
+    <message>
+        <source>or, in a terminal: playersim --dir ~/player &amp;</source>
+        <translation>또는 터미널에서: playersim --dir ~/player &amp;</translation>
+    </message>
+    <message>
+        <source>To start the simulated player there: playersim --dir ~/player --device %1 &amp;</source>
+        <translation>그 경로에서 가상 플레이어를 시작하려면: playersim --dir ~/player --device %1 &amp;</translation>
+    </message>
 </context>
 <context>
     <name>CMp3TreeView</name>

@@ -74,6 +74,7 @@ void WindowRig::makeFrame(const RigOptions& options) {
     const QString root = QString::fromStdString(pcRoot_.path()) + '/';
     seams.volumes = [root] { return std::vector<PcVolume>{{root, PcVolumeKind::Fixed}}; };
     seams.languageId = options.languageId;
+    seams.devicePath = options.devicePath;
     seams.pollTimerRuns = false;
     seams.converterProgram = options.converterProgram;
     seams.converterSendTimeoutMs = options.converterSendTimeoutMs;

@@ -49,7 +49,8 @@ struct RigOptions {
     desktop::FolderWatch::AddWatch addFolderWatch{};  // how the PC views add watches; empty: the system's
     // The desktop's drag of player rows (the file manager's side); empty: QDrag's own.
     std::function<Qt::DropAction(QDrag&)> desktopDrag{};
-    int dragOutTakeWaitMs = 60000;  // how long the file manager has to take a drop's files
+    int dragOutTakeWaitMs = 60000;                             // how long the file manager has to take a drop's files
+    QString devicePath = QStringLiteral("/run/rig/Vexlink0");  // named when no player answers
 };
 
 class WindowRig {
