@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -130,18 +131,20 @@ TEST(PcVolumes, VolumesInMountOrderEachMountPointOnce) {
     EXPECT_STREQ(kindName(volumes[1].kind), "fixed");
 }
 
-TEST(PcVolumes, ThisMachineListsTheRootFolderAndNoSystemMounts) {
-    const std::vector<PcVolume> volumes = mountedPcVolumes();
-    bool root = false;
-    for (const PcVolume& volume : volumes) {
+// What holds on any machine, a build root too (a plain chroot lists no mount for "/"):
+// the tree's places end with its own root item, and no mounted volume is a system mount.
+TEST(PcVolumes, ThisMachinesPlacesEndWithTheRootFolderAndHoldNoSystemMounts) {
+    for (const PcVolume& volume : mountedPcVolumes()) {
         SCOPED_TRACE(volume.rootPath.toStdString());
-        root = root || volume.rootPath == QStringLiteral("/");
         EXPECT_TRUE(volume.rootPath.endsWith('/'));
         EXPECT_TRUE(QFileInfo(volume.rootPath).isDir());
         for (const char* system : {"/proc/", "/sys/", "/dev/", "/run/"})
             EXPECT_FALSE(volume.rootPath.startsWith(QLatin1String(system)));
     }
-    EXPECT_TRUE(root);
+    const std::vector<PcVolume> places = desktopPlaces();
+    ASSERT_FALSE(places.empty());
+    EXPECT_EQ(places.back().rootPath, QStringLiteral("/"));
+    EXPECT_EQ(std::count_if(places.begin(), places.end(), [](const PcVolume& p) { return p.rootPath == "/"; }), 1);
 }
 
 TEST(PcVolumes, PlacesComeFirstLikeAFileManagersThenVolumesThenTheRoot) {
