@@ -9,12 +9,19 @@ namespace playerlink {
 PlayerLink::PlayerLink(platform::DeviceChannel& device, std::function<void()> armPoll)
     : device_(device), armPoll_(std::move(armPoll)) {}
 
+using platform::LinkFailure;
+
 int PlayerLink::OpenDevice() {
     if (hDevice)
-        return 1;  // never a second handle
+        return succeed();  // never a second handle
     hDevice = device_.open();
     // A failed open does not arm the poll: its callers do.
-    return hDevice ? 1 : 0;
+    if (!hDevice) {
+        lastFailure_ = LinkFailure::DeviceGone;
+        lastFailureWaitMs_ = 0;
+        return 0;
+    }
+    return succeed();
 }
 
 int PlayerLink::CloseDevice() {
@@ -27,18 +34,26 @@ void PlayerLink::ArmPoll() {
         armPoll_();
 }
 
-int PlayerLink::fail() {
+int PlayerLink::succeed() {
+    lastFailure_ = LinkFailure::None;
+    lastFailureWaitMs_ = 0;
+    return 1;
+}
+
+int PlayerLink::fail(LinkFailure why, unsigned waitMs) {
+    lastFailure_ = why;
+    lastFailureWaitMs_ = waitMs;
     ArmPoll();
     return 0;
 }
 
 int PlayerLink::control(unsigned code, const unsigned char* in, unsigned inLength) {
     if (!hDevice)
-        return fail();           // the request fails on the invalid handle like any other
-    unsigned char out[1] = {0};  // one output byte, not examined
+        return fail(LinkFailure::DeviceGone, 0);  // the request fails on the invalid handle like any other
+    unsigned char out[1] = {0};                   // one output byte, not examined
     if (!hDevice->control(code, in, inLength, out, sizeof(out), ControlTimeoutMs))
-        return fail();
-    return 1;
+        return fail(hDevice->lastFailure(), ControlTimeoutMs);
+    return succeed();
 }
 
 int PlayerLink::B_StartCmd() {
@@ -65,9 +80,11 @@ int PlayerLink::B_OutCmd() { return control(IoctlOutCmd, nullptr, 0); }
 
 int PlayerLink::B_WriteBulk(const unsigned char* data, unsigned length) {
     if (!hDevice)
-        return fail();
+        return fail(LinkFailure::DeviceGone, 0);
     const unsigned timeout = f_internal == InternalMemorySelected ? InternalBulkTimeoutMs : ExternalWriteTimeoutMs;
-    return hDevice->write(data, length, timeout) ? 1 : fail();
+    if (!hDevice->write(data, length, timeout))
+        return fail(hDevice->lastFailure(), timeout);
+    return succeed();
 }
 
 int PlayerLink::B_ReadBulk(unsigned char* buffer, unsigned length) {
@@ -80,13 +97,13 @@ int PlayerLink::B_ReadBulk(unsigned char* buffer, unsigned length) {
 int PlayerLink::B_ReadBulk(unsigned char* buffer, unsigned length, unsigned& delivered) {
     delivered = 0;
     if (!hDevice)
-        return fail();
+        return fail(LinkFailure::DeviceGone, 0);
     const unsigned timeout = f_internal == InternalMemorySelected ? InternalBulkTimeoutMs : ExternalReadTimeoutMs;
     std::uint32_t transferred = 0;
     if (!hDevice->read(buffer, length, timeout, &transferred))
-        return fail();
+        return fail(hDevice->lastFailure(), timeout);
     delivered = transferred;
-    return 1;
+    return succeed();
 }
 
 }  // namespace playerlink

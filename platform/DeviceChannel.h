@@ -3,7 +3,10 @@
 // The device channel: what stands in for the player's kernel driver. One open
 // DeviceHandle is one open device handle; every request blocks until it completes or
 // its time-out expires, and a request that timed out is given up before the call
-// returns, so no request is ever left outstanding on the handle.
+// returns, so no request is ever left outstanding on the handle. Beside its result, the
+// handle keeps why its last request failed.
+
+#include "platform/LinkFailure.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +30,10 @@ public:
     // rest of the buffer untouched; `transferred` (when given) receives the count.
     virtual bool read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs,
                       std::uint32_t* transferred = nullptr) = 0;
+
+    // Why the last request failed: None when it succeeded (or none was made yet), never
+    // None after a request that returned false.
+    virtual LinkFailure lastFailure() const = 0;
 };
 
 class DeviceChannel {

@@ -22,8 +22,10 @@ long long nowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Waits until `fd` is ready for `events` or the deadline passes. False on time-out.
-bool waitReady(int fd, short events, long long deadlineMs) {
+enum class Wait { Ready, TimedOut, Failed };
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+Wait waitReady(int fd, short events, long long deadlineMs) {
     for (;;) {
         long long left = deadlineMs - nowMs();
         if (left < 0)
@@ -31,11 +33,11 @@ bool waitReady(int fd, short events, long long deadlineMs) {
         pollfd p{fd, events, 0};
         int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1 << 30)));
         if (r > 0)
-            return true;
+            return Wait::Ready;
         if (r == 0)
-            return false;
+            return Wait::TimedOut;
         if (errno != EINTR)
-            return false;
+            return Wait::Failed;
     }
 }
 
@@ -93,7 +95,7 @@ bool SocketDeviceHandle::control(std::uint32_t code, const std::uint8_t* in, std
     if (!transact(wire::OpControl, code, in, inLength, inLength, timeoutMs, reply))
         return false;
     if (reply.payload.size() != outLength)
-        return false;  // a control request answers with exactly its output bytes
+        return failWith(LinkFailure::ShortReply);  // a control request answers with exactly its output bytes
     if (outLength)
         std::memcpy(out, reply.payload.data(), outLength);
     return true;
@@ -103,7 +105,9 @@ bool SocketDeviceHandle::write(const std::uint8_t* data, std::uint32_t length, s
     Reply reply;
     if (!transact(wire::OpWrite, 0, data, length, length, timeoutMs, reply))
         return false;
-    return reply.payload.empty();
+    if (!reply.payload.empty())
+        return failWith(LinkFailure::ShortReply);  // a write is answered with nothing: not an answer to it
+    return true;
 }
 
 bool SocketDeviceHandle::read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs,
@@ -112,18 +116,30 @@ bool SocketDeviceHandle::read(std::uint8_t* buffer, std::uint32_t length, std::u
     if (!transact(wire::OpRead, 0, nullptr, 0, length, timeoutMs, reply))
         return false;
     if (reply.payload.size() > length)
-        return false;  // more than was asked for: not an answer to this read
+        return failWith(LinkFailure::ShortReply);  // more than was asked for: not an answer to this read
     std::copy(reply.payload.begin(), reply.payload.end(), buffer);
     if (transferred)
         *transferred = static_cast<std::uint32_t>(reply.payload.size());
     return true;
 }
 
+bool SocketDeviceHandle::failWith(LinkFailure why) {
+    lastFailure_ = why;
+    return false;
+}
+
+bool SocketDeviceHandle::breakWith(LinkFailure why) {
+    broken_ = true;
+    return failWith(why);
+}
+
 bool SocketDeviceHandle::transact(std::uint8_t op, std::uint32_t code, const std::uint8_t* payload,
                                   std::uint32_t payloadLength, std::uint32_t lengthField, std::uint32_t timeoutMs,
                                   Reply& reply) {
+    lastFailure_ = LinkFailure::None;
+    // A stream out of step is as good as closed: nothing more can be asked on it.
     if (broken_ || !socket_)
-        return false;
+        return failWith(LinkFailure::DeviceGone);
     const long long deadline = nowMs() + timeoutMs;
     const std::uint32_t seq = ++nextSeq_;
 
@@ -135,7 +151,9 @@ bool SocketDeviceHandle::transact(std::uint8_t op, std::uint32_t code, const std
         return false;
     if (!receiveReply(seq, deadline, reply))
         return false;
-    return reply.status == 0;
+    if (reply.status != 0)
+        return failWith(LinkFailure::Refused);
+    return true;
 }
 
 bool SocketDeviceHandle::sendAll(const std::uint8_t* data, std::size_t length, long long deadlineMs) {
@@ -148,13 +166,14 @@ bool SocketDeviceHandle::sendAll(const std::uint8_t* data, std::size_t length, l
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (waitReady(socket_.get(), POLLOUT, deadlineMs))
-                continue;
-        }
         // Peer gone, or a frame cut off half sent: the stream is out of step for good.
-        broken_ = true;
-        return false;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const Wait wait = waitReady(socket_.get(), POLLOUT, deadlineMs);
+            if (wait == Wait::Ready)
+                continue;
+            return breakWith(wait == Wait::TimedOut ? LinkFailure::TimedOut : LinkFailure::DeviceGone);
+        }
+        return breakWith(LinkFailure::DeviceGone);
     }
     return true;
 }
@@ -165,10 +184,8 @@ bool SocketDeviceHandle::receiveReply(std::uint32_t seq, long long deadlineMs, R
         // were given up on (their seq is not ours) are dropped here.
         while (pending_.size() >= wire::ReplyHeaderSize) {
             const wire::ReplyHeader h = wire::decodeReply(pending_.data());
-            if (h.length > wire::MaxPayload) {
-                broken_ = true;  // garbage: no way to find the next frame
-                return false;
-            }
+            if (h.length > wire::MaxPayload)
+                return breakWith(LinkFailure::ShortReply);  // garbage: no way to find the next frame
             const std::size_t frameSize = wire::ReplyHeaderSize + h.length;
             if (pending_.size() < frameSize)
                 break;
@@ -181,15 +198,17 @@ bool SocketDeviceHandle::receiveReply(std::uint32_t seq, long long deadlineMs, R
             if (ours)
                 return true;
         }
-        if (!waitReady(socket_.get(), POLLIN, deadlineMs))
-            return false;  // time-out: the late reply will be dropped by its seq
+        const Wait wait = waitReady(socket_.get(), POLLIN, deadlineMs);
+        if (wait == Wait::TimedOut)
+            return failWith(LinkFailure::TimedOut);  // the late reply will be dropped by its seq
+        if (wait == Wait::Failed)
+            return failWith(LinkFailure::DeviceGone);
         std::uint8_t chunk[65536];
         ssize_t n = ::recv(socket_.get(), chunk, sizeof(chunk), MSG_DONTWAIT);
         if (n > 0) {
             pending_.insert(pending_.end(), chunk, chunk + n);
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-            broken_ = true;  // the peer closed, possibly in the middle of a reply
-            return false;
+            return breakWith(LinkFailure::DeviceGone);  // the peer closed, possibly in the middle of a reply
         }
     }
 }

@@ -36,6 +36,7 @@ public:
                  std::uint32_t outLength, std::uint32_t timeoutMs) override;
     bool write(const std::uint8_t* data, std::uint32_t length, std::uint32_t timeoutMs) override;
     bool read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs, std::uint32_t* transferred) override;
+    LinkFailure lastFailure() const override { return lastFailure_; }
 
     // True once the stream can no longer be kept in step (peer gone, garbage frame, a
     // request cut off half sent); every later request fails at once.
@@ -46,6 +47,8 @@ private:
         std::uint8_t status = 0;
         std::vector<std::uint8_t> payload;
     };
+    bool failWith(LinkFailure why);   // false, noting why
+    bool breakWith(LinkFailure why);  // the same, the stream given up for good
     bool transact(std::uint8_t op, std::uint32_t code, const std::uint8_t* payload, std::uint32_t payloadLength,
                   std::uint32_t lengthField, std::uint32_t timeoutMs, Reply& reply);
     bool sendAll(const std::uint8_t* data, std::size_t length, long long deadlineMs);
@@ -54,6 +57,7 @@ private:
     UniqueFd socket_;
     std::uint32_t nextSeq_ = 0;
     bool broken_ = false;
+    LinkFailure lastFailure_ = LinkFailure::None;
     std::vector<std::uint8_t> pending_;  // received bytes not yet taken as a frame
 };
 

@@ -28,12 +28,14 @@ public:
                  std::uint32_t outLength, std::uint32_t timeoutMs) override;
     bool write(const std::uint8_t* data, std::uint32_t length, std::uint32_t timeoutMs) override;
     bool read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs, std::uint32_t* transferred) override;
+    LinkFailure lastFailure() const override { return lastFailure_; }
 
 private:
     template <typename Issue>
     bool request(Issue issue, DWORD timeoutMs, DWORD* transferred);
 
     HANDLE device_;
+    LinkFailure lastFailure_ = LinkFailure::None;
 };
 
 }  // namespace platform

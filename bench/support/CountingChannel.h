@@ -38,6 +38,7 @@ private:
             ++count_;
             return inner_->read(buffer, length, timeoutMs, transferred);
         }
+        platform::LinkFailure lastFailure() const override { return inner_->lastFailure(); }
 
     private:
         std::unique_ptr<platform::DeviceHandle> inner_;

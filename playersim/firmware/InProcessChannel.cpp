@@ -40,16 +40,30 @@ public:
         return true;
     }
 
+    platform::LinkFailure lastFailure() const override { return lastFailure_; }
+
 private:
     bool settle(const RequestResult& r, std::uint32_t timeoutMs) {
         if (r.status == RequestStatus::Stalled)
             clock_.sleep(timeoutMs);  // the wait that runs out before the request is given up
+        lastFailure_ = failureOf(r.status);
         return r.ok();
+    }
+
+    static platform::LinkFailure failureOf(RequestStatus status) {
+        switch (status) {
+        case RequestStatus::Done: return platform::LinkFailure::None;
+        case RequestStatus::Failed: return platform::LinkFailure::Refused;
+        case RequestStatus::Stalled: return platform::LinkFailure::TimedOut;
+        case RequestStatus::Gone: return platform::LinkFailure::DeviceGone;
+        }
+        return platform::LinkFailure::Refused;
     }
 
     Player& player_;
     platform::Clock& clock_;
     Player::SessionId id_;
+    platform::LinkFailure lastFailure_ = platform::LinkFailure::None;
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // A device channel that reaches the simulated player by direct calls: no socket, no
 // thread. A request the player stalls lets the clock run for the request's time-out (at
 // once on a VirtualClock) and then fails, as the real channel does when a device does not
-// answer.
+// answer. Each failure names its cause as the socket channel finds it: a stall runs out
+// (TimedOut), the player's refusal (Refused), a handle the cable pull ended (DeviceGone).
 
 #include "platform/Clock.h"
 #include "platform/DeviceChannel.h"

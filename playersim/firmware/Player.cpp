@@ -53,7 +53,7 @@ Session* Player::session(SessionId id) {
 
 std::optional<RequestResult> Player::intercept(SessionId id, const char* what) {
     if (pulled_ || !session(id))
-        return RequestResult::failed();  // no cable, or a handle from before a pull
+        return RequestResult::gone();  // no cable, or a handle from before a pull
     if (failCountdown_ > 0 && --failCountdown_ == 0) {
         log("handle " + std::to_string(id) + ": " + what + " failed as asked");
         return RequestResult::failed();

@@ -30,6 +30,7 @@ public:
         plug_.afterRequest();
         return ok;
     }
+    platform::LinkFailure lastFailure() const override { return inner_->lastFailure(); }
 
 private:
     std::unique_ptr<platform::DeviceHandle> inner_;

@@ -118,25 +118,29 @@ TEST_F(SocketChannelTest, TimedOutRequestFailsAndItsLateReplyIsDropped) {
     lateReplyAllowed.set_value();
     ASSERT_NE(handle, nullptr);
     EXPECT_FALSE(lateRead);
+    EXPECT_EQ(handle->lastFailure(), LinkFailure::TimedOut);
 
     EXPECT_TRUE(handle->read(buffer, 8, 2000));
+    EXPECT_EQ(handle->lastFailure(), LinkFailure::None);
     EXPECT_EQ(buffer[0], 0x22);
     EXPECT_EQ(buffer[7], 0x22);
 }
 
-TEST_F(SocketChannelTest, MalformedRepliesFailTheRequest) {
+TEST_F(SocketChannelTest, MalformedRepliesFailTheRequestAndSayWhy) {
     struct Case {
         const char* what;
         std::uint8_t op;
         PeerAction action;
+        LinkFailure cause;
     };
     const std::vector<Case> cases = {
-        {"control with three output bytes", wire::OpControl, PeerAction{0, {1, 2, 3}}},
-        {"control with no output byte", wire::OpControl, PeerAction{0, {}}},
-        {"write answered with data", wire::OpWrite, PeerAction{0, {1}}},
-        {"read answered with more than asked", wire::OpRead, PeerAction{0, std::vector<std::uint8_t>(9, 1)}},
-        {"failure status", wire::OpRead, PeerAction{1, std::vector<std::uint8_t>(8, 1)}},
-        {"failure status on control", wire::OpControl, PeerAction{2, {0}}},
+        {"control with three output bytes", wire::OpControl, PeerAction{0, {1, 2, 3}}, LinkFailure::ShortReply},
+        {"control with no output byte", wire::OpControl, PeerAction{0, {}}, LinkFailure::ShortReply},
+        {"write answered with data", wire::OpWrite, PeerAction{0, {1}}, LinkFailure::ShortReply},
+        {"read answered with more than asked", wire::OpRead, PeerAction{0, std::vector<std::uint8_t>(9, 1)},
+         LinkFailure::ShortReply},
+        {"failure status", wire::OpRead, PeerAction{1, std::vector<std::uint8_t>(8, 1)}, LinkFailure::Refused},
+        {"failure status on control", wire::OpControl, PeerAction{2, {0}}, LinkFailure::Refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +154,7 @@ TEST_F(SocketChannelTest, MalformedRepliesFailTheRequest) {
                   : c.op == wire::OpWrite ? handle->write(zeros, 8, 1000)
                                           : handle->read(buffer, 8, 1000);
         EXPECT_FALSE(ok);
+        EXPECT_EQ(handle->lastFailure(), c.cause);
     }
 }
 
@@ -157,6 +162,7 @@ TEST_F(SocketChannelTest, PeerThatClosesOrSendsGarbageNeverHangs) {
     struct Case {
         const char* what;
         PeerAction action;
+        LinkFailure cause;
     };
     PeerAction cut{0, std::vector<std::uint8_t>(64, 7)};
     cut.cutAfterBytes = 20;  // header and part of the payload, then the peer closes
@@ -168,10 +174,10 @@ TEST_F(SocketChannelTest, PeerThatClosesOrSendsGarbageNeverHangs) {
     PeerAction lying{0, std::vector<std::uint8_t>(10, 1)};
     lying.lengthOverride = 64;  // announces more than it sends, then stays silent
     const std::vector<Case> cases = {
-        {"closes in the middle of a reply", cut},
-        {"closes without replying", closes},
-        {"announces an absurd length", huge},
-        {"announces more than it sends", lying},
+        {"closes in the middle of a reply", cut, LinkFailure::DeviceGone},
+        {"closes without replying", closes, LinkFailure::DeviceGone},
+        {"announces an absurd length", huge, LinkFailure::ShortReply},
+        {"announces more than it sends", lying, LinkFailure::TimedOut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +188,7 @@ TEST_F(SocketChannelTest, PeerThatClosesOrSendsGarbageNeverHangs) {
         // The peer keeps the connection (or has closed it) and sends nothing more: the read
         // returns at its time-out at the latest; a hang would stop the test here.
         EXPECT_FALSE(handle->read(buffer, 64, 300));
+        EXPECT_EQ(handle->lastFailure(), c.cause);
     }
 }
 

@@ -19,6 +19,7 @@ public:
         if (in)
             e.bytes.assign(in, in + inLength);
         e.ok = inner_->control(code, in, inLength, out, outLength, timeoutMs);
+        e.failure = inner_->lastFailure();
         log_.push_back(std::move(e));
         return log_.back().ok;
     }
@@ -26,6 +27,7 @@ public:
         ChannelEvent e{ChannelEvent::Write, 0,    std::vector<std::uint8_t>(data, data + length), length,
                        timeoutMs,           false};
         e.ok = inner_->write(data, length, timeoutMs);
+        e.failure = inner_->lastFailure();
         log_.push_back(std::move(e));
         return log_.back().ok;
     }
@@ -38,9 +40,11 @@ public:
             e.bytes.assign(buffer, buffer + std::min(got, length));
         if (transferred)
             *transferred = got;
+        e.failure = inner_->lastFailure();
         log_.push_back(std::move(e));
         return log_.back().ok;
     }
+    platform::LinkFailure lastFailure() const override { return inner_->lastFailure(); }
 
 private:
     std::unique_ptr<platform::DeviceHandle> inner_;

@@ -2,7 +2,8 @@
 #pragma once
 // A DeviceChannel decorator that keeps a log of every request passed to the device
 // underneath: opens, closes, control codes with their input, bulk writes with their
-// bytes, bulk reads with their size, each with the time-out it was given and its result.
+// bytes, bulk reads with their size, each with the time-out it was given and its result
+// (with the cause the device gave for a failure, which the handle passes on).
 
 #include "platform/DeviceChannel.h"
 
@@ -20,6 +21,7 @@ struct ChannelEvent {
     std::uint32_t length = 0;         // bytes asked for (read) or written
     std::uint32_t timeoutMs = 0;
     bool ok = false;
+    platform::LinkFailure failure = platform::LinkFailure::None;  // why a request failed
 
     // A short text such as "start", "end", "ext", "in", "out", "write 64", "read 640".
     std::string brief() const;
