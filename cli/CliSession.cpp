@@ -11,6 +11,8 @@ namespace cli {
 
 CliSession::CliSession(const std::string& devicePath)
     : channel(devicePath), link(channel, [this] { ui.armPollTimer(); }), frame(link, ui) {
+    // The reasons are printed as they are and summed up by their English words.
+    frame.setReasonLanguage(platform::EnglishLanguageId);
     ui.setCancelFlag(&frame.CancelCheck);
 }
 

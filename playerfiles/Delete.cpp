@@ -75,20 +75,21 @@ namespace {
 std::optional<std::string> eraseSelected(PlayerFrame& frame) {
     playerlink::PlayerLink& link = frame.link;
     platform::ScopeExit closeDevice([&link] { link.CloseDevice(); });
+    const ReasonTexts& reasons = frame.reasons();
     if (!link.OpenDevice())
-        return "the player cannot be reached";
+        return std::string(reasons.playerCannotBeReached);
     for (int row : frame.ui.playerSelectedRows()) {
         const std::string name = frame.ui.playerRowText(row, 0);
         if (row < 0 || row >= MaxPlayerFiles) {  // no entry of the table stands for it
-            frame.report.file(name, FileResult::Failed, "not in the player file table");
-            return "a selected row has no table entry";
+            frame.report.file(name, FileResult::Failed, std::string(reasons.notInFileTable));
+            return std::string(reasons.rowWithoutEntry);
         }
         const EraseResult result = eraseEntry(frame, row);
         if (result != EraseResult::Erased) {
-            frame.report.file(name, FileResult::Failed, "the player did not erase it");
+            frame.report.file(name, FileResult::Failed, frame.afterLinkFailure(reasons.playerDidNotEraseIt));
             if (result == EraseResult::FailedAtStart)
                 closeDevice.release();
-            return "the player did not erase " + name;
+            return frame.afterLinkFailure(fillIn(reasons.playerDidNotErase, {name}));
         }
         frame.report.file(name, FileResult::Done);
     }
@@ -116,7 +117,7 @@ void OnDelete(PlayerFrame& frame) {
     frame.ui.killPollTimer();
     if (frame.ui.playerSelectedRows().empty()) {
         frame.report.begin();
-        frame.report.fail("no file selected");
+        frame.report.fail(std::string(frame.reasons().noFileSelected));
         frame.ui.messageBox(frame.texts.szMsgDownloadSelect, frame.texts.AppTitle, MessageIcon::Error);
     } else {
         const int result = B_Delete(frame);

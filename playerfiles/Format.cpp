@@ -5,6 +5,9 @@
 #include "platform/ScopeExit.h"
 #include "playerfiles/RefreshRoot.h"
 
+#include <optional>
+#include <string>
+
 namespace playerfiles {
 
 namespace {
@@ -15,7 +18,7 @@ using playerlink::ShortPacketSize;
 constexpr std::uint32_t SettleMs = 1000;
 
 // The device is closed by then: the message shows with the player released.
-int formatFailed(PlayerFrame& frame, const char* why) {
+int formatFailed(PlayerFrame& frame, const std::string& why) {
     frame.report.fail(why);
     frame.ui.hideWaitDialog(WaitDialog::Format);
     frame.ui.messageBoxWithDetail(frame.texts.szMsgFormatFail, applicationTitle(), MessageIcon::Error, why);
@@ -43,29 +46,31 @@ std::uint32_t formatWaitMs(int internalSelected, std::uint32_t reportedTotal) {
 namespace {
 
 // The format exchange on the device it opens, closed when the exchange ends whichever way:
-// null when the player formatted the memory, else why not.
-const char* formatExchange(PlayerFrame& frame) {
+// nothing when the player formatted the memory, else why not, with the link's cause.
+std::optional<std::string> formatExchange(PlayerFrame& frame) {
     playerlink::PlayerLink& link = frame.link;
+    const ReasonTexts& reasons = frame.reasons();
     const platform::ScopeExit closeDevice([&link] { link.CloseDevice(); });
     if (!link.OpenDevice() || !link.B_StartCmd())
-        return "the player did not answer";
+        return frame.afterLinkFailure(reasons.playerDidNotAnswer);
 
     const playerlink::ShortPacket format = playerlink::buildFormat(link.f_internal);
     unsigned char reply[ReplySize] = {0};
     if (!link.B_WriteBulk(format.data(), ShortPacketSize) || !link.B_ReadBulk(reply, ReplySize))
-        return "the player refused the format";
+        return reasons.refusal(reasons.playerRefusedFormat, reasons.linkFailedAtFormatCommand, link.lastFailure(),
+                               link.lastFailureWaitMs());
     const playerlink::ShortPacket finish = playerlink::buildFinish();
     if (!link.B_WriteBulk(finish.data(), ShortPacketSize))
-        return "the link failed during the format";
+        return frame.afterLinkFailure(reasons.linkFailedDuringFormat);
 
     // The player formats meanwhile; the wait dialog stays drawn.
     frame.ui.sleepPumping(formatWaitMs(link.f_internal, frame.table.ul_totalmemory));
     if (!link.B_ReadBulk(reply, ReplySize))
-        return "the player did not finish the format";
+        return frame.afterLinkFailure(reasons.playerDidNotFinishFormat);
     frame.ui.sleep(SettleMs);
     if (!link.B_EndCmd())
-        return "the link failed at the end of the format";
-    return nullptr;
+        return frame.afterLinkFailure(reasons.linkFailedAtFormatEnd);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -74,8 +79,8 @@ int B_Format(PlayerFrame& frame) {
     frame.ui.setStatusText(PaneState, "Processing");
     frame.ui.showWaitDialog(WaitDialog::Format);
     frame.report.begin();
-    if (const char* why = formatExchange(frame))
-        return formatFailed(frame, why);
+    if (const std::optional<std::string> why = formatExchange(frame))
+        return formatFailed(frame, *why);
     frame.report.complete();
     frame.ui.hideWaitDialog(WaitDialog::Format);
     frame.ui.setStatusText(PaneState, "Completed");
@@ -86,7 +91,7 @@ void OnFormat(PlayerFrame& frame) {
     frame.ui.killPollTimer();
     frame.report.begin();
     if (!frame.link.OpenDevice()) {
-        frame.report.fail("the player cannot be reached");
+        frame.report.fail(std::string(frame.reasons().playerCannotBeReached));
         frame.ui.messageBox(frame.texts.szMsgDisconnect, frame.texts.AppTitle, MessageIcon::Error);
         frame.ui.armPollTimer();
         return;
@@ -110,7 +115,7 @@ void OnFormat(PlayerFrame& frame) {
         // frame.listing.
         static_cast<void>(B_RefreshRoot(frame));
     } else {
-        frame.report.cancel("not confirmed");
+        frame.report.cancel(std::string(frame.reasons().notConfirmed));
     }
     frame.ui.setMemoryButtonsEnabled(true);
     frame.ui.armPollTimer();

@@ -2,9 +2,9 @@
 #pragma once
 // The hub the player operations share, owned by the main frame (or by playerdesk-cli):
 // the link with its device handle and the selected memory (link.f_internal), the window
-// port, the player file table, the language with its message texts, and the two flags of
-// a running command. Each hub holds its own state, so two hubs in one process (tests
-// running side by side) never see each other's.
+// port, the player file table, the language with its message texts and the words of the
+// reports' reasons, and the two flags of a running command. Each hub holds its own state,
+// so two hubs in one process (tests running side by side) never see each other's.
 
 #include "link/PlayerLink.h"
 #include "platform/LanguageId.h"
@@ -12,6 +12,11 @@
 #include "playerfiles/MessageTexts.h"
 #include "playerfiles/OperationReport.h"
 #include "playerfiles/PlayerFileTable.h"
+#include "playerfiles/ReasonTexts.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace playerfiles {
 
@@ -27,6 +32,20 @@ struct PlayerFrame {
     void setLanguage(int languageId) {
         languageId_ = languageId;
         texts.ConvertMsg(languageId);
+        reasons_ = &reasonTexts(reasonLanguage_.value_or(languageId));
+    }
+    // The reasons the operations put into `report` and `listing`, in the hub's language
+    // unless setReasonLanguage chose one of their own.
+    const ReasonTexts& reasons() const { return *reasons_; }
+    // Keeps the reasons in `languageId` whatever the hub's language (playerdesk-cli prints
+    // its reasons in English and sums files up by their words).
+    void setReasonLanguage(int languageId) {
+        reasonLanguage_ = languageId;
+        reasons_ = &reasonTexts(languageId);
+    }
+    // `reason` with the cause of the link's last failed request after it.
+    std::string afterLinkFailure(std::string_view reason) const {
+        return reasons().withCause(reason, link.lastFailure(), link.lastFailureWaitMs());
     }
 
     playerlink::PlayerLink& link;
@@ -40,6 +59,8 @@ struct PlayerFrame {
 
 private:
     int languageId_ = platform::EnglishLanguageId;
+    std::optional<int> reasonLanguage_;
+    const ReasonTexts* reasons_ = &reasonTexts(platform::EnglishLanguageId);
 };
 
 }  // namespace playerfiles

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace playerfiles {
@@ -53,10 +54,11 @@ void storeLongNameAndInsertRow(PlayerFrame& frame, int i, const unsigned char* r
                              playerBytesDisplay(typeText(table.szFilename[at]), frame.languageId()));
 }
 
-// Every failure after the device was opened: the listing says why (the guard closes the
-// device; the failed request has already armed the poll).
-int failed(PlayerFrame& frame, const char* why) {
-    frame.listing.fail(why);
+// Every failure after the device was opened: the listing says why, with the cause of the
+// failed request (the guard closes the device; the failed request has already armed the
+// poll).
+int failed(PlayerFrame& frame, std::string_view why) {
+    frame.listing.fail(frame.afterLinkFailure(why));
     return 0;
 }
 
@@ -76,10 +78,11 @@ int B_RefreshRoot(PlayerFrame& frame) {
     playerlink::PlayerLink& link = frame.link;
     PlayerFileTable& table = frame.table;
 
+    const ReasonTexts& reasons = frame.reasons();
     frame.listing.begin();
     frame.ui.deleteAllPlayerRows();
     if (!link.OpenDevice()) {
-        frame.listing.fail("the player cannot be reached");
+        frame.listing.fail(std::string(reasons.playerCannotBeReached));
         frame.ui.armPollTimer();
         return 0;
     }
@@ -87,28 +90,28 @@ int B_RefreshRoot(PlayerFrame& frame) {
     // armed the poll.
     const platform::ScopeExit closeDevice([&link] { link.CloseDevice(); });
     if (!link.B_StartCmd())
-        return failed(frame, "the player did not answer");
+        return failed(frame, reasons.playerDidNotAnswer);
 
     // The Directory request; the player needs the pauses around it.
     const playerlink::ShortPacket directory = playerlink::buildDirectory(link.f_internal);
     unsigned char reply[ReplySize] = {0};
     frame.ui.sleep(DirectoryWaitMs);
     if (!link.B_WriteBulk(directory.data(), ShortPacketSize))
-        return failed(frame, "the player did not take the directory request");
+        return failed(frame, reasons.directoryRequestNotTaken);
     frame.ui.sleep(DirectoryWaitMs);
     if (!link.B_ReadBulk(reply, ReplySize))
-        return failed(frame, "the player did not answer the directory request");
+        return failed(frame, reasons.directoryRequestNotAnswered);
     const int count = announcedRecordCount(reply);
     table.announcedFiles = count > 0 ? count : 0;
 
     if (!link.B_InCmd() || !link.B_EndCmd() || !link.B_StartCmd())
-        return failed(frame, "the link failed after the directory request");
+        return failed(frame, reasons.linkFailedAfterDirectory);
 
     // Finish: the reply carries the capacity of the memory.
     const playerlink::ShortPacket finish = playerlink::buildFinish();
     unsigned char capacity[ReplySize] = {0};
     if (!link.B_WriteBulk(finish.data(), ShortPacketSize) || !link.B_ReadBulk(capacity, ReplySize))
-        return failed(frame, "the player did not tell its capacity");
+        return failed(frame, reasons.capacityNotTold);
     const ReportedCapacity reported = reportedCapacity(capacity);
     table.ul_totalmemory = reported.total;
     table.ul_availmemory = reported.available;
@@ -132,7 +135,7 @@ int B_RefreshRoot(PlayerFrame& frame) {
         if (i >= kept)
             std::fill(std::begin(dropped), std::end(dropped), 0);
         if (!link.B_ReadBulk(record, DirectoryRecordSize))
-            return failed(frame, "the player stopped sending its directory");
+            return failed(frame, reasons.directoryStopped);
         if (i < kept)
             storeShortNameAndSize(table, i, record);
     }
@@ -143,7 +146,7 @@ int B_RefreshRoot(PlayerFrame& frame) {
 
     writeCapacityTexts(frame);
     if (!link.B_EndCmd())
-        return failed(frame, "the link failed at the end of the listing");
+        return failed(frame, reasons.linkFailedAtListingEnd);
     frame.listing.complete();
     return 1;
 }

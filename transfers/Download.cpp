@@ -19,11 +19,13 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace transfers {
 
 using playerfiles::FileResult;
+using playerfiles::fillIn;
 using playerfiles::MessageIcon;
 using playerfiles::Outcome;
 using playerfiles::PaneState;
@@ -91,7 +93,7 @@ bool DownloadRun::alreadyOnPlayer(const std::string& pcName, bool showBoxes) {
         if (!showBoxes)
             break;  // without boxes the first match decides
         // One box per matching row.
-        box(texts_.szMsgOverlapFile, MessageIcon::Error, pcName + ": exists on the player");
+        box(texts_.szMsgOverlapFile, MessageIcon::Error, pcName + ": " + std::string(reasons_.existsOnPlayer));
     }
     return found;
 }
@@ -104,9 +106,8 @@ bool DownloadRun::unsupportedWma(const std::string& path, const std::string& pcN
     if (rate >= MinWmaBitRate && rate <= MaxWmaBitRate)
         return false;
     if (showBoxes) {
-        refusedBefore_[pcName] =
-            rate == 0 ? "no bit rate found (64 to 192 kbit/s are supported)"
-                      : "bit rate " + std::to_string(rate) + " kbit/s not supported (64 to 192 kbit/s are)";
+        refusedBefore_[pcName] = rate == 0 ? std::string(reasons_.noBitRateFound)
+                                           : fillIn(reasons_.bitRateNotSupported, {std::to_string(rate)});
         box(texts_.szMsgNotSupport, MessageIcon::Error, pcName + ": " + refusedBefore_[pcName]);
     }
     return true;
@@ -123,13 +124,13 @@ void DownloadRun::preCheck() {
         const std::string path = folder_ + pcName;
         bool flagged = alreadyOnPlayer(pcName, true);
         if (flagged)
-            refusedBefore_[pcName] = "exists on the player";
+            refusedBefore_[pcName] = reasons_.existsOnPlayer;
         flagged = unsupportedWma(path, pcName, true) || flagged;
         if (flagged)
             continue;
         const DownloadSource file = openSource(pcName);
         if (!file.isOpen()) {
-            refusedBefore_[pcName] = "cannot be read: " + file.openFailure();
+            refusedBefore_[pcName] = fillIn(reasons_.cannotBeRead, {file.openFailure()});
             continue;  // skipped without a message
         }
         const std::int64_t size = std::max<std::int64_t>(file.size(), 0);
@@ -138,7 +139,7 @@ void DownloadRun::preCheck() {
             ++acceptedCount_;
             totalUnits_ += unitsOf(static_cast<std::uint64_t>(size));
         } else {
-            refusedBefore_[pcName] = "is empty (0 bytes)";
+            refusedBefore_[pcName] = reasons_.isEmpty;
             box(texts_.szMsgZeroSize, MessageIcon::Error, pcName + ": " + refusedBefore_[pcName]);
         }
     }
@@ -182,27 +183,28 @@ FileOutcome DownloadRun::fileFailed(const std::string& pcName, const std::string
 FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     const std::string path = folder_ + pcName;
     const std::string name = playerNameFor(pcName);
-    auto skipped = [&](const char* otherwise) {
+    auto skipped = [&](std::string_view otherwise) {
         const auto known = refusedBefore_.find(pcName);
-        frame_.report.file(pcName, FileResult::Skipped, known != refusedBefore_.end() ? known->second : otherwise);
+        frame_.report.file(pcName, FileResult::Skipped,
+                           known != refusedBefore_.end() ? known->second : std::string(otherwise));
         return FileOutcome::Skipped;
     };
     if (alreadyOnPlayer(pcName, false))
-        return skipped("exists on the player");
+        return skipped(reasons_.existsOnPlayer);
     if (unsupportedWma(path, pcName, false))
-        return skipped("bit rate not supported");
+        return skipped(reasons_.bitRateSkipped);
     {
         const DownloadSource probe = openSource(pcName);
         // A file that does not open goes on and fails when the command is built.
         if (probe.isOpen() && probe.size() == 0)
-            return skipped("is empty (0 bytes)");
+            return skipped(reasons_.isEmpty);
     }
 
     if (!link_.B_StartCmd() || !link_.B_ExtCmd(0))
-        return fileFailed(pcName, "the player did not answer");
+        return fileFailed(pcName, frame_.afterLinkFailure(reasons_.playerDidNotAnswer));
     const DownloadSource file = openSource(pcName);
     if (!file.isOpen())
-        return fileFailed(pcName, "cannot be read: " + file.openFailure());
+        return fileFailed(pcName, fillIn(reasons_.cannotBeRead, {file.openFailure()}));
     // The command describes what is sent: a shortened MP3 announces its shortened size.
     WriteFileDescription description = describePcFile(file.file(), name, frame_.languageId());
     description.f_internal = link_.f_internal;
@@ -214,13 +216,14 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
 
     std::uint32_t clusterSize = 0;
     if (!sendCommand(command, clusterSize))
-        return fileFailed(pcName, "the player refused it");
+        return fileFailed(pcName, reasons_.refusal(reasons_.playerRefusedIt, reasons_.linkFailedAtFileCommand,
+                                                   link_.lastFailure(), link_.lastFailureWaitMs()));
     // The whole file is read before its data phase.
     const FileContent data = file.read([this] { ui_.pumpMessages(); });
     if (data.size() != description.size)
-        return fileFailed(pcName, "changed while it was being sent");
+        return fileFailed(pcName, std::string(reasons_.changedWhileSent));
     if (!link_.B_OutCmd())
-        return fileFailed(pcName, "the link failed before the data");
+        return fileFailed(pcName, frame_.afterLinkFailure(reasons_.linkFailedBeforeData));
 
     progress_.beginFile(fileNumber_, unitsOf(description.size), pcName);
     int sectorsLeft = static_cast<int>(clusterSize / SectorBytes);
@@ -228,13 +231,13 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
                                   ? sendInternalData(frame_, progress_, data.bytes(), clusterSize, sectorsLeft)
                                   : sendExternalData(frame_, progress_, data.bytes(), sectorsLeft);
     if (phase == PhaseResult::Cancelled) {
-        frame_.report.file(pcName, FileResult::Cancelled, "cancelled while it was being sent");
+        frame_.report.file(pcName, FileResult::Cancelled, std::string(reasons_.cancelledWhileSent));
         return FileOutcome::Cancelled;
     }
     if (phase == PhaseResult::Failed)
-        return fileFailed(pcName, "the link failed during the data");
+        return fileFailed(pcName, frame_.afterLinkFailure(reasons_.linkFailedDuringData));
     if (!sendZeroFill(link_, sectorsLeft) || !link_.B_EndCmd())
-        return fileFailed(pcName, "the link failed at the end of the file");
+        return fileFailed(pcName, frame_.afterLinkFailure(reasons_.linkFailedAtFileEnd));
     frame_.report.file(pcName, FileResult::Done);
     ++fileNumber_;
     return FileOutcome::Sent;
@@ -242,7 +245,7 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
 
 int DownloadRun::failureExit() {
     if (!frame_.report.ended() || frame_.report.outcome != Outcome::Failed)
-        frame_.report.fail("the download failed");
+        frame_.report.fail(std::string(reasons_.downloadFailed));
     // Closed like after every failed operation: a handle the failure left behind (a
     // pulled cable leaves a dead one) would fail the next command as well.
     link_.CloseDevice();
@@ -276,7 +279,7 @@ void DownloadRun::addRowsOfSentFiles() {
 int DownloadRun::endOfDownload(bool cancelled) {
     ui_.destroyProgressDialog();
     if (!link_.B_EndCmd()) {
-        frame_.report.fail("the link failed at the end of the download");
+        frame_.report.fail(frame_.afterLinkFailure(reasons_.linkFailedAtDownloadEnd));
         link_.CloseDevice();
         box(texts_.szMsgDownLoadFail, MessageIcon::Error, frame_.report.reason);
         ui_.setStatusText(PaneState, "Failed");
@@ -299,7 +302,7 @@ int DownloadRun::endOfDownload(bool cancelled) {
         }
         return 1;
     }
-    frame_.report.cancel("cancelled");
+    frame_.report.cancel(std::string(reasons_.cancelled));
     if (fileNumber_ > 1)
         addRowsOfSentFiles();
     ui_.setStatusText(PaneState, "Canceled");
@@ -316,7 +319,7 @@ int DownloadRun::run() {
     frame_.CancelCheck = 0;
     frame_.report.begin();
     if (!link_.OpenDevice())
-        return stopBeforeStart("the player cannot be reached", texts_.szMsgDisconnect);
+        return stopBeforeStart(reasons_.playerCannotBeReached, texts_.szMsgDisconnect);
     // However the run leaves, the device goes with it; the failure exit closes it before
     // its message, and the closing listing uses it and closes it itself.
     const platform::ScopeExit closeDevice([this] { link_.CloseDevice(); });
@@ -327,8 +330,8 @@ int DownloadRun::run() {
 
     preCheck();
     if (frame_.table.ul_availmemory < spaceNeeded_ + SpaceReserve) {
-        frame_.report.fail("not enough space on the player: " + kilobytes(spaceNeeded_ + SpaceReserve) + " needed, " +
-                           kilobytes(frame_.table.ul_availmemory) + " free");
+        frame_.report.fail(fillIn(reasons_.notEnoughSpace,
+                                  {kilobytes(spaceNeeded_ + SpaceReserve), kilobytes(frame_.table.ul_availmemory)}));
         box(texts_.szMsgOverMemory, MessageIcon::Error, frame_.report.reason);
         return failureExit();
     }

@@ -30,10 +30,10 @@ int OnDownload(playerfiles::PlayerFrame& frame) {
     frame.report.begin();
     int result = 0;
     if (!frame.link.OpenDevice() || playerlink::B_Invoke(frame.link) == playerlink::IdentifyFailed) {
-        frame.report.fail("the player cannot be reached");
+        frame.report.fail(std::string(frame.reasons().playerCannotBeReached));
         errorBox(frame, frame.texts.szMsgDisconnect);
     } else if (frame.ui.pcSelectedNames().empty()) {
-        frame.report.fail("no file selected");
+        frame.report.fail(std::string(frame.reasons().noFileSelected));
         errorBox(frame, frame.texts.szMsgDownloadSelect);
     } else {
         lock(frame);

@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a download or an upload works with for the whole of one run: the hub, its window
-// port, link and texts, and the progress it reports.
+// port, link, texts and reasons, and the progress it reports.
 
 #include "playerfiles/PlayerFrame.h"
 #include "transfers/TransferProgress.h"
 
 #include <string>
+#include <string_view>
 
 namespace transfers {
 
 class TransferRun {
 protected:
     explicit TransferRun(playerfiles::PlayerFrame& frame)
-        : frame_(frame), ui_(frame.ui), link_(frame.link), texts_(frame.texts), progress_(frame.ui) {}
+        : frame_(frame),
+          ui_(frame.ui),
+          link_(frame.link),
+          texts_(frame.texts),
+          reasons_(frame.reasons()),
+          progress_(frame.ui) {}
 
     // A message box captioned with the program's title; `detail` names the file and why.
     void box(const std::string& text, playerfiles::MessageIcon icon, const std::string& detail = {}) {
@@ -26,8 +32,8 @@ protected:
     // The exit of a run that stops before its first request (no player, nothing selected):
     // the report says why, an error box shows `message`, pane 3 says "Failed", the poll is
     // armed again; 0.
-    int stopBeforeStart(const std::string& why, const std::string& message) {
-        frame_.report.fail(why);
+    int stopBeforeStart(std::string_view why, const std::string& message) {
+        frame_.report.fail(std::string(why));
         box(message, playerfiles::MessageIcon::Error);
         ui_.setStatusText(playerfiles::PaneState, "Failed");
         ui_.armPollTimer();
@@ -38,6 +44,7 @@ protected:
     playerfiles::FrameServices& ui_;
     playerlink::PlayerLink& link_;
     const playerfiles::MessageTexts& texts_;
+    const playerfiles::ReasonTexts& reasons_;
     TransferProgress progress_;
 };
 

@@ -65,30 +65,34 @@ private:
 RowOutcome UploadRun::uploadRow(int row, std::uint64_t units) {
     const std::string name = ui_.playerRowText(row, 0);
     if (row < 0 || row >= playerfiles::MaxPlayerFiles || !isSafePlayerName(name)) {
-        frame_.report.file(name, FileResult::Failed, "its name cannot name a file in the folder");
+        frame_.report.file(name, FileResult::Failed, std::string(reasons_.nameCannotNameFile));
         box(unsafeNameText(name, frame_.languageId()), MessageIcon::Error);
         return RowOutcome::FileFailed;
     }
     const std::string target = targetPathFor(folder_ + name);
     if (existsOnPc(target) && ui_.messageBox("'" + name + "'" + texts_.szMsgUpLoadQuestion, texts_.AppTitle,
                                              MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::No) {
-        frame_.report.file(name, FileResult::Skipped, "exists in the folder and was kept");
+        frame_.report.file(name, FileResult::Skipped, std::string(reasons_.existsInFolderKept));
         return RowOutcome::Skipped;
     }
     const RowOutcome outcome = transferRow(row, name, target, units);
     switch (outcome) {
     case RowOutcome::Transferred: frame_.report.file(name, FileResult::Done); break;
     case RowOutcome::FileFailed:
-        frame_.report.file(name, FileResult::Failed, "the PC file could not be written: " + pcFailure_);
+        frame_.report.file(name, FileResult::Failed, playerfiles::fillIn(reasons_.pcFileNotWritten, {pcFailure_}));
         break;
     case RowOutcome::CopiedThenLinkFailed:
-        frame_.report.file(name, FileResult::Done, "copied whole; the link failed as its exchange was closed");
+        frame_.report.file(name, FileResult::Done, frame_.afterLinkFailure(reasons_.copiedThenLinkFailed));
         break;
     case RowOutcome::Cancelled:
-        frame_.report.file(name, FileResult::Cancelled, "cancelled while it was being copied");
+        frame_.report.file(name, FileResult::Cancelled, std::string(reasons_.cancelledWhileCopied));
         break;
-    case RowOutcome::LinkFailed: frame_.report.file(name, FileResult::Failed, "the link failed"); break;
-    case RowOutcome::BadReply: frame_.report.file(name, FileResult::Failed, "the player's reply cannot be read"); break;
+    case RowOutcome::LinkFailed:
+        frame_.report.file(name, FileResult::Failed, frame_.afterLinkFailure(reasons_.linkFailed));
+        break;
+    case RowOutcome::BadReply:
+        frame_.report.file(name, FileResult::Failed, std::string(reasons_.replyCannotBeRead));
+        break;
     case RowOutcome::Skipped: break;
     }
     return outcome;
@@ -135,12 +139,16 @@ RowOutcome UploadRun::transferRow(int row, const std::string& name, const std::s
 }
 
 int UploadRun::failureExit(bool showDisconnect, const std::string& name) {
-    frame_.report.fail(showDisconnect ? "the link failed" : name + ": the player's reply cannot be read");
+    frame_.report.fail(showDisconnect ? frame_.afterLinkFailure(reasons_.linkFailed)
+                                      : name + ": " + std::string(reasons_.replyCannotBeRead));
+    // A reply that cannot be read names the file; a link failure asks for the cable.
+    const std::string detail = showDisconnect && !name.empty()
+                                   ? name + ": " + frame_.afterLinkFailure(reasons_.linkFailedWhileCopied)
+                                   : std::string();
     link_.CloseDevice();
     ui_.destroyProgressDialog();
-    // A reply that cannot be read names the file; a link failure asks for the cable.
     box(showDisconnect ? texts_.szMsgDisconnect : playerReplyFailText(name, frame_.languageId()), MessageIcon::Error,
-        showDisconnect && !name.empty() ? name + ": the link failed while it was being copied" : std::string());
+        detail);
     ui_.setStatusText(PaneState, "Failed");
     ui_.armPollTimer();
     return 0;
@@ -149,9 +157,9 @@ int UploadRun::failureExit(bool showDisconnect, const std::string& name) {
 int UploadRun::endOfUpload(bool cancelled) {
     ui_.destroyProgressDialog();
     if (cancelled)
-        frame_.report.cancel("cancelled");
+        frame_.report.cancel(std::string(reasons_.cancelled));
     else if (failedFiles_ > 0)
-        frame_.report.fail(std::to_string(failedFiles_) + " file(s) could not be written");
+        frame_.report.fail(playerfiles::fillIn(reasons_.filesNotWritten, {std::to_string(failedFiles_)}));
     else
         frame_.report.complete();  // every file copied or skipped; the report says which
     if (!cancelled && failedFiles_ > 0) {
@@ -182,10 +190,10 @@ int UploadRun::run() {
     ui_.setStatusText(PaneState, "Processing");
     frame_.report.begin();
     if (!link_.OpenDevice())
-        return stopBeforeStart("the player cannot be reached", texts_.szMsgDisconnect);
+        return stopBeforeStart(reasons_.playerCannotBeReached, texts_.szMsgDisconnect);
     const std::vector<int> rows = ui_.playerSelectedRows();
     if (rows.empty())
-        return stopBeforeStart("no file selected", texts_.szMsgUploadSelect);
+        return stopBeforeStart(reasons_.noFileSelected, texts_.szMsgUploadSelect);
     // From here on, however the run leaves, the device goes with it; the exits close it
     // before their message or listing.
     const platform::ScopeExit closeDevice([this] { link_.CloseDevice(); });
