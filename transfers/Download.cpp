@@ -218,24 +218,30 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     if (!sendCommand(command, clusterSize))
         return fileFailed(pcName, reasons_.refusal(reasons_.playerRefusedIt, reasons_.linkFailedAtFileCommand,
                                                    link_.lastFailure(), link_.lastFailureWaitMs()));
-    // The whole file is read before its data phase.
-    const FileContent data = file.read([this] { ui_.pumpMessages(); });
-    if (data.size() != description.size)
+    // The file's bytes are read as its data phase sends them, a few MiB at a time: a file
+    // already of another size than announced is not sent at all.
+    DownloadStream data(file, description.size, [this] { ui_.pumpMessages(); });
+    if (file.size() != static_cast<std::int64_t>(description.size))
         return fileFailed(pcName, std::string(reasons_.changedWhileSent));
     if (!link_.B_OutCmd())
         return fileFailed(pcName, frame_.afterLinkFailure(reasons_.linkFailedBeforeData));
 
     progress_.beginFile(fileNumber_, unitsOf(description.size), pcName);
     int sectorsLeft = static_cast<int>(clusterSize / SectorBytes);
-    const PhaseResult phase = link_.f_internal == playerlink::InternalMemorySelected
-                                  ? sendInternalData(frame_, progress_, data.bytes(), clusterSize, sectorsLeft)
-                                  : sendExternalData(frame_, progress_, data.bytes(), sectorsLeft);
+    const PhaseResult phase =
+        link_.f_internal == playerlink::InternalMemorySelected
+            ? sendInternalData(frame_, progress_, data, description.size, clusterSize, sectorsLeft)
+            : sendExternalData(frame_, progress_, data, description.size, sectorsLeft);
     if (phase == PhaseResult::Cancelled) {
         frame_.report.file(pcName, FileResult::Cancelled, std::string(reasons_.cancelledWhileSent));
         return FileOutcome::Cancelled;
     }
     if (phase == PhaseResult::Failed)
         return fileFailed(pcName, frame_.afterLinkFailure(reasons_.linkFailedDuringData));
+    // Shrunk or grown while it was sent: the player's copy would not be the file. The run
+    // ends here and the device is closed, so the player drops the file it was receiving.
+    if (phase == PhaseResult::SourceEnded || !data.sentAsAnnounced())
+        return fileFailed(pcName, std::string(reasons_.changedWhileSent));
     if (!sendZeroFill(link_, sectorsLeft) || !link_.B_EndCmd())
         return fileFailed(pcName, frame_.afterLinkFailure(reasons_.linkFailedAtFileEnd));
     frame_.report.file(pcName, FileResult::Done);

@@ -40,17 +40,19 @@ void buildSectorRecord(const std::uint8_t* sector512, std::uint8_t* record576) {
     std::memset(record576 + CrcEnd, 0, RecordBytes - CrcEnd);
 }
 
-PhaseResult sendInternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress,
-                             std::span<const std::uint8_t> data, std::uint32_t clusterSize, int& sectorsLeft) {
+PhaseResult sendInternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress, DownloadStream& data,
+                             std::uint64_t size, std::uint32_t clusterSize, int& sectorsLeft) {
     playerlink::PlayerLink& link = frame.link;
-    const std::size_t size = data.size();
-    const std::size_t tail = size % clusterSize;
-    const std::size_t blocks = (size - tail) / BlockBytes;
-    for (std::size_t b = 0; b < blocks; ++b) {
+    const auto tail = static_cast<std::size_t>(size % clusterSize);
+    const std::uint64_t blocks = (size - tail) / BlockBytes;
+    for (std::uint64_t b = 0; b < blocks; ++b) {
         if (frame.CancelCheck)
             return PhaseResult::Cancelled;
         frame.ui.pumpMessages();
-        if (!link.B_WriteBulk(data.data() + BlockBytes * b, BlockBytes))
+        const std::uint8_t* block = data.next(BlockBytes);
+        if (!block)
+            return PhaseResult::SourceEnded;
+        if (!link.B_WriteBulk(block, BlockBytes))
             return PhaseResult::Failed;
         progress.addBytes(BlockBytes);
         progress.advanceControl(1);
@@ -58,7 +60,9 @@ PhaseResult sendInternalData(playerfiles::PlayerFrame& frame, TransferProgress& 
     }
     if (tail == 0)
         return PhaseResult::Done;
-    const std::uint8_t* at = data.data() + (size - tail);
+    const std::uint8_t* at = data.next(tail);  // less than a cluster
+    if (!at)
+        return PhaseResult::SourceEnded;
     for (std::size_t s = 0; s < tail / SectorBytes; ++s, at += SectorBytes) {
         if (!sendSectorInPieces(link, at))
             return PhaseResult::Failed;
@@ -76,18 +80,19 @@ PhaseResult sendInternalData(playerfiles::PlayerFrame& frame, TransferProgress& 
     return PhaseResult::Done;
 }
 
-PhaseResult sendExternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress,
-                             std::span<const std::uint8_t> data, int& sectorsLeft) {
+PhaseResult sendExternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress, DownloadStream& data,
+                             std::uint64_t size, int& sectorsLeft) {
     playerlink::PlayerLink& link = frame.link;
-    const std::size_t size = data.size();
-    const std::size_t units = size / UnitBytes;
-    const std::size_t tail = size % UnitBytes;
+    const std::uint64_t units = size / UnitBytes;
+    const auto tail = static_cast<std::size_t>(size % UnitBytes);
     std::array<std::uint8_t, 2 * RecordBytes> pair{};
-    for (std::size_t u = 0; u < units; ++u) {
+    for (std::uint64_t u = 0; u < units; ++u) {
         if (frame.CancelCheck)
             return PhaseResult::Cancelled;
         frame.ui.pumpMessages();
-        const std::uint8_t* unit = data.data() + UnitBytes * u;
+        const std::uint8_t* unit = data.next(UnitBytes);
+        if (!unit)
+            return PhaseResult::SourceEnded;
         for (int p = 0; p < SectorsPerUnit / 2; ++p) {
             buildSectorRecord(unit + 2 * p * SectorBytes, pair.data());
             buildSectorRecord(unit + (2 * p + 1) * SectorBytes, pair.data() + RecordBytes);
@@ -103,7 +108,9 @@ PhaseResult sendExternalData(playerfiles::PlayerFrame& frame, TransferProgress& 
         const int tailSectors = static_cast<int>((tail + SectorBytes - 1) / SectorBytes);
         std::array<std::uint8_t, SectorBytes> sector{};
         std::array<std::uint8_t, RecordBytes> record{};
-        const std::uint8_t* at = data.data() + units * UnitBytes;
+        const std::uint8_t* at = data.next(tail);
+        if (!at)
+            return PhaseResult::SourceEnded;
         for (int s = 0; s < tailSectors; ++s) {
             const std::size_t bytes =
                 std::min<std::size_t>(SectorBytes, tail - static_cast<std::size_t>(s) * SectorBytes);

@@ -8,26 +8,29 @@
 // writes of two 576-byte sector records (512 data bytes, the CRC high byte first, 62 zeros),
 // then the tail's records and 512-byte zero pads up to 64 sectors, then a 1000 ms wait.
 // `CancelCheck` is looked at before each whole block or unit; messages are pumped before
-// each block, unit, pair and tail sector.
+// each block, unit, pair and tail sector. The file's bytes come from `data` as each block
+// or unit goes out.
 
 #include "playerfiles/PlayerFrame.h"
+#include "transfers/DownloadStream.h"
 #include "transfers/TransferProgress.h"
 
 #include <cstdint>
-#include <span>
 
 namespace transfers {
 
 // ShortReply: a data reply of the player carried fewer of the file's bytes than asked, so
-// the file cannot be complete (its missing bytes are never taken as zeros).
-enum class PhaseResult { Done, Cancelled, Failed, ShortReply };
+// the file cannot be complete (its missing bytes are never taken as zeros). SourceEnded:
+// the PC file ended before its announced size (it shrank while it was sent).
+enum class PhaseResult { Done, Cancelled, Failed, ShortReply, SourceEnded };
 
 // `sectorsLeft` starts at the sectors per cluster and drops with every tail sector (and,
 // on the card, every zero pad).
-PhaseResult sendInternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress,
-                             std::span<const std::uint8_t> data, std::uint32_t clusterSize, int& sectorsLeft);
-PhaseResult sendExternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress,
-                             std::span<const std::uint8_t> data, int& sectorsLeft);
+// `size` bytes of `data` (the size the Write file command announced).
+PhaseResult sendInternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress, DownloadStream& data,
+                             std::uint64_t size, std::uint32_t clusterSize, int& sectorsLeft);
+PhaseResult sendExternalData(playerfiles::PlayerFrame& frame, TransferProgress& progress, DownloadStream& data,
+                             std::uint64_t size, int& sectorsLeft);
 
 // `sectorsLeft` x 8 writes of 64 zero bytes (none when it is 0 or below).
 bool sendZeroFill(playerlink::PlayerLink& link, int sectorsLeft);

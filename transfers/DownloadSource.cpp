@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfers/DownloadSource.h"
 
-#include "transfers/Id3v2Header.h"
+#include "transfers/DownloadStream.h"
 #include "transfers/OverSizeCheck.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace transfers {
-
-namespace {
-constexpr std::size_t ReadPieceBytes = 1 << 20;
-}
 
 DownloadSource DownloadSource::open(const std::string& path, std::optional<std::uint64_t> firstFrame) {
     DownloadSource source;
@@ -28,38 +25,20 @@ std::int64_t DownloadSource::size() const {
     return std::max<std::int64_t>(whole - dropped, std::min<std::int64_t>(whole, OverSizeKeep));
 }
 
-FileContent DownloadSource::read(const std::function<void()>& betweenPieces) const {
+FileContent DownloadSource::read() const {
     const std::int64_t total = size();
     if (total <= 0)
         return {};
     FileContent content(static_cast<std::size_t>(total));
-    // The content's pieces: the kept head and the rest from the first frame on, or the
-    // whole file.
-    const std::uint64_t headLength = firstFrame_ ? OverSizeKeep : static_cast<std::uint64_t>(total);
-    const std::uint64_t restFrom = firstFrame_ ? *firstFrame_ : static_cast<std::uint64_t>(total);
-    auto append = [&](std::uint64_t from, std::uint64_t length) {
-        for (std::uint64_t done = 0; done < length;) {
-            const std::size_t piece =
-                static_cast<std::size_t>(std::min<std::uint64_t>({ReadPieceBytes, length - done, content.room()}));
-            const std::size_t got = file_.readInto(from + done, content.tail(), piece);
-            content.grow(got);
-            if (got != piece || piece == 0)
-                return false;
-            done += piece;
-            if (betweenPieces)
-                betweenPieces();
-        }
-        return true;
-    };
-    const bool headWhole = append(0, headLength);
-    if (!firstFrame_)
-        return content;
-    // A tag header the kept bytes begin with still names the whole tag, which would send a
-    // decoder into or past the sound; it is made to claim all the bytes kept ahead of 21494,
-    // so that decoders start at the frame there, where the player starts.
-    declareId3v2Size(content.filled(), OverSizeKeep - Id3v2HeaderSize);
-    if (headWhole)
-        append(restFrom, static_cast<std::uint64_t>(total) - OverSizeKeep);
+    DownloadStream stream(*this, static_cast<std::uint64_t>(total));
+    while (content.room() > 0) {
+        const std::size_t piece = std::min(content.room(), DownloadStream::WindowBytes);
+        const std::uint8_t* bytes = stream.next(piece);
+        if (!bytes)
+            break;
+        std::memcpy(content.tail(), bytes, piece);
+        content.grow(piece);
+    }
     return content;
 }
 

@@ -27,14 +27,14 @@ public:
     const std::string& openFailure() const { return openFailure_; }
     const PcFile& file() const { return file_; }
     bool shortened() const { return firstFrame_.has_value(); }
+    // Where a shortened MP3's bytes resume after its kept head.
+    std::optional<std::uint64_t> firstFrame() const { return firstFrame_; }
 
     // Bytes the player receives, or -1 when the file cannot be inspected.
     std::int64_t size() const;
-    // All of them into one buffer that is not filled before (no byte is written twice but
-    // a kept tag header's size and flags), read piece by piece with `betweenPieces` called
-    // after each piece (the window keeps handling its events); fewer when the file shrank
-    // since it was sized.
-    FileContent read(const std::function<void()>& betweenPieces = {}) const;
+    // All of them into one buffer (a download streams them instead: DownloadStream); fewer
+    // when the file shrank since it was sized.
+    FileContent read() const;
 
 private:
     PcFile file_;

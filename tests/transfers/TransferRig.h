@@ -43,6 +43,8 @@ class TransferRig : public testsupport::PlayerRig<TransferFrame> {
 public:
     // Memory: true for the internal memory, false for the card. Lists that memory once.
     explicit TransferRig(bool internal = true);
+    // The same on memories of the sizes `options` give.
+    TransferRig(bool internal, const playersim::PlayerOptions& options);
 
     // The image of the memory the rig works on.
     std::string image() const;
