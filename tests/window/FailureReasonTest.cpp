@@ -37,7 +37,9 @@ bool downloadEveryFileOf(WindowRig& rig, const QString& relative, int rows) {
 
 TEST(FailureReason, ARefusedNameIsNamedWithItsReasonAndTheGoodFileIsListed) {
     WindowRig rig;
-    rig.writePcFile("Trip/bad:name?.mp3", std::string(3000, 'b'));
+    // Listed after the good file (the rows come in the desktop's collation), so the good
+    // file goes first and the refusal ends the run.
+    rig.writePcFile("Trip/힣 bad:name?.mp3", std::string(3000, 'b'));
     rig.writePcFile("Trip/한국 노래.mp3", std::string(3000, 'k'));
     ASSERT_TRUE(downloadEveryFileOf(rig, "Trip", 2));
 
