@@ -61,7 +61,7 @@ namespace fs = std::filesystem;
 constexpr double DownloadDataGoal = 0.92;
 constexpr double UploadDataGoal = 0.90;
 constexpr double CeilingGoal = 0.90;
-constexpr std::uint64_t DownloadMemoryAllowanceMiB = 16;  // over the file's size
+constexpr double PeakMemoryGoalMiB = 32;  // either way, at any file size: both stream
 constexpr std::size_t PatternPieceBytes = 1 << 20;
 
 double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
@@ -215,12 +215,17 @@ void onTerm(int) {
 }
 
 // The simulated player in a child process, on `device`; returns its pid.
-pid_t startPlayer(const std::string& folder, const std::string& device) {
+pid_t startPlayer(const std::string& folder, const std::string& device, std::uint64_t fileSize) {
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
     std::string error;
-    auto player = playersim::Player::start(folder, playersim::PlayerOptions{}, nullptr, &error);
+    // The internal memory holds the file with room to spare; its image is sparse, so a
+    // large one costs only the clusters written.
+    playersim::PlayerOptions options;
+    options.internal.sizeBytes =
+        std::max<std::uint64_t>(options.internal.sizeBytes, fileSize + (std::uint64_t{64} << 20));
+    auto player = playersim::Player::start(folder, options, nullptr, &error);
     if (!player) {
         std::fprintf(stderr, "transfer_bench: player: %s\n", error.c_str());
         ::_exit(1);
@@ -265,7 +270,7 @@ RunResult measureOnce(std::uint64_t size, std::string device, const std::string&
     pid_t player = 0;
     if (device.empty()) {
         device = (dir / "Vexlink0").string();
-        player = startPlayer((dir / "player").string(), device);
+        player = startPlayer((dir / "player").string(), device, size);
     }
     waitForDevice(device);
 
@@ -386,8 +391,7 @@ int main(int argc, char** argv) {
     fs::remove_all(rawDir);
 
     auto atLeast = [](double goal) { return ">= " + std::to_string(goal).substr(0, 4); };
-    const std::string memoryGoal =
-        "<= base + " + std::to_string(static_cast<long>(mib + DownloadMemoryAllowanceMiB)) + " MiB";
+    const std::string memoryGoal = "< " + std::to_string(static_cast<long>(PeakMemoryGoalMiB)) + " MiB at any size";
     printFigure(
         "download-data-ratio", results, [](const RunResult& r) { return r.down.dataRatio(); },
         atLeast(DownloadDataGoal));
@@ -401,7 +405,7 @@ int main(int argc, char** argv) {
     printFigure(
         "download-peak-mib", results, [](const RunResult& r) { return r.down.peakMiB; }, memoryGoal);
     printFigure(
-        "upload-peak-mib", results, [](const RunResult& r) { return r.up.peakMiB; }, "the same at any size");
+        "upload-peak-mib", results, [](const RunResult& r) { return r.up.peakMiB; }, memoryGoal);
     printFigure(
         "base-peak-mib", results, [](const RunResult& r) { return r.base.peakMiB; }, "");
 
