@@ -84,8 +84,8 @@ TEST(KoreanFailureReason, EveryFailedFileIsSaidInKoreanBelowItsBox) {
              return true;
          },
          [](const ReasonTexts& r) { return std::string(r.linkFailedDuringData) + ": " + std::string(r.playerGone); }},
-        // The file is read in pieces of a MiB after its command was taken; it loses its tail
-        // between two pieces.
+        // Once its command was taken (announcing 3 MiB) the file loses its tail: the data
+        // phase, reading it as it sends it, finds it shorter than announced.
         {"a file that changes while it is being sent", "grows.mp3", std::string(3 * Mebibyte, 'g'),
          [](WindowRig& rig) {
              if (!rig.player().logContains(", cluster exponent"))
