@@ -18,6 +18,13 @@ struct Cause {
     Cause(std::string fixedText) : text(std::move(fixedText)) {}
     Cause(std::string oneFile, std::string fixedPart, std::string figures = {})
         : text(std::move(oneFile)), group(std::move(fixedPart)), detail(std::move(figures)) {}
+    // A cause whose detail is what several files share (the player name they clash on):
+    // the summary says each detail once, with the names that share it.
+    static Cause sharedBy(std::string oneFile, std::string fixedPart, std::string shared) {
+        Cause cause(std::move(oneFile), std::move(fixedPart), std::move(shared));
+        cause.detailShared = true;
+        return cause;
+    }
 
     bool empty() const { return text.empty(); }
     // What the files are summed up under.
@@ -26,6 +33,7 @@ struct Cause {
     std::string text;
     std::string group;  // empty: the files are summed up under `text`
     std::string detail;
+    bool detailShared = false;
 };
 
 }  // namespace cli

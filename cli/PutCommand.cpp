@@ -97,8 +97,10 @@ std::vector<PutFile> PutRun::checkNames(const std::vector<std::string>& given) {
             return transfers::upperAscii(transfers::playerNameFor(f.name)) == folded;
         });
         if (same != files.end()) {
-            summary_.skipped(argument, {"has the same name on the player as " + same->given,
-                                        "has the same player name as a file named before", same->given});
+            // Summed up by the name they clash on, said once: albums often share track names.
+            summary_.skipped(argument, Cause::sharedBy("has the same name on the player as " + same->given,
+                                                       "has the same player name as a file named before",
+                                                       transfers::playerNameFor(file.name)));
             continue;
         }
         files.push_back(file);

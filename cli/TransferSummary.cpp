@@ -59,8 +59,23 @@ std::string TransferSummary::kindText(Kind kind) const {
             continue;
         }
         std::vector<std::string> names;
-        for (const Entry* e : group.entries)
-            names.push_back(e->why.detail.empty() ? e->name : e->name + " (" + e->why.detail + ")");
+        if (first.why.detailShared) {
+            // Each shared detail once, with the files that share it: "02.mp3 (b/02.mp3 and c/02.mp3)".
+            std::vector<std::pair<std::string, std::vector<std::string>>> byDetail;
+            for (const Entry* e : group.entries) {
+                auto it = std::find_if(byDetail.begin(), byDetail.end(),
+                                       [e](const auto& d) { return d.first == e->why.detail; });
+                if (it == byDetail.end())
+                    byDetail.push_back({e->why.detail, {e->name}});
+                else
+                    it->second.push_back(e->name);
+            }
+            for (const auto& [detail, sharing] : byDetail)
+                names.push_back(detail + " (" + transfers::nameList(sharing) + ")");
+        } else {
+            for (const Entry* e : group.entries)
+                names.push_back(e->why.detail.empty() ? e->name : e->name + " (" + e->why.detail + ")");
+        }
         text += groupHeading(group.entries.size(), first.why.groupText()) + ": " + transfers::nameList(names);
     }
     return text;
