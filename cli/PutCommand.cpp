@@ -9,6 +9,8 @@
 #include "cli/PutChecks.h"
 #include "cli/TransferCommands.h"
 #include "cli/TransferSummary.h"
+#include "platform/LanguageId.h"
+#include "playerfiles/ReasonTexts.h"
 #include "transfers/DownloadNames.h"
 #include "transfers/DownloadSource.h"
 #include "transfers/NameText.h"
@@ -43,6 +45,16 @@ struct PutFile {
 };
 
 std::string kilobytes(std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; }
+
+// A failed file's cause: a refusal says what the PC knows after the player's words, and the
+// files refused are summed up under those words.
+Cause failureCause(const std::string& reason) {
+    const std::string refused(playerfiles::reasonTexts(platform::EnglishLanguageId).playerRefusedIt);
+    for (const std::string& opening : {refused + " (", refused + ": "})
+        if (reason.size() > opening.size() && reason.compare(0, opening.size(), opening) == 0)
+            return {reason, refused};
+    return reason;
+}
 
 std::string folderWithSlash(const fs::path& folder) {
     std::string text = folder.string();
@@ -187,7 +199,7 @@ bool PutRun::send(const std::vector<PutFile>& files, std::size_t& sent) {
         case FileResult::Skipped: summary_.skipped(given, file.reason); break;
         case FileResult::Failed:
             std::cerr << "error: " << printable(given) << ": " << printable(file.reason) << std::endl;
-            summary_.failed(given, file.reason);
+            summary_.failed(given, failureCause(file.reason));
             lastFailedAlone = true;
             break;
         case FileResult::Cancelled: summary_.failed(given, file.reason); break;

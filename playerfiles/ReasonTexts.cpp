@@ -22,6 +22,11 @@ constexpr ReasonTexts English{
     .isEmpty = "is empty (0 bytes)",
     .playerDidNotAnswer = "the player did not answer",
     .playerRefusedIt = "the player refused it",
+    .refusedWithFigures =
+        "the player refused it (when last listed it had %1 free and held %2 files; this name takes %3 "
+        "of its directory entries): the player may hold no more names, as long names take several "
+        "of its directory entries, or its memory is fuller than when it was listed",
+    .refusedNameCharacters = "the player refused it: its name holds characters the player's memory cannot store (%1)",
     .linkFailedAtFileCommand = "the link failed while its command was sent",
     .changedWhileSent = "changed while it was being sent",
     .linkFailedBeforeData = "the link failed before the data",
@@ -79,6 +84,11 @@ constexpr ReasonTexts Korean{
     .isEmpty = "빈 파일입니다 (0바이트)",
     .playerDidNotAnswer = "플레이어가 응답하지 않았습니다",
     .playerRefusedIt = "플레이어가 거부했습니다",
+    .refusedWithFigures =
+        "플레이어가 거부했습니다 (마지막으로 읽었을 때 남은 공간 %1, 파일 %2개; 이 이름은 디렉터리 항목 "
+        "%3개를 차지합니다): 긴 이름은 디렉터리 항목을 여러 개 차지하므로 플레이어에 이름을 더 넣을 수 "
+        "없거나, 읽은 뒤로 메모리가 더 찼을 수 있습니다",
+    .refusedNameCharacters = "플레이어가 거부했습니다: 이름에 플레이어의 메모리에 저장할 수 없는 문자가 있습니다 (%1)",
     .linkFailedAtFileCommand = "파일 명령을 보내는 중에 통신에 실패했습니다",
     .changedWhileSent = "보내는 동안 파일이 바뀌었습니다",
     .linkFailedBeforeData = "데이터를 보내기 전에 통신에 실패했습니다",
@@ -135,6 +145,8 @@ constexpr std::string_view ReasonTexts::*Members[] = {
     &ReasonTexts::isEmpty,
     &ReasonTexts::playerDidNotAnswer,
     &ReasonTexts::playerRefusedIt,
+    &ReasonTexts::refusedWithFigures,
+    &ReasonTexts::refusedNameCharacters,
     &ReasonTexts::linkFailedAtFileCommand,
     &ReasonTexts::changedWhileSent,
     &ReasonTexts::linkFailedBeforeData,

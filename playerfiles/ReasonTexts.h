@@ -31,6 +31,11 @@ struct ReasonTexts {
     std::string_view isEmpty;
     std::string_view playerDidNotAnswer;
     std::string_view playerRefusedIt;
+    // A refused Write file command, with what the PC knows: %1 the free space as last
+    // listed ("2.8 MB"), %2 the files on the memory, %3 the directory entries of the name.
+    std::string_view refusedWithFigures;
+    // A refused Write file command for a name with characters a FAT name cannot hold (%1).
+    std::string_view refusedNameCharacters;
     std::string_view linkFailedAtFileCommand;
     std::string_view changedWhileSent;
     std::string_view linkFailedBeforeData;

@@ -18,6 +18,7 @@
 #include "transfers/WriteFileSource.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,25 @@ using playerfiles::Outcome;
 using playerfiles::PaneState;
 
 namespace {
+
+// The characters of `name` a FAT long name cannot hold, each once, in the order they come.
+std::string charactersNoFatNameHolds(const std::string& name) {
+    constexpr std::string_view Refused = "\\/:*?\"<>|";
+    std::string found;
+    for (const char c : name) {
+        const bool refused = static_cast<unsigned char>(c) < 0x20 || Refused.find(c) != std::string_view::npos;
+        if (refused && found.find(c) == std::string::npos)
+            found += found.empty() ? std::string(1, c) : std::string(" ") + c;
+    }
+    return found;
+}
+
+// "2.8 MB": a free space as the reasons give it.
+std::string megabytesText(std::uint32_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
 
 constexpr std::uint64_t SpaceRounding = 16384;
 constexpr std::uint64_t SpaceReserve = 49152;
@@ -212,12 +232,22 @@ FileOutcome DownloadRun::sendFile(const std::string& pcName) {
     const WriteFileCommand command = buildWriteFileCommand(description);
     writeTableEntry(command, description.size, nextEntry_);
     sent_.push_back({name, description.size, command.shortName, nextEntry_});
-    ++nextEntry_;
+    const int filesBefore = nextEntry_++;
 
     std::uint32_t clusterSize = 0;
-    if (!sendCommand(command, clusterSize))
-        return fileFailed(pcName, reasons_.refusal(reasons_.playerRefusedIt, reasons_.linkFailedAtFileCommand,
-                                                   link_.lastFailure(), link_.lastFailureWaitMs()));
+    if (!sendCommand(command, clusterSize)) {
+        // A refusal says what the PC knows (nothing is asked of the player for it): a name
+        // a FAT directory cannot hold, or else the memory's figures and what likely filled
+        // it: its directory, whose entries long names share.
+        const std::string badCharacters = charactersNoFatNameHolds(name);
+        const std::string refused =
+            !badCharacters.empty() ? fillIn(reasons_.refusedNameCharacters, {badCharacters})
+                                   : fillIn(reasons_.refusedWithFigures,
+                                            {megabytesText(frame_.table.ul_availmemory), std::to_string(filesBefore),
+                                             std::to_string(command.directoryEntries)});
+        return fileFailed(pcName, reasons_.refusal(refused, reasons_.linkFailedAtFileCommand, link_.lastFailure(),
+                                                   link_.lastFailureWaitMs()));
+    }
     // The file's bytes are read as its data phase sends them, a few MiB at a time: a file
     // already of another size than announced is not sent at all.
     DownloadStream data(file, description.size, [this] { ui_.pumpMessages(); });

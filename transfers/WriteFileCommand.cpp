@@ -152,6 +152,7 @@ WriteFileCommand buildWriteFileCommand(const WriteFileDescription& description) 
     for (std::size_t i = n + 1; i < length; ++i)
         command.longName[i] = static_cast<char16_t>(UnusedUnit);
     command.longNameLength = static_cast<int>(length);
+    command.directoryEntries = static_cast<int>(entries) + 1;
     return command;
 }
 

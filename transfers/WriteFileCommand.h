@@ -39,6 +39,9 @@ struct WriteFileCommand {
     std::string shortName;
     std::u16string longName;
     int longNameLength = 0;
+    // The directory entries the file takes on the player: its long-name entries and its
+    // short entry.
+    int directoryEntries = 0;
 };
 
 WriteFileCommand buildWriteFileCommand(const WriteFileDescription& description);

@@ -6,12 +6,14 @@
 #include "PlayerViewsHelpers.h"
 #include "WindowRig.h"
 
+#include "playerfiles/ReasonTexts.h"
 #include "skins/CListCtrlImg.h"
 #include "views/CPcListView.h"
 #include "views/CTopView.h"
 
 #include <QTest>
 #include <QToolButton>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace windowtest;
@@ -66,4 +68,33 @@ TEST(FailureReason, TheFirstOfTwoBoxesNamesTheFileItRefuses) {
     EXPECT_EQ(rig.boxes[1].text, texts.szMsgOverlapFile);
     EXPECT_EQ(rig.boxes[1].detail, "onplayer.mp3: exists on the player");
     EXPECT_TRUE(rig.boxes.back().detail.empty()) << rig.boxes.back().text;
+}
+
+// The internal memory's root folder holds 512 entries and names of 100 characters take 9
+// of them: 56 such files fill it while most of the space is free. The next file is refused,
+// and its box says what the PC knows and the likely cause, without asking the player more.
+TEST(FailureReason, ARefusalOnAMemoryWhoseDirectoryIsFullNamesTheLikelyCause) {
+    RigOptions options;
+    for (int i = 0; i < 56; ++i)
+        options.playerFiles.push_back({std::string(95, 'k') + std::to_string(100 + i) + ".mp3", "x"});
+    for (const int languageId : {1033, 1042}) {
+        SCOPED_TRACE(languageId);
+        options.languageId = languageId;
+        WindowRig rig(options);
+        ASSERT_EQ(playerRows(rig.frame()).size(), 56u);
+        rig.writePcFile("More/" + std::string(95, 'n') + "1.mp3", std::string(3000, 'n'));
+        ASSERT_TRUE(downloadEveryFileOf(rig, "More", 1));
+
+        ASSERT_FALSE(rig.boxes.empty());
+        const ShownBox& failed = rig.boxes.back();
+        EXPECT_EQ(failed.text, rig.frame().hub().texts.szMsgDownLoadFail);
+        const playerfiles::ReasonTexts& reasons = playerfiles::reasonTexts(languageId);
+        // The free space as the capacity panes' last listing found it.
+        char free[32];
+        std::snprintf(free, sizeof free, "%.1f MB", rig.frame().hub().table.ul_availmemory / (1024.0 * 1024.0));
+        ASSERT_GT(rig.frame().hub().table.ul_availmemory, 4u << 20);  // most of the memory is free
+        const std::string expected = playerfiles::fillIn(reasons.refusedWithFigures, {free, "56", "9"});
+        EXPECT_NE(failed.detail.find(expected), std::string::npos) << failed.detail;
+        EXPECT_EQ(playerRows(rig.frame()).size(), 56u);
+    }
 }

@@ -73,7 +73,7 @@ TEST(KoreanFailureReason, EveryFailedFileIsSaidInKoreanBelowItsBox) {
          "bad:name?.mp3",
          std::string(3000, 'b'),
          {},
-         [](const ReasonTexts& r) { return std::string(r.playerRefusedIt); }},
+         [](const ReasonTexts& r) { return playerfiles::fillIn(r.refusedNameCharacters, {": ?"}); }},
         {"the cable pulled during the data", "song.mp3", std::string(200000, 's'),
          [](WindowRig& rig) {
              // The progress dialog counts the file once its data phase begins.
