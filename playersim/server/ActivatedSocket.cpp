@@ -26,7 +26,7 @@ std::optional<long> numberOf(const char* text) {
     return value;
 }
 
-std::optional<ActivatedSocket> refuse(std::string* error, std::string why) {
+std::optional<ActivatedSocket> refuse(std::string* error, const std::string& why) {
     if (error)
         *error = "the socket handed by activation " + why;
     return std::nullopt;

@@ -28,7 +28,7 @@ struct Case {
 };
 
 // `fault` once, at the first message pump of the operation.
-std::function<void(FilesRig&)> atFirstPump(std::function<void(playersim::Player&)> fault) {
+std::function<void(FilesRig&)> atFirstPump(const std::function<void(playersim::Player&)>& fault) {
     return [fault](FilesRig& rig) {
         auto done = std::make_shared<bool>(false);
         rig.ui.onPump = [&rig, fault, done] {

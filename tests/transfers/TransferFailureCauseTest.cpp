@@ -29,7 +29,8 @@ struct Case {
 };
 
 // `fault` once, at the first message pump after `blocks` data requests `block` of the file.
-void faultAfterBlocks(TransferRig& rig, const char* block, int blocks, std::function<void(playersim::Player&)> fault) {
+void faultAfterBlocks(TransferRig& rig, const char* block, int blocks,
+                      const std::function<void(playersim::Player&)>& fault) {
     auto done = std::make_shared<bool>(false);
     rig.ui.onPump = [&rig, block, blocks, fault, done] {
         if (rig.countSinceMark(block) >= blocks && !std::exchange(*done, true))
