@@ -25,7 +25,8 @@ Runs closedListing(int records) { return concat({"open"}, listingRuns(records));
 
 TransferRig::TransferRig(bool internal) : TransferRig(internal, playersim::SimulatedPlayer::smallOptions()) {}
 
-TransferRig::TransferRig(bool internal, const playersim::PlayerOptions& options) : PlayerRig(Setup{options, {}, {}, {}}) {
+TransferRig::TransferRig(bool internal, const playersim::PlayerOptions& options)
+    : PlayerRig(Setup{options, {}, {}, {}}) {
     selectMemory(internal ? playersim::Memory::Internal : playersim::Memory::Card);
     ui.pcFolderPath = pc.path() + "/";
     static_cast<void>(list());  // an empty memory lists as 0
