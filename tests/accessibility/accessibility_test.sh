@@ -12,24 +12,31 @@
 # Usage: accessibility_test.sh tree|keys PLAYERDESK PLAYERSIM PLAYERDESK-CLI
 set -euo pipefail
 if [[ -z "${ACCESSIBILITY_TEST_SESSION:-}" ]]; then
-  ACCESSIBILITY_TEST_SESSION=1 exec xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$0" "$@"
+  # The session's folders are the test's own and set before the session starts: the
+  # services its bus starts (the accessibility bus, dconf) take their sockets and files
+  # from its environment, and never write into the user's HOME.
+  work=$(mktemp -d "${TMPDIR:-/tmp}/accessibility-XXXXXX")
+  mkdir -p "$work"/{home,player,config,runtime,cache,pc}
+  chmod 700 "$work/runtime"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache"
+  status=0
+  ACCESSIBILITY_TEST_SESSION=$work xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash "$0" "$@" ||
+    status=$?
+  rm -rf "$work"
+  exit $status
 fi
 mode=$1 playerdesk=$2 playersim=$3 cli=$4
 tree=$(dirname "$0")/accessibility_tree.py
 soundshift=$(dirname "$playerdesk")/SoundShift
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/accessibility-XXXXXX")
+work=$ACCESSIBILITY_TEST_SESSION
 cleanup() {
   local children
   children=$(jobs -p)
   if [[ -n "$children" ]]; then kill $children 2>/dev/null || true; fi
   wait 2>/dev/null || true
-  rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work"/{player,config,runtime,cache,pc}
-chmod 700 "$work/runtime"
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache"
 export VEXLINK_DEVICE="$work/Vexlink0" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 fail() {

@@ -134,6 +134,6 @@ for name in onplayer1.mp3 onplayer2.mp3 fromdesk1.mp3 fromdesk2.mp3; do
   mcopy -n -o -i "$image" "::$name" "$work/from-image" || fail "$name is not on the image"
   cmp "$work/originals/$name" "$work/from-image" || fail "$name on the image differs"
 done
-fsck.fat -n "$image" >"$work/fsck.log" 2>&1 || fail "fsck.fat finds faults in the image"
+PATH=$PATH:/usr/sbin:/sbin fsck.fat -n "$image" >"$work/fsck.log" 2>&1 || fail "fsck.fat finds faults in the image"
 [[ -z "$(find "$staging" -mindepth 1)" ]] || fail "the staging folder is not empty: $(find "$staging" -mindepth 1)"
 echo "file-manager drag: both drags byte for byte, the image clean, nothing staged"

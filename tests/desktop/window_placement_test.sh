@@ -10,9 +10,12 @@ height=800
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/placement-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" VEXLINK_DEVICE="$work/no-player"
+# Folders of the test's own: the window and openbox keep their settings and caches there,
+# never in the user's HOME (which a package build may not even have).
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
+export VEXLINK_DEVICE="$work/no-player"
 export QT_QPA_PLATFORM=xcb  # the test suites run on the offscreen platform; this one on X
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 xvfb-run -a -s "-screen 0 ${width}x${height}x24" bash -c '

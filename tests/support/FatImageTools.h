@@ -16,7 +16,7 @@ struct ToolResult {
 };
 
 // Runs a shell command with mtools' geometry check off (our images need not be whole
-// tracks) and a UTF-8 locale.
+// tracks), a UTF-8 locale and /usr/sbin on its search path (fsck.fat, mkfs.fat).
 ToolResult runTool(const std::string& command);
 std::string shellQuote(const std::string& text);
 

@@ -4,8 +4,10 @@
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
@@ -48,6 +50,19 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& setting
     return env;
 }
 
+// PATH=, this process's search path with the system's administration folders after it
+// when it lacks them: fsck.fat and mkfs.fat are in /usr/sbin, which an ordinary user's path
+// (and so a package build's) does not hold on Debian.
+std::string searchPathSetting() {
+    const char* inherited = std::getenv("PATH");
+    std::string path = inherited && *inherited ? inherited : "/usr/local/bin:/usr/bin:/bin";
+    for (const char* folder : {"/usr/sbin", "/sbin"}) {
+        if ((":" + path + ":").find(std::string(":") + folder + ":") == std::string::npos)
+            path += std::string(":") + folder;
+    }
+    return "PATH=" + path;
+}
+
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> p;
     p.reserve(strings.size() + 1);
@@ -62,6 +77,9 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 pid_t spawn(std::vector<std::string> argv, const ChildOutputs& outputs, const std::vector<std::string>& extraEnv) {
     std::vector<std::string> settings = {"MTOOLS_SKIP_CHECK=1", "LANG=C.UTF-8"};
     settings.insert(settings.end(), extraEnv.begin(), extraEnv.end());
+    const auto setsPath = [](const std::string& entry) { return entry.rfind("PATH=", 0) == 0; };
+    if (std::none_of(extraEnv.begin(), extraEnv.end(), setsPath))
+        settings.push_back(searchPathSetting());
     std::vector<std::string> env = environmentWith(settings, {"LC_ALL", "LC_MESSAGES"});
     std::vector<char*> args = pointers(argv);
     std::vector<char*> envp = pointers(env);

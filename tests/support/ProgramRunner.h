@@ -2,7 +2,8 @@
 #pragma once
 // Runs the real programs for the tests: one program to its end with its outputs kept,
 // and the playersim program serving a folder on a device socket while a test runs.
-// Every program runs with mtools' geometry check off and a UTF-8 locale.
+// Every program runs with mtools' geometry check off, a UTF-8 locale and the system's
+// administration folders (/usr/sbin, /sbin) on its search path.
 
 #include "support/TempDir.h"
 

@@ -263,7 +263,7 @@ for name in onplayer1.mp3 onplayer2.mp3 frompc.mp3 rowdrag.mp3 fromdesk1.mp3 fro
   mcopy -n -o -i "$image" "::$name" "$work/from-image" || fail "$name is not on the image"
   cmp "$work/originals/$name" "$work/from-image" || fail "$name on the image differs"
 done
-fsck.fat -n "$image" >"$work/fsck.log" 2>&1 || fail "fsck.fat finds faults in the image"
+PATH=$PATH:/usr/sbin:/sbin fsck.fat -n "$image" >"$work/fsck.log" 2>&1 || fail "fsck.fat finds faults in the image"
 [[ -z "$(find "$staging" -mindepth 1)" ]] || fail "the staging folder is not empty: $(find "$staging" -mindepth 1)"
 
 # 5. The file manager has the focus; a second start with a launcher's token brings the first

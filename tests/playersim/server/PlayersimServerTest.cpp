@@ -347,9 +347,10 @@ int endOf(pid_t child) {
 
 }  // namespace
 
-// `playersim ctl` talks only to a player of its own user, and an answer without end does
-// not make it grow: it gives up past a player's longest answer.
-TEST(PlayersimCtl, RefusesAnotherUsersListenerAndAnAnswerWithoutEnd) {
+// `playersim ctl` talks only to a player of its own user.
+TEST(PlayersimCtl, RefusesAnotherUsersListener) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs to serve a socket as another user";
     testsupport::TempDir dir;
     ::chmod(dir.path().c_str(), 0777);
     const std::string playersim = testsupport::builtProgram("playersim/server/playersim");
@@ -365,6 +366,17 @@ TEST(PlayersimCtl, RefusesAnotherUsersListenerAndAnAnswerWithoutEnd) {
     EXPECT_NE(refused.err.find(device + ".ctl is served by user nobody (65534); nothing was sent"), std::string::npos)
         << refused.err;
     EXPECT_EQ(endOf(other), 0) << "the other user's listener was sent the command";
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// An answer without end does not make `playersim ctl` grow: it gives up past a player's
+// longest answer.
+TEST(PlayersimCtl, GivesUpOnAnAnswerWithoutEnd) {
+    testsupport::TempDir dir;
+    const std::string playersim = testsupport::builtProgram("playersim/server/playersim");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
 
     const std::string flooding = dir.file("Vexlink1");
     const pid_t flood = controlListener(flooding + ".ctl", ::getuid(), ready[1], [](int peer) {
@@ -373,6 +385,7 @@ TEST(PlayersimCtl, RefusesAnotherUsersListenerAndAnAnswerWithoutEnd) {
             if (::send(peer, lots.data(), lots.size(), MSG_NOSIGNAL) < 0)
                 break;
     });
+    char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     const testsupport::ProgramRun flooded = testsupport::runProgram({playersim, "ctl", "--device", flooding, "status"});
     endOf(flood);
