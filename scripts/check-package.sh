@@ -1,25 +1,40 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks the Debian package that scripts/package.sh made, as a user's machine would take it:
+# Checks the Debian package (built by scripts/build-debian-package.sh or scripts/package.sh)
+# as a user's machine would take it:
 #   - lintian reports no error and no warning (the informational tags it may still give
 #     are listed and explained below);
 #   - its metainfo and desktop entry validate, its man pages read cleanly with man -l, the
 #     simulated player's user units verify (systemd-analyze) and README.Debian says how to
 #     start them;
-#   - installed with apt, the programs answer --version and --help, and the installed
-#     PlayerDesk, on a virtual screen against the installed playersim, lists the player, opens
-#     its help page from the installed data folder (F1) and starts the installed SoundShift
-#     (Convert to Mp3 on a voice file);
+#   - installed with apt, the programs answer --version and --help and are stripped, and
+#     the package's autopkgtests (debian/tests) pass against the installed programs, run by
+#     autopkgtest's null runner on this machine: playerdesk-cli against the installed
+#     playersim (info, put, get, ls, rm), and the installed PlayerDesk on a virtual screen
+#     against it (the listing, Convert starting the installed SoundShift, F1 opening the
+#     installed help page);
 #   - removed with apt, nothing of it is left.
 # Usage: check-package.sh [PACKAGE.deb] (default: the one in the project's folder)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-package=${1:-$(ls "$root"/playerdesk_*_amd64.deb)}
+package=${1:-$(ls "$root"/playerdesk_[0-9]*_amd64.deb)}
 package=$(realpath "$package")
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 work=$(mktemp -d "${TMPDIR:-/tmp}/check-package-XXXXXX")
-trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+installed=
+cleanup() {
+  local children
+  children=$(jobs -p)
+  if [[ -n $children ]]; then kill $children 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  # A check that failed with the package installed leaves the machine as it found it.
+  if [[ -n $installed ]]; then
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q playerdesk >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 fail() {
   echo "check-package: $*" >&2
   exit 1
@@ -32,7 +47,8 @@ fail() {
 #   spelling-error-in-binary Psychadelic (SoundShift): the name of ID3 genre 67 as the genre
 #     list of the tag format spells it; players match the text as it is;
 #   spelling-error-in-binary enouH, packe (playersim): not words but bytes of machine code
-#     that happen to read so.
+#     that happen to read so; mor (playerdesk-cli): the first four bytes of the text " more"
+#     ("and 742 more"), which the compiler stores inside an instruction.
 lintian --fail-on error,warning --display-info "$package" 2>&1 | grep -v "root privileges" | tee "$work/lintian.txt"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || fail "lintian reports errors or warnings"
 echo "check-package: lintian: no error, no warning"
@@ -55,6 +71,7 @@ XDG_RUNTIME_DIR=$work/runtime systemd-analyze verify --user --man=no "$units/pla
 echo "check-package: metainfo, desktop entry, man pages and the player's units are valid"
 
 # --- installed
+installed=1
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$package" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "apt could not install the package"; }
 files=$(dpkg -L playerdesk | sort)
@@ -66,37 +83,24 @@ done
 file -L /usr/bin/playerdesk-cli | grep -q "stripped" && ! file -L /usr/bin/playerdesk-cli | grep -q "not stripped" ||
   fail "the installed programs are not stripped"
 
-# The installed PlayerDesk against the installed playersim, on a virtual screen, a voice
-# file in its saved folder.
-mkdir -p "$work"/{player,pc,config,runtime,cache}
-chmod 700 "$work/runtime"
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache"
-export VEXLINK_DEVICE="$work/Vexlink0" QT_QPA_PLATFORM=xcb
-/usr/bin/playersim --dir "$work/player" >"$work/playersim.log" 2>&1 &
-for _ in $(seq 100); do [[ -S "$VEXLINK_DEVICE" ]] && break; sleep 0.05; done
-head -c 4000 /dev/urandom >"$work/pc/MEMO01.g726"
-settings="$XDG_CONFIG_HOME/Local AppWizard-Generated Applications"
-mkdir -p "$settings"
-printf '[PATH]\nDIRECTORY=%s/\n' "$work/pc" >"$settings/jxw Tessaron Zerivod Arora Doredod (Ver 1.26).conf"
-xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
-  set -euo pipefail
-  strace -f -qq -e trace=execve,openat -o "$1/strace.log" /usr/bin/PlayerDesk >"$1/playerdesk.log" 2>&1 &
-  for _ in $(seq 150); do xdotool search --name "Ver 1.26" >/dev/null 2>&1 && break; sleep 0.1; done
-  sleep 2
-  # The voice file, the first row of the PC file list: its right-click menu, Convert to Mp3
-  # (the first item); then F1 over the player file list (no window manager: the key goes to
-  # the window under the pointer).
-  xdotool mousemove 620 110 click 3 sleep 0.7 key Down Return sleep 3
-  xdotool mousemove 1400 800 key F1 sleep 2
-' check "$work"
-grep -q "directory of" "$work/playersim.log" || fail "PlayerDesk did not list the player: $(cat "$work/playersim.log")"
-grep -q '/usr/share/playerdesk/help/zk71e_eng.htm' "$work/strace.log" ||
-  fail "F1 did not reach the installed help page"
-grep -q 'execve("/usr/lib/playerdesk/SoundShift"' "$work/strace.log" ||
-  fail "Convert did not start the installed SoundShift"
-echo "check-package: the installed PlayerDesk lists the player, opens its help and starts SoundShift"
+# Installing it enables nothing for the users: the simulated player's units are only there
+# for a user to enable (README.Debian), or it would answer on every session's device path.
+wants=/etc/systemd/user/sockets.target.wants/playersim.socket
+[[ ! -e $wants && ! -L $wants ]] ||
+  fail "installing the package enabled the simulated player's socket for every user"
+
+# The package's autopkgtests against the installed package, as autopkgtest's null runner
+# runs them on this machine (-B: the installed package is the one tested, nothing built;
+# the tests and the control file are all the source it needs).
+mkdir "$work/source"
+cp -r "$root/debian" "$work/source/"
+autopkgtest -B --output-dir "$work/autopkgtest" "$work/source/" -- null >"$work/autopkgtest.log" 2>&1 ||
+  { cat "$work/autopkgtest.log"; fail "the autopkgtests failed"; }
+sed -n '/^autopkgtest .*: @@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log"
+echo "check-package: the autopkgtests pass against the installed package"
 
 # --- removed: nothing of it is left
+installed=
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q playerdesk >"$work/remove.log" 2>&1 ||
   { cat "$work/remove.log"; fail "apt could not remove the package"; }
 left=()

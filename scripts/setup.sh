@@ -2,6 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs, only those that are missing. Package
 # names as arguments install those alone (the formatting check needs only clang-format).
+# debian/control's Build-Depends are the part of these that building and testing the
+# package needs; debhelper builds it, debootstrap makes the clean root of
+# scripts/build-debian-package.sh and autopkgtest runs the package's tests
+# (scripts/check-package.sh).
 set -euo pipefail
 
 packages=(
@@ -18,7 +22,8 @@ packages=(
   xvfb xauth fonts-nanum imagemagick python3 openbox x11-utils qt6-translations-l10n
   xdotool pcmanfm-qt dbus-daemon at-spi2-core python3-pyatspi
   sway grim jq qt6-wayland qtwayland5 libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
-  help2man dpkg-dev lintian appstream desktop-file-utils
+  help2man dpkg-dev lintian appstream desktop-file-utils systemd
+  debhelper debootstrap autopkgtest
 )
 (($#)) && packages=("$@")
 
