@@ -158,6 +158,28 @@ case ${1:-} in
 esac
 
 # --- on the machine -----------------------------------------------------------------------
+# namespaced UNSHARE-ARGS...: runs unshare in the background and waits for it. unshare
+# ignores SIGINT and SIGTERM while it waits, so a SIGINT or SIGTERM to this script ends the
+# namespace's first process at once, and with it every process and mount in there.
+namespace=
+namespaced() {
+  unshare "$@" &
+  namespace=$!
+  local status=0
+  wait "$namespace" || status=$?
+  namespace=
+  return "$status"
+}
+end_namespace() {
+  [[ -n $namespace ]] || return 0
+  local first
+  first=$(ps -o pid= --ppid "$namespace" || true)
+  if [[ -n $first ]]; then kill -KILL $first 2>/dev/null || true; fi
+  wait "$namespace" 2>/dev/null || true
+}
+trap 'end_namespace; exit 130' INT
+trap 'end_namespace; exit 143' TERM
+
 results=$(realpath -m "${1:-$root}")
 if (($(id -u) != 0)); then
   log "needs root for debootstrap, chroot and mounts: asking sudo"
@@ -206,7 +228,7 @@ EOF
   printf '#!/bin/sh\nexit 101\n' >"$partial/usr/sbin/policy-rc.d"
   chmod 755 "$partial/usr/sbin/policy-rc.d"
   cp /etc/resolv.conf "$partial/etc/resolv.conf"
-  unshare --mount --pid --fork --kill-child -- bash "$0" --inside-prepare "$partial" "$roots/debs" "$deps" \
+  namespaced --mount --pid --fork --kill-child -- bash "$0" --inside-prepare "$partial" "$roots/debs" "$deps" \
     >"$roots/prepare.log" 2>&1 || { tail -30 "$roots/prepare.log"; fail "the Build-Depends could not be installed"; }
   rm -f "$partial/etc/resolv.conf"
   rm -rf "$roots"/root-*
@@ -243,7 +265,7 @@ git -c safe.directory="$root" -C "$root" ls-files -z --cached --others --exclude
     if [[ -e $root/$file || -L $root/$file ]]; then printf '%s\0' "$file"; fi
   done >"$work/files"
 status=0
-unshare --mount --net --pid --fork --kill-child -- \
+namespaced --mount --net --pid --fork --kill-child -- \
   bash "$0" --inside-build "$root" "$kept" "$work" "$work/files" "$ccache_dir" "$uid" "$gid" "$results" "$version" ||
   status=$?
 rm -rf "$work"
