@@ -2,13 +2,10 @@
 #pragma once
 // The window's texts in the program's language: its own catalogue (built from
 // resources/translations/ into the program) and Qt's texts (the buttons of message boxes,
-// the file dialog, from Debian's Qt translations). The language id picks the catalogue:
-// Korean (1042) has one; every other language shows the texts as written, in English.
+// the file dialog, from Debian's Qt translations). The language id picks the catalogue
+// (languages::catalogueLanguage); every other language shows the texts as written.
 
 namespace desktop {
-
-// The catalogue's name for a language id ("ko"), or null when the texts stay as written.
-const char* catalogueLanguage(int languageId);
 
 // Installs PlayerDesk's catalogue and Qt's translation for `languageId`, or removes both
 // for a language that has none. Views made afterwards show their texts in it. False when

@@ -8,9 +8,6 @@
 
 namespace soundshift {
 
-// The catalogue's name for a language id ("ko"), or null when the texts stay as written.
-const char* catalogueLanguage(int languageId);
-
 // Installs SoundShift's catalogue for `languageId`, or removes it for a language that has
 // none. Windows made afterwards show their texts in it. False when the language has a
 // catalogue that is not built in (the texts stay as written).
