@@ -37,25 +37,12 @@ cleanup() {
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
+test_name="accessibility ($mode)" failure_picture="${TMPDIR:-/tmp}/accessibility-$mode-failure.png"
+grab_screen="import -window root"
+# shellcheck source=../support/screen_helpers.sh
+source "$(dirname "$0")/../support/screen_helpers.sh"
 export VEXLINK_DEVICE="$work/Vexlink0" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-fail() {
-  echo "accessibility ($mode): $*" >&2
-  local keep="${TMPDIR:-/tmp}/accessibility-$mode-failure.png"
-  import -window root "$keep" 2>/dev/null && echo "the screen at the failure: $keep" >&2
-  for log in "$work"/*.log; do
-    echo "--- $log" >&2
-    tail -20 "$log" >&2
-  done
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 150); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
 a11y() { /usr/bin/python3 "$tree" "$@"; }
 key() {
   xdotool key --clearmodifiers "$@"

@@ -32,30 +32,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+test_name="file-manager drag" failure_picture="${TMPDIR:-/tmp}/fm-drag-failure.png"
+grab_screen="import -window root"
+# shellcheck source=../support/screen_helpers.sh
+source "$(dirname "$0")/../support/screen_helpers.sh"
 mkdir -p "$work"/{player,config,runtime,cache,desk,originals}
 chmod 700 "$work/runtime"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache"
 export VEXLINK_DEVICE="$work/Vexlink0" QT_QPA_PLATFORM=xcb
 staging="$XDG_CACHE_HOME/PlayerDesk/drag-out"
 
-fail() {
-  echo "file-manager drag: $*" >&2
-  local keep="${TMPDIR:-/tmp}/fm-drag-failure.png"
-  import -window root "$keep" 2>/dev/null && echo "the screen at the failure: $keep" >&2
-  for log in "$work"/*.log; do
-    echo "--- $log" >&2
-    tail -20 "$log" >&2
-  done
-  exit 1
-}
-# wait_for COMMAND...: up to 15 s for the command to succeed.
-wait_for() {
-  for _ in $(seq 150); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
 on_player() { "$cli" ls | grep -q -- "$1"; }
 files_in() { (($(find "$1" -type f | wc -l) == $2)); }
 shot() { if [[ -n "${SHOTS_DIR:-}" ]]; then import -window root "$SHOTS_DIR/$1"; fi; }

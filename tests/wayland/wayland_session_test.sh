@@ -25,6 +25,7 @@ if [[ $(id -u) == 0 ]]; then
   mkdir -p "$stage/bin"
   cp "$1" "$(dirname "$1")/SoundShift" "$(dirname "$1")"/*.htm "$2" "$3" "$4" "$stage/bin/"
   cp "$0" "$stage/test.sh"
+  cp "$(dirname "$0")/../support/screen_helpers.sh" "$stage/"
   if [[ -n "${SHOTS_DIR:-}" ]]; then chmod a+rwx "$SHOTS_DIR"; fi
   chown -R "$user:" "$stage"
   status=0
@@ -49,6 +50,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+test_name="wayland session" failure_picture="${TMPDIR:-/tmp}/wayland-session-failure.png"
+grab_screen="grim"
+# shellcheck source=../support/screen_helpers.sh
+source "${WAYLAND_TEST_STAGE:-$(dirname "$0")/../support}/screen_helpers.sh"
 mkdir -p "$work"/{home,player,config,runtime,cache,desk,pc,originals}
 chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache"
@@ -56,24 +61,6 @@ export VEXLINK_DEVICE="$work/Vexlink0"
 staging="$XDG_CACHE_HOME/PlayerDesk/drag-out"
 width=1600 height=900
 
-fail() {
-  echo "wayland session: $*" >&2
-  local keep="${TMPDIR:-/tmp}/wayland-session-failure.png"
-  grim "$keep" 2>/dev/null && echo "the screen at the failure: $keep" >&2
-  for log in "$work"/*.log; do
-    echo "--- $log" >&2
-    tail -20 "$log" >&2
-  done
-  exit 1
-}
-# wait_for COMMAND...: up to 15 s for the command to succeed.
-wait_for() {
-  for _ in $(seq 150); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
 shot() { if [[ -n "${SHOTS_DIR:-}" ]]; then grim "$SHOTS_DIR/$1"; fi; }
 
 # --- the compositor: one output, no borders, activation requests obeyed (sway's default
