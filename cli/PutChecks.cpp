@@ -2,14 +2,13 @@
 #include "cli/PutChecks.h"
 
 #include "platform/CodePage.h"
+#include "transfers/NameText.h"
 
 namespace cli {
 
 namespace {
 
 constexpr std::size_t MaxLongNameUnits = 247;  // 19 long-name slots of 13 units in a directory record
-constexpr char16_t FirstPrintable = 0x20;
-constexpr std::u16string_view RefusedInLongNames = u"\"*/:<>?\\|";
 
 }  // namespace
 
@@ -23,9 +22,9 @@ Cause nameRefusal(const std::string& playerName) {
                 "its name is too long for the player (" + std::to_string(MaxLongNameUnits) + " UTF-16 units at most)",
                 std::to_string(units.size()) + " units"};
     for (char16_t unit : units) {
-        if (unit < FirstPrintable)
+        if (unit < transfers::FirstPrintableInFatNames)
             return "its name holds a control character, which the player's FAT cannot store";
-        if (RefusedInLongNames.find(unit) != std::u16string_view::npos)
+        if (transfers::RefusedInFatNames.find(unit) != std::u16string_view::npos)
             return std::string("its name holds '") + static_cast<char>(unit) + "', which the player's FAT cannot store";
     }
     return {};

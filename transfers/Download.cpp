@@ -33,18 +33,6 @@ using playerfiles::PaneState;
 
 namespace {
 
-// The characters of `name` a FAT long name cannot hold, each once, in the order they come.
-std::string charactersNoFatNameHolds(const std::string& name) {
-    constexpr std::string_view Refused = "\\/:*?\"<>|";
-    std::string found;
-    for (const char c : name) {
-        const bool refused = static_cast<unsigned char>(c) < 0x20 || Refused.find(c) != std::string_view::npos;
-        if (refused && found.find(c) == std::string::npos)
-            found += found.empty() ? std::string(1, c) : std::string(" ") + c;
-    }
-    return found;
-}
-
 // "2.8 MB": a free space as the reasons give it.
 std::string megabytesText(std::uint32_t bytes) {
     char text[32];

@@ -26,4 +26,16 @@ bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+std::string charactersNoFatNameHolds(std::string_view name) {
+    std::string found;
+    for (const char c : name) {
+        const auto unit = static_cast<unsigned char>(c);
+        const bool refused = unit < FirstPrintableInFatNames ||
+                             RefusedInFatNames.find(static_cast<char16_t>(unit)) != std::u16string_view::npos;
+        if (refused && found.find(c) == std::string::npos)
+            found += found.empty() ? std::string(1, c) : std::string(" ") + c;
+    }
+    return found;
+}
+
 }  // namespace transfers
