@@ -8,7 +8,6 @@
 #include "skins/CTreeCtrlImg.h"
 #include "skins/SkinRule.h"
 #include "views/LeftClickWatcher.h"
-#include "views/NameCollation.h"
 
 #include <QAction>
 #include <QFile>
@@ -93,11 +92,10 @@ void CPcTreeView::insertVolume(const PcVolume& volume) {
 
 QTreeWidgetItem* CPcTreeView::insertSorted(QTreeWidgetItem* parent, const QString& text, const QIcon& icon) {
     const int count = parent ? parent->childCount() : tree_->topLevelItemCount();
-    const NameCollation collation;
     int place = 0;
     while (place < count) {
         const QTreeWidgetItem* sibling = parent ? parent->child(place) : tree_->topLevelItem(place);
-        if (collation.less(text, sibling->text(0)))
+        if (collation_.less(text, sibling->text(0)))
             break;
         ++place;
     }
@@ -212,7 +210,7 @@ void CPcTreeView::fillChildren(QTreeWidgetItem* item) {
     // Siblings in the desktop's collation, as a sorted tree inserts them, all added in one call.
     const std::vector<QString> found(names.cbegin(), names.cend());
     names.clear();
-    for (const std::size_t index : NameCollation().order(found))
+    for (const std::size_t index : collation_.order(found))
         names.append(found[index]);
     QList<QTreeWidgetItem*> children;
     children.reserve(names.size());

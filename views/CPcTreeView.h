@@ -6,6 +6,7 @@
 
 #include "desktop/FolderWatch.h"
 #include "desktop/PcVolumes.h"
+#include "views/NameCollation.h"
 
 #include <QIcon>
 #include <QSet>
@@ -114,6 +115,7 @@ private:
     QIcon hardDiskIcon_;
     QIcon cdRomIcon_;
     bool filling_ = false;
+    const NameCollation collation_;  // the order siblings are inserted in
     bool showHidden_ = false;
     desktop::FolderWatch* folderWatch_;
     QSet<QString> changedFolders_;  // changed while a command held the window: followed afterwards
