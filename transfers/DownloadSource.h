@@ -6,14 +6,11 @@
 // space check, the progress and the Write file command use is the size of what is sent.
 // The PC file is only read.
 
-#include "transfers/FileContent.h"
 #include "transfers/PcFile.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace transfers {
 
@@ -32,9 +29,7 @@ public:
 
     // Bytes the player receives, or -1 when the file cannot be inspected.
     std::int64_t size() const;
-    // All of them into one buffer (a download streams them instead: DownloadStream); fewer
-    // when the file shrank since it was sized.
-    FileContent read() const;
+    // The bytes themselves are read by DownloadStream, as they are sent.
 
 private:
     PcFile file_;

@@ -6,12 +6,14 @@
 #include "support/RecordingFrame.h"
 #include "support/TempDir.h"
 #include "transfers/DownloadSource.h"
+#include "transfers/DownloadStream.h"
 #include "transfers/OverSizeCheck.h"
 #include "transfers/VbrHeader.h"
 #include "transfers/WmaBitRate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -21,6 +23,22 @@ using testsupport::readFileBytes;
 using testsupport::writeFileBytes;
 
 namespace {
+
+// The bytes a download sends for `source`, read through its stream.
+Bytes bytesSent(const DownloadSource& source) {
+    const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(source.size(), 0));
+    transfers::DownloadStream stream(source, size);
+    Bytes sent;
+    while (sent.size() < size) {
+        const std::size_t piece = static_cast<std::size_t>(
+            std::min<std::uint64_t>(size - sent.size(), transfers::DownloadStream::WindowBytes));
+        const std::uint8_t* bytes = stream.next(piece);
+        if (!bytes)
+            break;
+        sent.insert(sent.end(), bytes, bytes + piece);
+    }
+    return sent;
+}
 
 // `size` bytes without any frame sync (a counting pattern below 0xFF), with an MPEG frame
 // header FF FB placed at each offset given.
@@ -72,8 +90,7 @@ TEST(CheckOverSize, FortyThousandByteTagIsLeftOutUpToTheFrameAndThePcFileStaysAs
 
     const DownloadSource source = DownloadSource::open(path, result.firstFrame);
     ASSERT_EQ(source.size(), static_cast<std::int64_t>(original.size() - 18506));
-    const transfers::FileContent content = source.read();
-    const Bytes sent(content.begin(), content.end());
+    const Bytes sent = bytesSent(source);
     ASSERT_EQ(sent.size(), original.size() - 18506);
     EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + 21494, original.begin()));
     EXPECT_TRUE(std::equal(sent.begin() + 21494, sent.end(), original.begin() + 40000));
@@ -168,8 +185,7 @@ TEST(CheckOverSize, ShortenedContentDeclaresOnlyTheTagBytesKept) {
         ASSERT_EQ(result.outcome, OverSizeOutcome::Shortened);
         ASSERT_EQ(result.firstFrame, c.firstFrame);
 
-        const transfers::FileContent content = DownloadSource::open(path, result.firstFrame).read();
-        const Bytes sent(content.begin(), content.end());
+        const Bytes sent = bytesSent(DownloadSource::open(path, result.firstFrame));
         ASSERT_EQ(sent.size(), c.original.size() - (c.firstFrame - OverSizeKeep));
         Bytes head(c.original.begin(), c.original.begin() + OverSizeKeep);
         head[5] = c.sentFlags;
